@@ -4,6 +4,8 @@
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
 #include "impedance/pages/impedance_pages.h"
+#include "policy/new_run/pages/new_run_pages.h"
+#include "policy/new_run/run_commands.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "results/pages/report_pdf.h"
@@ -55,6 +57,7 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   forecast::pages::RegisterConstraintPages(factories);
   forecast::pages::RegisterRunPages(factories);
   forecast::pages::RegisterResultsPages(factories);
+  forecast::pages::RegisterNewRunPages(factories);
 
   forecast::platform::QtProcessRunner processes(appFolder);
   forecast::platform::SystemClock clock;
@@ -143,6 +146,13 @@ int main(int argc, char** argv) {
     }
     case forecast::CommandLine::Action::Report:
       return PrintReport(argc, argv, line);
+    case forecast::CommandLine::Action::Runs:
+    case forecast::CommandLine::Action::NewRun: {
+      forecast::platform::StderrMessages messages;
+      return line.action == forecast::CommandLine::Action::Runs
+                 ? forecast::policy::ListRuns(line, std::cout, messages)
+                 : forecast::policy::MakeNewRunFromCommandLine(line, std::cout, messages);
+    }
     case forecast::CommandLine::Action::OpenWizard:
       break;
   }

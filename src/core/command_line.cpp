@@ -60,6 +60,9 @@ std::string UsageText() {
          "                                 run the whole forecast of a run without the wizard\n"
          "  forecast report --project DIR --run CODE --period N [--pdf FILE]\n"
          "                                 print the review report of a run and period\n"
+         "  forecast runs --project DIR    list the forecast runs\n"
+         "  forecast new-run --project DIR --code CODE --description TEXT [--periods M] [--projections FILE.csv]\n"
+         "                                 name a new policy run, make it current and set its projections\n"
          "\n"
          "Demo region size (with --demo or make-demo):\n"
          "  --zones N                      1 to 499 zones (default 120)\n"
@@ -70,6 +73,7 @@ std::string UsageText() {
          "  --run CODE                     make that existing run the current one first\n"
          "  --constraints LIST             constraint types to use, as TYPE:GROUP:YEAR,... (1:Employee:2010)\n"
          "  --impedance-years LIST         take in forecast-year impedance files for these years (2010,2020)\n"
+         "  --archive NAME                 first move the run's old outputs into the new folder NAME\n"
          "\n"
          "  --help                         show this text\n"
          "  --version                      show the version\n";
@@ -101,6 +105,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       demoAction = demoAction || line.writeDemoFirst;
     } else if ((word == "batch" || word == "report") && i == 0) {
       line.action = word == "batch" ? CommandLine::Action::Batch : CommandLine::Action::Report;
+    } else if ((word == "runs" || word == "new-run") && i == 0) {
+      line.action = word == "runs" ? CommandLine::Action::Runs : CommandLine::Action::NewRun;
+    } else if (line.action == CommandLine::Action::NewRun &&
+               (word == "--code" || word == "--description" || word == "--periods" || word == "--projections")) {
+      // Empty or odd values reach the same checks as the naming and period pages.
+      if (!value(&text)) return Fail(word + " needs a value.");
+      if (word == "--code") line.runCode = text;
+      if (word == "--description") line.description = text;
+      if (word == "--periods") line.periodsText = text;
+      if (word == "--projections") line.projectionsFile = text;
+    } else if (word == "--archive" && line.action == CommandLine::Action::Batch) {
+      if (!value(&line.archiveName)) return Fail("--archive needs a folder name.");
     } else if (word == "--run" && line.action != CommandLine::Action::OpenWizard) {
       if (!value(&line.runCode) || line.runCode.empty()) return Fail("--run needs a run code.");
     } else if (word == "--constraints" && line.action == CommandLine::Action::Batch) {
@@ -142,8 +158,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   if (sizeGiven && !demoAction) return Fail("--zones and the category counts go with --demo or make-demo.");
-  if (line.action == CommandLine::Action::Batch || line.action == CommandLine::Action::Report) {
-    if (line.appFolder.empty() || line.writeDemoFirst) return Fail("batch and report need --project DIR.");
+  if (line.action == CommandLine::Action::Batch || line.action == CommandLine::Action::Report ||
+      line.action == CommandLine::Action::Runs || line.action == CommandLine::Action::NewRun) {
+    if (line.appFolder.empty() || line.writeDemoFirst) return Fail("batch, report, runs and new-run need --project DIR.");
   }
   if (line.action == CommandLine::Action::Report && (line.runCode.empty() || line.period == 0)) {
     return Fail("report needs --run CODE and --period N.");

@@ -17,7 +17,7 @@ struct ConstraintChoice {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Action { OpenWizard, MakeDemo, Batch, Report, Help, Version, Error };
+  enum class Action { OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, Help, Version, Error };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
   bool writeDemoFirst = false;         // --demo: write the demo region when the folder has none
@@ -30,6 +30,13 @@ struct CommandLine {
   std::vector<int> impedanceYears;     // --impedance-years
   int period = 0;                      // --period
   std::filesystem::path pdfFile;       // --pdf
+
+  // policy runs: new-run --code (kept in runCode), --description, --periods,
+  // --projections; batch --archive
+  std::string description;
+  std::string periodsText;             // as typed; "" when not given
+  std::filesystem::path projectionsFile;
+  std::string archiveName;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -127,6 +127,16 @@ struct SessionState {
   inputs::BaseHouseholdTotals baseHouseholdTotals;
   inputs::BaseLandUseTotals baseLandUseTotals;
 
+  // The last choice on the "what next" page, which preselects it and decides
+  // what may change for the run; all false after "Exit Forecasting".
+  bool newRunChosen = false;
+  bool rerunChosen = false;
+  bool viewPriorChosen = false;
+  // The folder named for the old outputs of a rerun, inside the application folder.
+  std::string archiveFolderName;
+  // The time-periods page is shown without Back when only the projections change.
+  bool timePeriodsBackHidden = false;
+
   // Location constraints in force, chosen for this session only:
   // [type 1..4][period 1..10][group 1 Employee, 2 Household].
   std::array<std::array<std::array<bool, 3>, kMaxPeriods + 1>, 5> constraintSelected{};

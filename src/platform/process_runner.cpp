@@ -2,9 +2,11 @@
 
 #include "platform/app_path.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cstdlib>
@@ -75,6 +77,33 @@ bool QtProcessRunner::StartSibling(const std::filesystem::path& appFolder, const
   if (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), X_OK) != 0) return false;
   return QProcess::startDetached(QString::fromStdString(file.string()), {QString::fromLatin1(kLaunchToken)},
                                  QString::fromStdString(appFolder.string()));
+}
+
+}  // namespace forecast::platform
+
+namespace forecast::platform {
+
+namespace {
+
+// The trimmed standard output of a short desktop query, "" when it fails.
+QString QueryDesktop(const QString& program, const QStringList& arguments) {
+  QProcess query;
+  query.start(program, arguments);
+  if (!query.waitForFinished(10000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+bool QtProcessRunner::OpenDocument(const std::filesystem::path& file) {
+  if (!IsUsableFile(file)) return false;
+  const QString mime = QStandardPaths::findExecutable("xdg-mime");
+  const QString open = QStandardPaths::findExecutable("xdg-open");
+  if (mime.isEmpty() || open.isEmpty()) return false;
+  const QString name = QString::fromStdString(file.string());
+  const QString type = QueryDesktop(mime, {"query", "filetype", name});
+  if (type.isEmpty() || QueryDesktop(mime, {"query", "default", type}).isEmpty()) return false;
+  return QProcess::startDetached(open, {name});
 }
 
 }  // namespace forecast::platform

@@ -4,6 +4,20 @@
 
 namespace forecast::policy {
 
+void ReadRunArrays(platform::Recordset& runs, SessionState& session) {
+  const int count = std::min(runs.RecordCount(), kMaxRuns);
+  for (int i = 1; i <= count; ++i) {
+    if (!runs.FindFirst("ID", platform::Value(i))) continue;
+    const size_t slot = static_cast<size_t>(i);
+    session.runTypeCodes[slot] = runs.Text("run_type");
+    session.runTypeDescriptions[slot] = runs.Text("run_type_desc");
+    session.runTypePeriodCounts[slot] = static_cast<std::int16_t>(runs.Field("run_type_num_fcst_yrs").ToInteger());
+    session.runTypeIsCurrent[slot] = runs.Field("yn_current_run").ToBool();
+    if (session.runTypeIsCurrent[slot]) session.currentRunIndex = i;
+  }
+  session.runTypeCount = count;
+}
+
 bool MakeRunCurrent(SessionState& session, int index, std::string* error) {
   if (!session.inputDatabase) {
     *error = "The input database is not open.";
@@ -20,15 +34,7 @@ bool MakeRunCurrent(SessionState& session, int index, std::string* error) {
       runs->Update();
     }
     transaction.Commit();
-    for (int i = 1; i <= runs->RecordCount() && i <= kMaxRuns; ++i) {
-      if (!runs->FindFirst("ID", platform::Value(i))) continue;
-      const size_t slot = static_cast<size_t>(i);
-      session.runTypeCodes[slot] = runs->Text("run_type");
-      session.runTypeDescriptions[slot] = runs->Text("run_type_desc");
-      session.runTypePeriodCounts[slot] = static_cast<std::int16_t>(runs->Field("run_type_num_fcst_yrs").ToInteger());
-      session.runTypeIsCurrent[slot] = i == index;
-    }
-    session.runTypeCount = std::min(runs->RecordCount(), kMaxRuns);
+    ReadRunArrays(*runs, session);
     session.currentRunIndex = index;
   } catch (const platform::DatabaseError& e) {
     *error = e.what();

@@ -4,11 +4,19 @@
 
 #include <string>
 
+namespace forecast::platform {
+class Recordset;
+}
+
 namespace forecast::policy {
 
 // Makes run `index` (1-based) the one current run, in table runtype and in the
 // session's run arrays, as choosing a run to rerun does. False, with the
 // reason, when the table cannot be changed; nothing is changed then.
 bool MakeRunCurrent(SessionState& session, int index, std::string* error);
+
+// Reads the four run arrays and the run count again from the open runtype
+// table, row i being run i; the current run is the row marked current.
+void ReadRunArrays(platform::Recordset& runs, SessionState& session);
 
 }  // namespace forecast::policy

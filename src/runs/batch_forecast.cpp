@@ -7,6 +7,8 @@
 #include "impedance/year_choice.h"
 #include "policy/constraint_calendar.h"
 #include "policy/current_run.h"
+#include "policy/new_run/run_archive.h"
+#include "policy/new_run/run_commands.h"
 #include "results/forecast_loaders.h"
 #include "results/result_database_builder.h"
 #include "results/result_files.h"
@@ -121,6 +123,13 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   }
   clock.Done("start-up: region " + session.regionSettings.regionName);
 
+  if (!line.archiveName.empty()) {
+    const std::string refused = policy::CheckArchiveName(session.appFolder, line.archiveName).message;
+    if (!refused.empty()) {
+      messages.Show(refused, "VORAN");
+      return kBatchBadArguments;
+    }
+  }
   if (!line.runCode.empty()) {
     const int index = session.RunIndex(line.runCode);
     if (index == 0) {
@@ -136,6 +145,14 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   if (session.currentRunIndex == 0) {
     messages.Show("No run of the region is the current one; choose one with --run.", "VORAN");
     return kBatchBadArguments;
+  }
+  if (!line.archiveName.empty()) {
+    const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
+    if (!moved.empty()) {
+      messages.Show(moved, "VORAN");
+      return kBatchFailed;
+    }
+    clock.Done("old outputs of " + session.CurrentRunCode() + " moved to " + line.archiveName);
   }
   std::ostringstream constraintErrors;
   if (!SelectConstraints(session, line.constraints, constraintErrors)) {

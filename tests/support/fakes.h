@@ -42,7 +42,13 @@ class FakeProcessRunner : public platform::ProcessRunner {
     siblings.push_back(program);
     return siblingsStart;
   }
+  bool OpenDocument(const std::filesystem::path& file) override {
+    documents.push_back(file);
+    return documentsOpen;
+  }
   std::function<platform::ProgramRun(const std::filesystem::path&, const std::string&)> onRun;
+  std::vector<std::filesystem::path> documents;
+  bool documentsOpen = false;
   std::vector<Run> runs;
   std::vector<std::string> siblings;
   bool siblingsStart = false;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/session_state.h"
+
+#include <string>
+
+namespace forecast::policy {
+
+inline constexpr const char* kTooManyRunsMessage =
+    "VORAN keeps at most 100 forecast runs, and all of them are in use. Please rerun one of your forecast runs "
+    "instead.";
+inline constexpr const char* kRestartMessage = "Error! Please exit VORAN and restart QEST.";
+
+// Appends a run to table runtype with the baseline's number of periods, marks
+// it as the only current run and makes it the session's current run, all in
+// one transaction. The name and description must have passed CheckNewRunName.
+// False with the reason, and nothing changed, when the table is full or cannot
+// be written.
+bool AddNewRun(SessionState& session, const std::string& name, const std::string& description, std::string* error);
+
+// Puts the calibrated model data files and the attractiveness factors in the
+// model working folder for a new run, each where its source exists. "" when
+// done; otherwise the message to show (a source of zero length means the
+// calibration was interrupted).
+std::string CopyBaseModelFiles(const std::filesystem::path& appFolder);
+
+}  // namespace forecast::policy

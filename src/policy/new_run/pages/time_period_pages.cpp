@@ -1,0 +1,152 @@
+#include "policy/new_run/pages/new_run_pages.h"
+
+#include "core/pages/explanation_dialog.h"
+#include "impedance/pages/page_helpers.h"
+#include "policy/new_run/time_periods.h"
+#include "printing/page_printer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace forecast::pages {
+
+void RegisterTimePeriodPages(PageFactories& factories);
+
+namespace {
+
+void OpenMaximumHelp(QWidget* over) {
+  auto* dialog = new ExplanationDialog(over, "P7_6a2", "Maximum of Six Forecast Time Periods");
+  dialog->AddParagraph(" Beyond six forecast steps reliability is degraded. ");
+  dialog->OpenOverPage();
+}
+
+void OpenProjectionsHelp(QWidget* over) {
+  auto* dialog = new ExplanationDialog(over, "P7_6a3", "Regional Employment and Population Projections");
+  dialog->AddParagraph("Regional projections are used in VORAN to control the sum of the forecast future growth or "
+                       "decline of your region's employment and population.");
+  dialog->AddParagraph("These regional projections can be derived from Federal or State agency forecasts, or from "
+                       "private sources.  ");
+  dialog->OpenOverPage();
+}
+
+void OpenTimePeriodHelp(QWidget* over) {
+  auto* dialog = new ExplanationDialog(over, "P7_6a1", "Forecast Time Period");
+  dialog->AddParagraph(" VORAN calculates zonal forecasts in five year increments (steps), starting five years beyond "
+                       "your 'current' data year, e.g. 2000, and giving forecasts for 2005, 2010, 2015, etc.  ");
+  dialog->AddParagraph(" A maximum of six five-year time period forecast steps can be made.  Regional employment and "
+                       "population forecasts must be available for each five year period.   ");
+  dialog->AddLink("maximum", [dialog] { OpenMaximumHelp(dialog); })->setProperty("control", "lblmaximum");
+  dialog->AddLink("Regional employment and population forecasts", [dialog] { OpenProjectionsHelp(dialog); })
+      ->setProperty("control", "lblpopulation0");
+  dialog->AddLink("population forecasts", [dialog] { OpenProjectionsHelp(dialog); })->setProperty("control", "lblpopulation1");
+  QObject::connect(dialog->AddPrintButton(), &QPushButton::clicked, dialog,
+                   [dialog] { printing::ActivePagePrinter().PrintHelpPage(dialog); });
+  dialog->OpenOverPage();
+}
+
+class TimePeriodsPage : public Page {
+ public:
+  explicit TimePeriodsPage(AppServices& app) : Page(app, "p7_6") {
+    Content()->addStretch(1);
+    AddParagraph("Our records indicate you will be making regional forecasts for the following time periods:");
+    auto* years = AddTitle(QString::fromStdString(policy::TimePeriodsCaption(session())));
+    years->setObjectName("lblTimePds");
+    years->setStyleSheet("font-family: monospace;");
+    AddParagraph("Will you be continuing with the same number of forecast time periods?");
+    auto* row = new QWidget(this);
+    auto* options = new QHBoxLayout(row);
+    yes_ = new QRadioButton("Yes", row);
+    yes_->setObjectName("optTimePds0");
+    auto* no = new QRadioButton("No", row);
+    no->setObjectName("optTimePds1");
+    options->addWidget(yes_);
+    options->addWidget(no);
+    Content()->addWidget(row, 0, Qt::AlignHCenter);
+    yes_->setChecked(true);
+    Content()->addStretch(2);
+    UseButtons(true, true);
+    BackButton()->setVisible(!session().timePeriodsBackHidden);
+    session().timePeriodsBackHidden = false;
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm("p7_8_3"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] {
+      if (yes_->isChecked()) {
+        this->app().navigator.ShowForm("P7_8_4");
+      } else {
+        this->app().navigator.ShowPage("P7_6a");
+      }
+    });
+  }
+
+ private:
+  QRadioButton* yes_ = nullptr;
+};
+
+class FewerPeriodsPage : public Page {
+ public:
+  explicit FewerPeriodsPage(AppServices& app) : Page(app, "p7_6a") {
+    Content()->addStretch(1);
+    AddParagraph("You have indicated that you are not using your OMRI Forecast Time Period input. ");
+    AddParagraph("Currently VORAN only permits a decrease in Forecast Time Periods.");
+    AddParagraph("Please re-enter the number of Forecast Time Periods you intend to use for your region.");
+    auto* links = new QWidget(this);
+    auto* row = new QHBoxLayout(links);
+    for (int i = 0; i < 2; ++i) {
+      QLabel* link = NewLinkLabel(i == 0 ? "Forecast Time" : "Periods", [this] { OpenTimePeriodHelp(this); }, links);
+      link->setObjectName("link");
+      link->setProperty("control", QString("lblFcst%1").arg(i));
+      row->addWidget(link);
+    }
+    Content()->addWidget(links, 0, Qt::AlignHCenter);
+    periods_ = new QLineEdit(this);
+    periods_->setObjectName("txtTimePds");
+    periods_->setFixedWidth(80);
+    Content()->addWidget(periods_, 0, Qt::AlignHCenter);
+    AcceptDigitsOnly(periods_, app.messages);
+    Content()->addStretch(2);
+    UseButtons(true, true);
+    ContinueButton()->setEnabled(false);
+    connect(periods_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const policy::TypedPeriodCount typed = policy::CheckTypedPeriodCount(text.toStdString(), RunPeriods());
+      ContinueButton()->setEnabled(typed.continueEnabled);
+      if (!typed.message.empty()) this->app().messages.Show(typed.message, "VORAN");
+    });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_6"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
+  }
+
+ private:
+  int RunPeriods() { return session().PeriodCount(session().currentRunIndex); }
+
+  void Continue() {
+    const std::string text = periods_->text().toStdString();
+    const std::string wrong = policy::CheckPeriodCountToUse(text, RunPeriods());
+    if (!wrong.empty()) {
+      app().messages.Show(wrong, "VORAN");
+      return;
+    }
+    std::string error;
+    if (!policy::SetRunPeriodCount(session(), std::stoi(text), &error)) {
+      app().messages.Show("The number of forecast time periods cannot be changed: " + error, "VORAN");
+      return;
+    }
+    if (session().previousPageName == "P7_8_3") {
+      app().navigator.ShowForm("P7_8_4");
+    } else {
+      app().navigator.ShowPage("P7_7");
+    }
+  }
+
+  QLineEdit* periods_ = nullptr;
+};
+
+}  // namespace
+
+void RegisterTimePeriodPages(PageFactories& factories) {
+  factories.Add("p7_6", [](AppServices& app) { return new TimePeriodsPage(app); });
+  factories.Add("p7_6a", [](AppServices& app) { return new FewerPeriodsPage(app); });
+}
+
+}  // namespace forecast::pages

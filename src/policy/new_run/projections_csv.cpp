@@ -1,0 +1,135 @@
+#include "policy/new_run/projections_csv.h"
+
+#include "platform/text.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace forecast::policy {
+
+namespace {
+
+constexpr int kColumns = 11;
+constexpr int kHeadingRows = 2;
+
+std::string Where(size_t line, int column) {
+  return "line " + std::to_string(line) + ", column F" + std::to_string(column);
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  bool lineHasContent = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      lineHasContent = true;
+    } else if (c == ',') {
+      fields.push_back(std::move(field));
+      field.clear();
+      lineHasContent = true;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (lineHasContent || !field.empty()) {
+        fields.push_back(std::move(field));
+        lines.push_back(std::move(fields));
+      }
+      fields.clear();
+      field.clear();
+      lineHasContent = false;
+    } else {
+      field += c;
+      lineHasContent = true;
+    }
+  }
+  if (lineHasContent || !field.empty()) {
+    fields.push_back(std::move(field));
+    lines.push_back(std::move(fields));
+  }
+  return lines;
+}
+
+std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, ProjectionRows* rows) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "The projections file " + file.string() + " cannot be read.";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::vector<std::string>> lines = ParseCsv(text);
+  const std::string name = file.filename().string();
+  if (lines.empty()) return "The projections file " + name + " is empty.";
+  const auto& header = lines.front();
+  bool headerOk = header.size() == kColumns;
+  for (int c = 1; headerOk && c <= kColumns; ++c) {
+    headerOk = platform::EqualsNoCase(platform::Trim(header[static_cast<size_t>(c - 1)]), "F" + std::to_string(c));
+  }
+  if (!headerOk) return "The first line of the projections file " + name + " must name the columns F1 to F11.";
+  const int periodRows = static_cast<int>(lines.size()) - 1 - kHeadingRows;
+  if (periodRows < periods || periodRows > kMaxPeriods) {
+    return "The projections file " + name + " must hold the two heading rows and from " + std::to_string(periods) +
+           " to " + std::to_string(kMaxPeriods) + " forecast periods; it holds " +
+           std::to_string(std::max(periodRows, 0)) + ".";
+  }
+  double previousYear = 0;
+  for (size_t l = 1; l < lines.size(); ++l) {
+    auto& cells = lines[l];
+    const size_t line = l + 1;
+    if (cells.size() != kColumns) {
+      return "Line " + std::to_string(line) + " of the projections file " + name + " has " +
+             std::to_string(cells.size()) + " cells instead of 11.";
+    }
+    if (l <= kHeadingRows) continue;
+    for (int c = 1; c <= kColumns; ++c) {
+      std::string& cell = cells[static_cast<size_t>(c - 1)];
+      cell = platform::Trim(cell);
+      const auto number = platform::ParseNumber(cell);
+      if (!number || !std::isfinite(*number) || *number < 0) {
+        return "The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
+               ", which is not a number of zero or more.";
+      }
+      if (c == 1 && (*number != std::trunc(*number) || *number < 1000 || *number > 9999 || *number <= previousYear)) {
+        return "The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
+               "; forecast years are four-digit years that rise from row to row.";
+      }
+      if (c == 1) previousYear = *number;
+    }
+  }
+  rows->assign(lines.begin() + 1, lines.end());
+  return {};
+}
+
+void ReplaceProjectionRows(platform::Database& db, const std::string& table, const ProjectionRows& rows) {
+  platform::Transaction transaction(db);
+  const std::string quoted = platform::Database::QuoteIdentifier(table);
+  db.Execute("DELETE FROM " + quoted);
+  std::string columns;
+  std::string marks;
+  for (int c = 1; c <= kColumns; ++c) {
+    columns += (c > 1 ? ", " : "") + platform::Database::QuoteIdentifier("F" + std::to_string(c));
+    marks += c > 1 ? ", ?" : "?";
+  }
+  for (const auto& row : rows) {
+    std::vector<platform::Value> values;
+    for (const std::string& cell : row) values.emplace_back(cell);
+    db.Execute("INSERT INTO " + quoted + " (" + columns + ") VALUES (" + marks + ")", values);
+  }
+  transaction.Commit();
+}
+
+}  // namespace forecast::policy

@@ -1,0 +1,92 @@
+#include "policy/new_run/run_archive.h"
+
+#include "inputs/data_file_catalogue.h"
+#include "platform/app_path.h"
+#include "platform/text_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace forecast::policy {
+
+namespace {
+
+// The output files of a run that exist, period by period.
+std::vector<std::filesystem::path> ExistingOutputs(const SessionState& session, int run) {
+  std::vector<std::filesystem::path> found;
+  const std::string code = run >= 1 && run <= kMaxRuns ? session.runTypeCodes[static_cast<size_t>(run)] : "";
+  for (int p = 1; p <= session.PeriodCount(run); ++p) {
+    for (const inputs::PerPeriodFile& file : {inputs::files::kPeriodEmpalOut, inputs::files::kPeriodDramOut}) {
+      const std::filesystem::path path = inputs::PerPeriodPath(session.appFolder, file, session.ForecastYear(run, p), code);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(path, ec)) found.push_back(path);
+    }
+  }
+  return found;
+}
+
+std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+bool IsArchiveNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+ArchiveFolder CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name) {
+  ArchiveFolder result;
+  if (name.empty()) {
+    result.message = kNoArchiveNameMessage;
+    return result;
+  }
+  if (!std::all_of(name.begin(), name.end(), IsArchiveNameCharacter)) {
+    result.message = kArchiveKeyMessage;
+    result.keyMessage = true;
+    return result;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(platform::ResolveChild(appFolder, name), ec)) result.message = kArchiveUsedMessage;
+  return result;
+}
+
+ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::string_view name) {
+  ArchiveFolder result = CheckArchiveName(appFolder, name);
+  if (!result.message.empty()) return result;
+  const std::filesystem::path folder = platform::ResolveChild(appFolder, name);
+  std::error_code ec;
+  if (!std::filesystem::create_directory(folder, ec) || ec) {
+    result.message = kArchiveUsedMessage;
+    return result;
+  }
+  result.path = folder;
+  return result;
+}
+
+std::string MoveRunOutputs(const SessionState& session, int run, const std::filesystem::path& archiveFolder) {
+  const std::vector<std::filesystem::path> outputs = ExistingOutputs(session, run);
+  for (const std::filesystem::path& source : outputs) {
+    const std::filesystem::path target = archiveFolder / source.filename();
+    const auto original = ReadBytes(source);
+    const bool copied = original && platform::CopyFileReplacing(source, target) && ReadBytes(target) == original;
+    if (!copied) {
+      return "The file " + source.filename().string() + " could not be copied into " + archiveFolder.string() +
+             ". No forecast output has been moved.";
+    }
+  }
+  for (const std::filesystem::path& source : outputs) platform::RemoveFileIfExists(source);
+  return {};
+}
+
+void DeleteRunOutputs(const SessionState& session, int run) {
+  for (const std::filesystem::path& file : ExistingOutputs(session, run)) platform::RemoveFileIfExists(file);
+}
+
+}  // namespace forecast::policy

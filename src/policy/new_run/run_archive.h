@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/session_state.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace forecast::policy {
+
+inline constexpr const char* kArchiveKeyMessage =
+    "Spaces are not allowed, but underscores (_) may be used.\nOnly alphanumeric characters are acceptable in the "
+    "Folder name.";
+inline constexpr const char* kNoArchiveNameMessage =
+    "Please enter a name for the directory folder to contain your old Forecast files.";
+inline constexpr const char* kArchiveUsedMessage =
+    "You have already used this name for a folder. Please choose another name.";
+inline constexpr const char* kArchiveAnnouncement = "Your previous Baseline forecast outputs will be moved to ";
+
+// Letters A to Z and a to z, digits and the underscore.
+bool IsArchiveNameCharacter(char c);
+
+struct ArchiveFolder {
+  std::filesystem::path path;  // set when the folder was made
+  std::string message;         // why not, otherwise
+  bool keyMessage = false;     // the message is the one of a refused key
+};
+
+// The tests of a folder name before the folder is made: "" when it may be
+// made; otherwise the message, with keyMessage set for refused characters.
+ArchiveFolder CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name);
+
+// Makes the archive folder of a rerun inside the application folder. A name
+// that is empty, holds other characters or names anything that exists already
+// (matched without regard to case) makes no folder.
+ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::string_view name);
+
+// Moves the per-period EMPAL and DRAM outputs of a run from the model working
+// folder into the archive folder. Every file is copied and compared with its
+// original before any original is deleted; a failed copy stops the move with
+// nothing deleted. "" when done, else the message naming the file.
+std::string MoveRunOutputs(const SessionState& session, int run, const std::filesystem::path& archiveFolder);
+
+// Deletes the per-period EMPAL and DRAM outputs of a run where they exist.
+void DeleteRunOutputs(const SessionState& session, int run);
+
+}  // namespace forecast::policy

@@ -1,0 +1,50 @@
+#include "policy/new_run/run_naming.h"
+
+#include "platform/text.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace forecast::policy {
+
+namespace {
+
+constexpr std::u32string_view kRefused = U"\\?<>.,+=~`[]{}|;:'!@#$%^()";
+
+std::u32string Decode(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU32String();
+}
+
+}  // namespace
+
+bool IsRefusedRunCharacter(char32_t c) { return kRefused.find(c) != std::u32string_view::npos; }
+
+bool IsRefusedCodeCharacter(char32_t c) {
+  return IsRefusedRunCharacter(c) || c == U'/' || c == U'*' || c == U'"' || c < 32 || c == 127;
+}
+
+bool HoldsRefusedCharacter(std::string_view utf8, bool isCode) {
+  const std::u32string text = Decode(utf8);
+  return std::any_of(text.begin(), text.end(),
+                     [isCode](char32_t c) { return isCode ? IsRefusedCodeCharacter(c) : IsRefusedRunCharacter(c); });
+}
+
+int CharacterCount(std::string_view utf8) { return static_cast<int>(Decode(utf8).size()); }
+
+std::string CheckNewRunName(const SessionState& session, std::string_view name, std::string_view description) {
+  if (HoldsRefusedCharacter(name, true) || HoldsRefusedCharacter(description, false)) return kRefusedCharacterMessage;
+  if (name.empty()) return kNoNameMessage;
+  if (CharacterCount(name) > kMaxRunCodeLength) return kNameTooLongMessage;
+  if (platform::Trim(std::string(name)).empty()) return kRefusedCharacterMessage;
+  if (description.empty()) return kNoDescriptionMessage;
+  if (CharacterCount(description) > kMaxDescriptionLength) return kDescriptionTooLongMessage;
+  const QString asked = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  for (int i = 1; i <= kMaxRuns; ++i) {
+    const std::string& code = session.runTypeCodes[static_cast<size_t>(i)];
+    if (!code.empty() && QString::fromStdString(code).compare(asked, Qt::CaseInsensitive) == 0) return kNameUsedMessage;
+  }
+  return {};
+}
+
+}  // namespace forecast::policy

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/session_state.h"
+
+#include <string>
+#include <string_view>
+
+namespace forecast::policy {
+
+inline constexpr const char* kMorePeriodsMessage =
+    "Sorry. You have just entered a greater number of forecast time periods than you had originally indicated. "
+    "Please enter either the same number forecast time periods or fewer forecast time periods. ";
+inline constexpr const char* kNoPeriodsTypedMessage =
+    "You must enter a value for your new time periods. If you have arrived here by accident, please use the BACK "
+    "button. ";
+inline constexpr const char* kZeroPeriodsMessage =
+    "A forecast needs at least one forecast time period. Please enter a number from 1 to the number of periods "
+    "shown before.";
+
+// The current run's forecast years one after another, each in six characters: "2005  2010  2015  ".
+std::string TimePeriodsCaption(const SessionState& session);
+
+// What the period-count box allows while it is typed in: whether Continue is
+// enabled and the message to show, if any.
+struct TypedPeriodCount {
+  bool continueEnabled = false;
+  std::string message;
+};
+TypedPeriodCount CheckTypedPeriodCount(std::string_view text, int runPeriods);
+
+// The test of Continue: "" when the number may be used, else the message.
+std::string CheckPeriodCountToUse(std::string_view text, int runPeriods);
+
+// Gives the current run `periods` forecast periods: its runtype row and its
+// run projections table (cut to the two heading rows and that many periods)
+// change in one transaction, then the session's count and forecast years
+// follow the table. False with the reason, and nothing changed, on failure.
+bool SetRunPeriodCount(SessionState& session, int periods, std::string* error);
+
+// Reads the forecast years of a run from its run projections table (F1 of the
+// rows after the two headings) into the session.
+void ReadRunForecastYears(SessionState& session, int run);
+
+}  // namespace forecast::policy
