@@ -1,0 +1,150 @@
+#include "core/startup.h"
+#include "platform/database.h"
+#include "policy/new_run/projections_csv.h"
+#include "policy/new_run/run_commands.h"
+#include "policy/new_run/run_naming.h"
+#include "policy/new_run/time_periods.h"
+#include "support/region_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace forecast::policy {
+namespace {
+
+class RunCommandsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path InputDatabase() const { return region.File("VORAN_SYS\\BL_FORCST_IN.mdb"); }
+  CommandLine NewRun(const std::string& code, const std::string& description) const {
+    CommandLine line;
+    line.action = CommandLine::Action::NewRun;
+    line.appFolder = region.Path();
+    line.runCode = code;
+    line.description = description;
+    return line;
+  }
+  int Run(const CommandLine& line) {
+    messages.shown.clear();
+    out.str("");
+    return MakeNewRunFromCommandLine(line, out, messages);
+  }
+  // Every table and row of the input database, as text.
+  std::string Dump() const {
+    auto db = platform::Database::Open(InputDatabase(), platform::Database::Mode::ReadOnly);
+    std::string text;
+    for (const std::string& table : db->TableNames()) {
+      text += table + "\n";
+      for (const auto& row : db->ReadTable(table).rows) {
+        for (const auto& cell : row) text += cell.ToText() + "|";
+        text += "\n";
+      }
+    }
+    return text;
+  }
+  std::string Message() const { return messages.shown.empty() ? "" : messages.shown.back().text; }
+  // The master projections as sqlite3 -csv -header prints them, with `periods` period rows.
+  std::string ProjectionsCsv(int periods) const {
+    auto db = platform::Database::Open(InputDatabase(), platform::Database::Mode::ReadOnly);
+    const auto table = db->ReadTable("Projections");
+    std::string csv = "F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11\r\n";
+    for (size_t r = 0; r < table.rows.size() && r < static_cast<size_t>(periods + 2); ++r) {
+      for (size_t c = 0; c < table.rows[r].size(); ++c) csv += (c ? "," : "") + table.rows[r][c].ToText();
+      csv += "\r\n";
+    }
+    return csv;
+  }
+  std::filesystem::path WriteCsv(const std::string& text) const {
+    const auto file = region.Path() / "projections.csv";
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+  testing::DemoRegionFolder region;
+  platform::RecordingMessages messages;
+  std::ostringstream out;
+};
+
+TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
+  // Start-up refreshes the baseline's projections and period count; after it, nothing may change.
+  SessionState started;
+  ASSERT_TRUE(RunStartup(started, region.Path()).ok);
+  started.inputDatabase.reset();
+  const std::string good = ProjectionsCsv(6);
+  std::string falling = good;
+  falling.replace(falling.rfind("\r\n20"), 6, "\r\n1999");
+  struct Case {
+    std::string code, description, periods, csv, message;
+  };
+  for (const Case& c : {
+           Case{"bl", "d", "", "", kNameUsedMessage},
+           Case{"A/", "d", "", "", kRefusedCharacterMessage},
+           Case{"ABC", "", "", "", kNoDescriptionMessage},
+           Case{"ABC", "d", "0", "", kZeroPeriodsMessage},
+           Case{"ABC", "d", "9", "", kMorePeriodsMessage},
+           Case{"ABC", "d", "x", "", kNoPeriodsTypedMessage},
+           Case{"ABC", "d", "", "Year,F2\r\n", "must name the columns F1 to F11"},
+           Case{"ABC", "d", "", ProjectionsCsv(3), "from 6 to 10 forecast periods; it holds 3"},
+           Case{"ABC", "d", "3", good + "2040,1,1,1,1,1,1,1,1,1,1\r\n2045,1,1,1,1,1,1,1,1,1,1\r\n" +
+                                     "2050,1,1,1,1,1,1,1,1,1,1\r\n2055,1,1,1,1,1,1,1,1,1,1\r\n2060,1,1,1,1,1,1,1,1,1,1\r\n",
+                "it holds 11"},
+           Case{"ABC", "d", "", good + "2040,1,1\r\n", "has 3 cells instead of 11"},
+           Case{"ABC", "d", "", good + "2040,many,1,1,1,1,1,1,1,1,1\r\n", "\"many\" at line 10, column F2"},
+           Case{"ABC", "d", "", good + "2040,-5,1,1,1,1,1,1,1,1,1\r\n", "not a number of zero or more"},
+           Case{"ABC", "d", "", good + "2040,nan,1,1,1,1,1,1,1,1,1\r\n", "not a number of zero or more"},
+           Case{"ABC", "d", "", falling, "four-digit years that rise"},
+       }) {
+    const std::string before = Dump();
+    CommandLine line = NewRun(c.code, c.description);
+    line.periodsText = c.periods;
+    if (!c.csv.empty()) line.projectionsFile = WriteCsv(c.csv);
+    EXPECT_EQ(Run(line), 2) << c.message;
+    EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
+    EXPECT_TRUE(Dump() == before) << c.message;
+  }
+}
+
+TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) {
+  // The master's rows with a higher population in the first period.
+  auto lines = ParseCsv(ProjectionsCsv(6));
+  lines[3][1] = "999999";
+  std::string csv;
+  for (const auto& cells : lines) {
+    for (size_t c = 0; c < cells.size(); ++c) csv += (c ? "," : "") + cells[c];
+    csv += "\n";
+  }
+  CommandLine line = NewRun("ABC", "Faster growth");
+  line.periodsText = "4";
+  line.projectionsFile = WriteCsv(csv);
+  ASSERT_EQ(Run(line), 0) << Message();
+
+  auto db = platform::Database::Open(InputDatabase(), platform::Database::Mode::ReadOnly);
+  const auto runs = db->Query("SELECT run_type, run_type_num_fcst_yrs, yn_current_run FROM runtype ORDER BY ID");
+  ASSERT_EQ(runs.rows.size(), 2u);
+  EXPECT_EQ(runs.rows[1][0].ToText(), "ABC");
+  EXPECT_EQ(runs.rows[1][1].ToInteger(), 4);
+  EXPECT_TRUE(runs.rows[1][2].ToBool());
+  const auto table = db->ReadTable("Projections_ABC");
+  ASSERT_EQ(table.rows.size(), 6u);
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    for (size_t c = 0; c < 11; ++c) EXPECT_EQ(table.rows[r][c].ToText(), lines[r + 1][c]) << r << ',' << c;
+  }
+
+  SessionState session;
+  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  const auto listed = RunListLines(session);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[1], "BL    6                 none      Baseline forecast");
+  EXPECT_EQ(listed[2], "ABC   4        yes      none      Faster growth");
+}
+
+TEST(ProjectionsCsvTest, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
+  const auto lines = ParseCsv("F1,F2\r\n\"Total, all\",\"say \"\"hi\"\"\"\n\"two\nlines\",\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"Total, all", "say \"hi\""}));
+  EXPECT_EQ(lines[2], (std::vector<std::string>{"two\nlines", ""}));
+}
+
+}  // namespace
+}  // namespace forecast::policy
