@@ -4,6 +4,7 @@
 #include "impedance/pages/impedance_pages.h"
 #include "platform/app_path.h"
 #include "platform/process_runner.h"
+#include "platform/text_file.h"
 #include "policy/new_run/pages/new_run_pages.h"
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/run_changes.h"
