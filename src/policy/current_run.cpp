@@ -18,7 +18,8 @@ void ReadRunArrays(platform::Recordset& runs, SessionState& session) {
   session.runTypeCount = count;
 }
 
-bool MakeRunCurrent(SessionState& session, int index, std::string* error) {
+bool ChangeRunTable(SessionState& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
+                    std::string* error) {
   if (!session.inputDatabase) {
     *error = "The input database is not open.";
     return false;
@@ -27,20 +28,31 @@ bool MakeRunCurrent(SessionState& session, int index, std::string* error) {
   try {
     platform::Transaction transaction(db);
     auto runs = db.OpenRecordset("runtype");
-    for (int i = 1; i <= runs->RecordCount(); ++i) {
-      if (!runs->FindFirst("ID", platform::Value(i))) continue;
-      runs->Edit();
-      runs->SetField("yn_current_run", platform::Value(i == index));
-      runs->Update();
-    }
+    if (!change(*runs, error)) return false;
     transaction.Commit();
     ReadRunArrays(*runs, session);
-    session.currentRunIndex = index;
   } catch (const platform::DatabaseError& e) {
     *error = e.what();
     return false;
   }
   return true;
+}
+
+bool MakeRunCurrent(SessionState& session, int index, std::string* error) {
+  const bool changed = ChangeRunTable(
+      session,
+      [index](platform::Recordset& runs, std::string*) {
+        for (int i = 1; i <= runs.RecordCount(); ++i) {
+          if (!runs.FindFirst("ID", platform::Value(i))) continue;
+          runs.Edit();
+          runs.SetField("yn_current_run", platform::Value(i == index));
+          runs.Update();
+        }
+        return true;
+      },
+      error);
+  if (changed) session.currentRunIndex = index;
+  return changed;
 }
 
 }  // namespace forecast::policy

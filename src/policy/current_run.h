@@ -2,6 +2,7 @@
 
 #include "core/session_state.h"
 
+#include <functional>
 #include <string>
 
 namespace forecast::platform {
@@ -14,6 +15,12 @@ namespace forecast::policy {
 // session's run arrays, as choosing a run to rerun does. False, with the
 // reason, when the table cannot be changed; nothing is changed then.
 bool MakeRunCurrent(SessionState& session, int index, std::string* error);
+
+// Changes table runtype in one transaction, then reads the run arrays again.
+// `change` returns false with the reason to refuse; false, with nothing
+// changed, when it refuses or the table cannot be written.
+bool ChangeRunTable(SessionState& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
+                    std::string* error);
 
 // Reads the four run arrays and the run count again from the open runtype
 // table, row i being run i; the current run is the row marked current.

@@ -145,5 +145,38 @@ TEST(ForecastProgram, BatchThenReportWithoutADisplay) {
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 1);
 }
 
+// A policy run made, listed and forecast from the command line, and a rerun of
+// the baseline that first moves its old outputs aside.
+TEST(ForecastProgram, APolicyRunAndARerunWithoutTheWizard) {
+  testing::TempDir dir;
+  const QString folder = QString::fromStdString((dir.Path() / "region").string());
+  const auto run = [&](const QStringList& arguments, QString* out = nullptr, QString* err = nullptr) {
+    QProcess process;
+    process.start(FORECAST_PROGRAM, arguments);
+    process.waitForFinished(120000);
+    if (out) *out = QString::fromUtf8(process.readAllStandardOutput());
+    if (err) *err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode();
+  };
+  ASSERT_EQ(run({"make-demo", folder, "--zones", "20"}), 0);
+  ASSERT_EQ(run({"batch", "--project", folder}), 0);
+  ASSERT_EQ(run({"new-run", "--project", folder, "--code", "ABC", "--description", "Faster growth", "--periods", "4"}), 0);
+  ASSERT_EQ(run({"batch", "--project", folder, "--run", "ABC"}), 0);
+  QString listed;
+  ASSERT_EQ(run({"runs", "--project", folder}, &listed), 0);
+  EXPECT_TRUE(listed.contains("BL    6                 complete  Baseline forecast")) << listed.toStdString();
+  EXPECT_TRUE(listed.contains("ABC   4        yes      complete  Faster growth")) << listed.toStdString();
+
+  QString err;
+  EXPECT_EQ(run({"new-run", "--project", folder, "--code", "abc", "--description", "again"}, nullptr, &err), 2);
+  EXPECT_TRUE(err.contains("You have already used this name for another forecast run.")) << err.toStdString();
+
+  ASSERT_EQ(run({"batch", "--project", folder, "--run", "BL", "--archive", "old1"}), 0);
+  const auto archived = std::distance(std::filesystem::directory_iterator(dir.Path() / "region" / "old1"), {});
+  EXPECT_EQ(archived, 12);
+  EXPECT_EQ(run({"batch", "--project", folder, "--run", "BL", "--archive", "old1"}, nullptr, &err), 2);
+  EXPECT_TRUE(err.contains("You have already used this name for a folder.")) << err.toStdString();
+}
+
 }  // namespace
 }  // namespace forecast::runs

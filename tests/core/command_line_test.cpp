@@ -46,6 +46,23 @@ TEST(CommandLine, BatchAndReportTakeTheirOptions) {
   EXPECT_EQ(report.pdfFile, "o.pdf");
 }
 
+TEST(CommandLine, PolicyRunsTakeTheirOptions) {
+  const CommandLine made = ParseCommandLine({"new-run", "--project", "r", "--code", "ABC", "--description",
+                                             "Faster growth", "--periods", "4", "--projections", "p.csv"});
+  ASSERT_EQ(made.action, CommandLine::Action::NewRun) << made.error;
+  EXPECT_EQ(made.runCode, "ABC");
+  EXPECT_EQ(made.description, "Faster growth");
+  EXPECT_EQ(made.periodsText, "4");
+  EXPECT_EQ(made.projectionsFile, "p.csv");
+  // Odd values reach the page's own checks, which give its messages.
+  EXPECT_EQ(ParseCommandLine({"new-run", "--project", "r", "--code", "", "--periods", "0"}).action,
+            CommandLine::Action::NewRun);
+  EXPECT_EQ(ParseCommandLine({"runs", "--project", "r"}).action, CommandLine::Action::Runs);
+  const CommandLine rerun = ParseCommandLine({"batch", "--project", "r", "--run", "BL", "--archive", "old1"});
+  ASSERT_EQ(rerun.action, CommandLine::Action::Batch) << rerun.error;
+  EXPECT_EQ(rerun.archiveName, "old1");
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--project"}, {"--zones", "500", "--demo", "d"}, {"--demo", "d", "--zones", "x"},
@@ -53,7 +70,9 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {"--project", "a", "--demo", "b"}, {"batch"}, {"batch", "--project", "r", "--constraints", "5:Employee:2010"},
       {"batch", "--project", "r", "--constraints", "1:Firm:2010"}, {"batch", "--project", "r", "--impedance-years", "10"},
       {"report", "--project", "r", "--run", "BL"}, {"report", "--project", "r", "--period", "2"},
-      {"--run", "BL"}, {"batch", "--project", "r", "--period", "2"}};
+      {"--run", "BL"}, {"batch", "--project", "r", "--period", "2"}, {"runs"}, {"new-run", "--code", "ABC"},
+      {"new-run", "--project", "r", "--code"}, {"batch", "--project", "r", "--archive"},
+      {"runs", "--project", "r", "--archive", "old1"}, {"batch", "--project", "r", "--code", "X"}};
   for (const auto& arguments : bad) {
     const CommandLine line = ParseCommandLine(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::Error) << arguments[0];

@@ -12,39 +12,32 @@ namespace forecast::policy {
 using platform::Value;
 
 bool AddNewRun(SessionState& session, const std::string& name, const std::string& description, std::string* error) {
-  if (!session.inputDatabase) {
-    *error = "The input database is not open.";
-    return false;
-  }
-  platform::Database& db = *session.inputDatabase;
-  try {
-    platform::Transaction transaction(db);
-    auto runs = db.OpenRecordset("runtype");
-    const int count = runs->RecordCount();
-    if (count >= kMaxRuns) {
-      *error = kTooManyRunsMessage;
-      return false;
-    }
-    for (runs->MoveFirst(); !runs->AtEnd(); runs->MoveNext()) {
-      runs->Edit();
-      runs->SetField("yn_current_run", Value(false));
-      runs->Update();
-    }
-    runs->AddNew();
-    runs->SetField("ID", Value(count + 1));
-    runs->SetField("run_type", Value(name));
-    runs->SetField("run_type_desc", Value(description));
-    runs->SetField("run_type_num_fcst_yrs", Value(static_cast<int>(session.runTypePeriodCounts[1])));
-    runs->SetField("yn_current_run", Value(true));
-    runs->Update();
-    transaction.Commit();
-    ReadRunArrays(*runs, session);
-    session.currentRunIndex = session.runTypeCount;
-  } catch (const platform::DatabaseError& e) {
-    *error = e.what();
-    return false;
-  }
-  return true;
+  const int periods = session.runTypePeriodCounts[1];
+  const bool added = ChangeRunTable(
+      session,
+      [&](platform::Recordset& runs, std::string* why) {
+        const int count = runs.RecordCount();
+        if (count >= kMaxRuns) {
+          *why = kTooManyRunsMessage;
+          return false;
+        }
+        for (runs.MoveFirst(); !runs.AtEnd(); runs.MoveNext()) {
+          runs.Edit();
+          runs.SetField("yn_current_run", Value(false));
+          runs.Update();
+        }
+        runs.AddNew();
+        runs.SetField("ID", Value(count + 1));
+        runs.SetField("run_type", Value(name));
+        runs.SetField("run_type_desc", Value(description));
+        runs.SetField("run_type_num_fcst_yrs", Value(periods));
+        runs.SetField("yn_current_run", Value(true));
+        runs.Update();
+        return true;
+      },
+      error);
+  if (added) session.currentRunIndex = session.runTypeCount;
+  return added;
 }
 
 std::string CopyBaseModelFiles(const std::filesystem::path& appFolder) {
