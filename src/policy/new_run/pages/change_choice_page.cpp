@@ -102,11 +102,15 @@ class ChangeChoicePage : public Page {
       app().messages.Show(wrong, "VORAN");
       return;
     }
-    QPointer<ChangeChoicePage> self(this);
-    auto* dialog = new ConfirmationDialog(this, [self] {
-      if (self) self->ConfirmationYes();
-    });
-    dialog->show();
+    // One confirmation at a time: a second Continue brings the open one forward.
+    if (!confirmation_) {
+      QPointer<ChangeChoicePage> self(this);
+      confirmation_ = new ConfirmationDialog(this, [self] {
+        if (self) self->ConfirmationYes();
+      });
+    }
+    confirmation_->show();
+    confirmation_->raise();
   }
 
   void ConfirmationYes() {
@@ -137,6 +141,7 @@ class ChangeChoicePage : public Page {
   }
 
   std::array<QCheckBox*, 6> boxes_{};
+  QPointer<ConfirmationDialog> confirmation_;
 };
 
 }  // namespace
