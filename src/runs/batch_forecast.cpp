@@ -9,6 +9,7 @@
 #include "policy/current_run.h"
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/run_commands.h"
+#include "policy/new_run/time_periods.h"
 #include "results/forecast_loaders.h"
 #include "results/result_database_builder.h"
 #include "results/result_files.h"
@@ -146,6 +147,8 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
     messages.Show("No run of the region is the current one; choose one with --run.", "VORAN");
     return kBatchBadArguments;
   }
+  // A policy run's years are those of its own projections table, which may have been edited.
+  policy::ReadRunForecastYears(session, session.currentRunIndex);
   if (!line.archiveName.empty()) {
     const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
     if (!moved.empty()) {

@@ -309,6 +309,20 @@ TEST_F(RunSetupTest, FewerPeriodsCutTheRunsRowAndTableTogether) {
   EXPECT_EQ(RunTable().rows[0][3].ToInteger(), session().runTypePeriodCounts[1]);
 }
 
+TEST_F(RunSetupTest, ARunsYearsAreThoseOfItsOwnProjectionsTable) {
+  AddRun("ABC");
+  ASSERT_EQ(EnsureRunProjectionsTable(session(), 2), "");
+  session().inputDatabase->Execute("UPDATE \"Projections_ABC\" SET F1 = '2007' WHERE F1 = '2005'");
+  ReadRunForecastYears(session(), 2);
+  EXPECT_EQ(session().ForecastYear(2, 1), 2007);
+  EXPECT_EQ(session().ForecastYear(1, 1), 2005);
+  // A run without a table keeps the years it has.
+  AddRun("XYZ");
+  const auto before = session().forecastYears[3];
+  ReadRunForecastYears(session(), 3);
+  EXPECT_EQ(session().forecastYears[3], before);
+}
+
 TEST_F(RunSetupTest, AFailedPeriodChangeLeavesTheRunTableAsItWas) {
   AddRun("ABC");  // no projections table yet: the change cannot be made
   std::string error;

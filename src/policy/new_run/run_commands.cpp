@@ -62,6 +62,7 @@ std::vector<std::string> RunListLines(const SessionState& session) {
 int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& messages) {
   SessionState session;
   if (!Start(line, session, messages)) return kFailed;
+  for (int run = 1; run <= session.runTypeCount; ++run) ReadRunForecastYears(session, run);
   for (const std::string& text : RunListLines(session)) out << text << '\n';
   out.flush();
   return kSucceeded;
