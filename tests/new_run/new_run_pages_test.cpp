@@ -383,6 +383,19 @@ TEST_F(NewRunPagesTest, TheHelpLinksOpenTheForecastTimePeriodPagesOverThePage) {
   ASSERT_NE(help, nullptr);
   EXPECT_NE(help->findChild<QPushButton*>("cmdPrint"), nullptr);
   EXPECT_EQ(Form(), "p7_6a");
+  // Its links open the two further pages over it.
+  for (const auto& [control, form] : {std::pair{"lblmaximum", "P7_6a2"}, std::pair{"lblpopulation0", "P7_6a3"}}) {
+    QLabel* further = nullptr;
+    for (QLabel* label : help->findChildren<QLabel*>()) {
+      if (label->property("control").toString() == control) further = label;
+    }
+    ASSERT_NE(further, nullptr) << control;
+    QTest::mouseClick(further, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    bool opened = help->findChild<QDialog*>(form) != nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) opened = opened || (top->objectName() == form && top->isVisible());
+    EXPECT_TRUE(opened) << form;
+  }
 }
 
 }  // namespace

@@ -11,33 +11,41 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace forecast::pages {
 
 void RegisterTimePeriodPages(PageFactories& factories);
 
 namespace {
 
+ExplanationDialog* NewHelp(QWidget* over, const char* form, const char* title,
+                          std::initializer_list<const char*> paragraphs) {
+  auto* dialog = new ExplanationDialog(over, form, title);
+  for (const char* text : paragraphs) dialog->AddParagraph(text);
+  return dialog;
+}
+
 void OpenMaximumHelp(QWidget* over) {
-  auto* dialog = new ExplanationDialog(over, "P7_6a2", "Maximum of Six Forecast Time Periods");
-  dialog->AddParagraph(" Beyond six forecast steps reliability is degraded. ");
-  dialog->OpenOverPage();
+  NewHelp(over, "P7_6a2", "Maximum of Six Forecast Time Periods", {" Beyond six forecast steps reliability is degraded. "})
+      ->OpenOverPage();
 }
 
 void OpenProjectionsHelp(QWidget* over) {
-  auto* dialog = new ExplanationDialog(over, "P7_6a3", "Regional Employment and Population Projections");
-  dialog->AddParagraph("Regional projections are used in VORAN to control the sum of the forecast future growth or "
-                       "decline of your region's employment and population.");
-  dialog->AddParagraph("These regional projections can be derived from Federal or State agency forecasts, or from "
-                       "private sources.  ");
-  dialog->OpenOverPage();
+  NewHelp(over, "P7_6a3", "Regional Employment and Population Projections",
+          {"Regional projections are used in VORAN to control the sum of the forecast future growth or decline of "
+           "your region's employment and population.",
+           "These regional projections can be derived from Federal or State agency forecasts, or from private "
+           "sources.  "})
+      ->OpenOverPage();
 }
 
 void OpenTimePeriodHelp(QWidget* over) {
-  auto* dialog = new ExplanationDialog(over, "P7_6a1", "Forecast Time Period");
-  dialog->AddParagraph(" VORAN calculates zonal forecasts in five year increments (steps), starting five years beyond "
-                       "your 'current' data year, e.g. 2000, and giving forecasts for 2005, 2010, 2015, etc.  ");
-  dialog->AddParagraph(" A maximum of six five-year time period forecast steps can be made.  Regional employment and "
-                       "population forecasts must be available for each five year period.   ");
+  auto* dialog = NewHelp(over, "P7_6a1", "Forecast Time Period",
+                         {" VORAN calculates zonal forecasts in five year increments (steps), starting five years "
+                          "beyond your 'current' data year, e.g. 2000, and giving forecasts for 2005, 2010, 2015, etc.  ",
+                          " A maximum of six five-year time period forecast steps can be made.  Regional employment "
+                          "and population forecasts must be available for each five year period.   "});
   dialog->AddLink("maximum", [dialog] { OpenMaximumHelp(dialog); })->setProperty("control", "lblmaximum");
   dialog->AddLink("Regional employment and population forecasts", [dialog] { OpenProjectionsHelp(dialog); })
       ->setProperty("control", "lblpopulation0");
