@@ -29,6 +29,14 @@ TEST(QtProcessRunner, AMissingSiblingIsAFailedStart) {
   EXPECT_FALSE(runner.StartSibling(app.Path(), "calib.exe"));
 }
 
+TEST(QtProcessRunner, AMissingOrEmptyDocumentIsNotOpened) {
+  testing::TempDir app;
+  QtProcessRunner runner(app.Path());
+  EXPECT_FALSE(runner.OpenDocument(app.Path() / "7702-1_DATAPREP_v.1.xls"));
+  std::ofstream(app.Path() / "empty.xls").flush();
+  EXPECT_FALSE(runner.OpenDocument(app.Path() / "empty.xls"));
+}
+
 TEST(QtProcessRunner, RunsAProgramInItsWorkingFolderAndReportsItsExitCode) {
   testing::TempDir work;
   const auto script = work.Path() / "STEP.EXE";
