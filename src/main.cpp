@@ -4,6 +4,7 @@
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
 #include "impedance/pages/impedance_pages.h"
+#include "mapping/map_commands.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "results/pages/report_pdf.h"
@@ -143,6 +144,12 @@ int main(int argc, char** argv) {
     }
     case forecast::CommandLine::Action::Report:
       return PrintReport(argc, argv, line);
+    case forecast::CommandLine::Action::MapPrep: {
+      forecast::platform::StderrMessages messages;
+      return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages);
+    }
+    case forecast::CommandLine::Action::Adjacency:
+      return forecast::mapping::RunAdjacencyCommand(line.layerFile, line.zoneField, std::cout, std::cerr);
     case forecast::CommandLine::Action::OpenWizard:
       break;
   }

@@ -60,6 +60,10 @@ std::string UsageText() {
          "                                 run the whole forecast of a run without the wizard\n"
          "  forecast report --project DIR --run CODE --period N [--pdf FILE]\n"
          "                                 print the review report of a run and period\n"
+         "  forecast map-prep --project DIR [--zone-field NAME]\n"
+         "                                 prepare the map data: tables, adjacency and density databases\n"
+         "  forecast adjacency FILE --field NAME\n"
+         "                                 print the neighbours of every polygon of a layer\n"
          "\n"
          "Demo region size (with --demo or make-demo):\n"
          "  --zones N                      1 to 499 zones (default 120)\n"
@@ -119,6 +123,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (word == "--pdf" && line.action == CommandLine::Action::Report) {
       if (!value(&text) || text.empty()) return Fail("--pdf needs a file name.");
       line.pdfFile = text;
+    } else if (word == "map-prep" && i == 0) {
+      line.action = CommandLine::Action::MapPrep;
+    } else if (word == "adjacency" && i == 0) {
+      if (!value(&text) || text.empty() || text.rfind("--", 0) == 0) return Fail("adjacency needs a layer file.");
+      line.action = CommandLine::Action::Adjacency;
+      line.layerFile = text;
+    } else if ((word == "--zone-field" && line.action == CommandLine::Action::MapPrep) ||
+               (word == "--field" && line.action == CommandLine::Action::Adjacency)) {
+      if (!value(&line.zoneField) || platform::Trim(line.zoneField).empty()) return Fail(word + " needs a field name.");
+      line.zoneField = platform::Trim(line.zoneField);
     } else if (word == "make-demo" && i == 0) {
       if (!value(&text) || text.empty() || text.rfind("--", 0) == 0) return Fail("make-demo needs a folder.");
       line.action = CommandLine::Action::MakeDemo;
@@ -145,6 +159,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Batch || line.action == CommandLine::Action::Report) {
     if (line.appFolder.empty() || line.writeDemoFirst) return Fail("batch and report need --project DIR.");
   }
+  if (line.action == CommandLine::Action::MapPrep && (line.appFolder.empty() || line.writeDemoFirst)) {
+    return Fail("map-prep needs --project DIR.");
+  }
+  if (line.action == CommandLine::Action::Adjacency && line.zoneField.empty()) return Fail("adjacency needs --field NAME.");
   if (line.action == CommandLine::Action::Report && (line.runCode.empty() || line.period == 0)) {
     return Fail("report needs --run CODE and --period N.");
   }

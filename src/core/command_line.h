@@ -17,7 +17,7 @@ struct ConstraintChoice {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Action { OpenWizard, MakeDemo, Batch, Report, Help, Version, Error };
+  enum class Action { OpenWizard, MakeDemo, Batch, Report, MapPrep, Adjacency, Help, Version, Error };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
   bool writeDemoFirst = false;         // --demo: write the demo region when the folder has none
@@ -30,6 +30,10 @@ struct CommandLine {
   std::vector<int> impedanceYears;     // --impedance-years
   int period = 0;                      // --period
   std::filesystem::path pdfFile;       // --pdf
+
+  // map-prep and adjacency
+  std::string zoneField;               // --zone-field, --field
+  std::filesystem::path layerFile;     // adjacency FILE
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
