@@ -46,6 +46,26 @@ TEST(CommandLine, BatchAndReportTakeTheirOptions) {
   EXPECT_EQ(report.pdfFile, "o.pdf");
 }
 
+TEST(CommandLine, MapPrepAndAdjacencyTakeTheirOptions) {
+  const CommandLine prep = ParseCommandLine({"map-prep", "--project", "r", "--zone-field", " ZONE "});
+  ASSERT_EQ(prep.action, CommandLine::Action::MapPrep) << prep.error;
+  EXPECT_EQ(prep.appFolder, "r");
+  EXPECT_EQ(prep.zoneField, "ZONE");
+  EXPECT_EQ(ParseCommandLine({"map-prep", "--project", "r"}).action, CommandLine::Action::MapPrep);
+
+  const CommandLine adjacency = ParseCommandLine({"adjacency", "zones.gpkg", "--field", "ZONE_ID"});
+  ASSERT_EQ(adjacency.action, CommandLine::Action::Adjacency) << adjacency.error;
+  EXPECT_EQ(adjacency.layerFile, "zones.gpkg");
+  EXPECT_EQ(adjacency.zoneField, "ZONE_ID");
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"map-prep"}, {"map-prep", "--demo", "d"}, {"map-prep", "--project", "r", "--zone-field", " "},
+           {"map-prep", "--project", "r", "--field", "Z"}, {"adjacency", "f.shp"}, {"adjacency", "--field", "Z"},
+           {"adjacency", "f.shp", "--zone-field", "Z"}, {"batch", "--project", "r", "--zone-field", "Z"}}) {
+    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << ::testing::PrintToString(bad);
+  }
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--project"}, {"--zones", "500", "--demo", "d"}, {"--demo", "d", "--zones", "x"},
