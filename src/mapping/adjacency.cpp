@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace forecast::mapping {
@@ -23,7 +25,6 @@ class GeosWork {
     GEOSContext_setNoticeMessageHandler_r(handle_, KeepGeosMessage, &lastNotice_);
   }
   ~GeosWork() {
-    for (const GEOSPreparedGeometry* prepared : prepared_) GEOSPreparedGeom_destroy_r(handle_, prepared);
     for (GEOSGeometry* geometry : geometries_) {
       if (geometry) GEOSGeom_destroy_r(handle_, geometry);
     }
@@ -38,18 +39,12 @@ class GeosWork {
     if (geometry) geometries_.push_back(geometry);
     return geometry;
   }
-  const GEOSPreparedGeometry* Prepare(const GEOSGeometry* geometry) {
-    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(handle_, geometry);
-    if (prepared) prepared_.push_back(prepared);
-    return prepared;
-  }
 
  private:
   GEOSContextHandle_t handle_;
   std::string lastError_;
   std::string lastNotice_;
   std::vector<GEOSGeometry*> geometries_;
-  std::vector<const GEOSPreparedGeometry*> prepared_;
 };
 
 std::string FeatureName(const LayerFeature& feature) { return "Feature " + std::to_string(feature.number); }
@@ -134,10 +129,12 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
       GEOSSTRtree_query_r(h, tree, shapes[i], CollectIndex, &candidates);
       // Layer order, so the file does not depend on the tree's inner order.
       std::sort(candidates.begin(), candidates.end());
-      const GEOSPreparedGeometry* prepared = geos.Prepare(shapes[i]);
+      // Prepared once per feature and freed after its search, so memory stays flat.
+      std::unique_ptr<const GEOSPreparedGeometry, std::function<void(const GEOSPreparedGeometry*)>> prepared(
+          GEOSPrepare_r(h, shapes[i]), [h](const GEOSPreparedGeometry* p) { GEOSPreparedGeom_destroy_r(h, p); });
       for (size_t j : candidates) {
         if (zones[j] == zone) continue;
-        char touches = prepared ? GEOSPreparedIntersects_r(h, prepared, shapes[j]) : 2;
+        char touches = prepared ? GEOSPreparedIntersects_r(h, prepared.get(), shapes[j]) : 2;
         if (touches == 2) touches = GEOSIntersects_r(h, shapes[i], shapes[j]);
         if (touches == 2) {
           result.notes.push_back("Whether " + FeatureName(features[i]) + " and " + FeatureName(features[j]) +

@@ -1,4 +1,4 @@
-#include "mapping/demo_zone_layer.h"
+#include "mapping/gis_module.h"
 
 #include <gdal.h>
 #include <ogr_api.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace forecast::mapping {
+namespace forecast::mapping::gis {
 
 namespace {
 
@@ -155,8 +155,8 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
 
 }  // namespace
 
-bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
-                           std::string* error) {
+bool WriteVoronoiLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
+                       std::string* error) {
   try {
     if (sites.empty()) throw std::runtime_error("A zone layer needs at least one zone.");
     Geos geos;
@@ -206,4 +206,4 @@ bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::ve
   }
 }
 
-}  // namespace forecast::mapping
+}  // namespace forecast::mapping::gis
