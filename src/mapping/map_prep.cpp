@@ -45,7 +45,18 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   if (!ConvertVoranFilesToCSV(appFolder, "MappingOptions", messages)) return result;
   timer.Done("conversion");
 
-  const bool outOfDate = DBsOutOfDate(appFolder, settings, runs, messages);
+  // A zone field other than the one the databases were built with changes who neighbours whom.
+  bool fieldChanged = false;
+  if (!zoneField.empty()) {
+    platform::RecordingMessages quiet;
+    std::string stored;
+    fieldChanged = !LoadZoneFieldName(appFolder, &stored, quiet) || stored != zoneField;
+    if (fieldChanged && !SaveZoneFieldName(appFolder, zoneField)) {
+      messages.Show("The zone field name cannot be written to " + ZoneFieldFile(appFolder).string() + ".", "");
+      return result;
+    }
+  }
+  const bool outOfDate = DBsOutOfDate(appFolder, settings, runs, messages) || fieldChanged;
   timer.Done("freshness test");
   if (!outOfDate) {
     result.outcome = MapPrepResult::Outcome::Current;
@@ -58,12 +69,7 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
     return result;
   }
   std::string field = zoneField;
-  if (!field.empty()) {
-    if (!SaveZoneFieldName(appFolder, field)) {
-      messages.Show("The zone field name cannot be written to " + ZoneFieldFile(appFolder).string() + ".", "");
-      return result;
-    }
-  } else if (!LoadZoneFieldName(appFolder, &field, messages)) {
+  if (field.empty() && !LoadZoneFieldName(appFolder, &field, messages)) {
     std::string error;
     const auto fields = ReadLayerFieldNames(layer, &error);
     if (!fields) {

@@ -25,8 +25,9 @@ using StepReporter = std::function<void(const std::string& step, double seconds)
 // files, the freshness test of the density databases and, when they are out of
 // date, the zone layer, the zone values, the neighbour search with
 // adjacency.txt and the three density databases. The zone field comes from
-// zoneField when given (and is then kept in shapefileJoinField.txt), else
-// from that file; with neither the result lists the fields to offer.
+// zoneField when given (and is then kept in shapefileJoinField.txt; one other
+// than the kept one makes the databases out of date), else from that file;
+// with neither the result lists the fields to offer.
 MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::string& zoneField,
                              platform::MessageSink& messages, const StepReporter& reportStep = {});
 

@@ -169,7 +169,9 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       const int zone = ZoneNumber(columns[0]);
       for (size_t k = 0; k < codes->size(); ++k) {
         const std::optional<double> value = platform::ParseNumber(columns[k + 1]);
-        if (!value) throw std::invalid_argument("Type mismatch: " + columns[k + 1] + " in " + file.string());
+        if (!value || !std::isfinite(*value)) {
+          throw std::invalid_argument("Type mismatch: " + columns[k + 1] + " in " + file.string());
+        }
         if (!variables->Add(zone, variableNames[k], *value, messages)) return false;
       }
     }

@@ -76,6 +76,10 @@ TEST(MapPrep, BuildsTheDensityDatabasesAndThenFindsThemCurrent) {
   // The join field is now known: the next preparation needs no option and finds everything current.
   EXPECT_FALSE(prepared.OutOfDate());
   EXPECT_EQ(prepared.Prepare().outcome, Outcome::Current);
+  EXPECT_EQ(prepared.Prepare("ZONE").outcome, Outcome::Current);
+  // Another zone field given: the neighbours may differ, so everything is rebuilt.
+  EXPECT_EQ(prepared.Prepare("zone").outcome, Outcome::Built);
+  EXPECT_EQ(prepared.region.ReadLinesOf("VORAN_SYS\\shapefileJoinField.txt"), std::vector<std::string>{"zone"});
 }
 
 TEST(MapPrep, WhatMakesTheDatabasesOutOfDate) {
