@@ -4,6 +4,7 @@
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
 #include "impedance/pages/impedance_pages.h"
+#include "mapping/map_command.h"
 #include "mapping/map_commands.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
@@ -69,12 +70,24 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   return QApplication::exec();
 }
 
-int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
-  // The PDF is drawn with the pages' widgets; without a display they are drawn offscreen.
+// Pictures and PDF pages are drawn offscreen when there is no display.
+void DrawOffscreenWithoutDisplay() {
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+}
+
+int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
+  DrawOffscreenWithoutDisplay();
+  QGuiApplication application(argc, argv);
+  forecast::platform::StderrMessages messages;
+  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages);
+}
+
+int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
+  // The PDF is drawn with the pages' widgets.
+  DrawOffscreenWithoutDisplay();
   // Only the report and its messages belong on the terminal, not the toolkit's notes.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type >= QtCriticalMsg) std::cerr << text.toStdString() << std::endl;
@@ -148,6 +161,8 @@ int main(int argc, char** argv) {
       forecast::platform::StderrMessages messages;
       return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages);
     }
+    case forecast::CommandLine::Action::Map:
+      return DrawMap(argc, argv, line);
     case forecast::CommandLine::Action::Adjacency:
       return forecast::mapping::RunAdjacencyCommand(line.layerFile, line.zoneField, std::cout, std::cerr);
     case forecast::CommandLine::Action::OpenWizard:
