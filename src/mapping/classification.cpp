@@ -94,9 +94,10 @@ std::vector<double> NaturalBreaks(const std::vector<double>& sorted, int classes
   return bounds;
 }
 
+// Repeated upper bounds would make empty classes. The lowest value may equal
+// the first upper bound: that class holds only the lowest value.
 std::vector<double> Distinct(std::vector<double> bounds) {
-  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-  if (bounds.size() == 1) bounds.push_back(bounds.front());
+  bounds.erase(std::unique(bounds.begin() + 1, bounds.end()), bounds.end());
   return bounds;
 }
 

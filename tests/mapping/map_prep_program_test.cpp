@@ -57,6 +57,25 @@ TEST(MapPrepProgram, WorksOnAFreshDemoRegionAfterTheBatchForecast) {
     written += line + "\r\n";
   }
   EXPECT_EQ(run.out, written);
+
+  // Maps drawn offscreen: a variable of a forecast year and a change between two years.
+  const std::string png = (dir.Path() / "map.png").string();
+  run = Program("map --project " + region + " --run BL --year 2030 --variable TOTAL_HHS --method jenks --png '" + png + "'");
+  EXPECT_EQ(run.code, 0) << run.out;
+  const std::string pdf = (dir.Path() / "change.pdf").string();
+  run = Program("map --project " + region + " --run BL --year 2030 --variable HouseholdsWeightedDensity "
+                "--compare BL:2000 --percent --pdf '" + pdf + "'");
+  EXPECT_EQ(run.code, 0) << run.out;
+  for (const auto& [file, magic] : {std::pair{png, std::string("\x89PNG")}, std::pair{pdf, std::string("%PDF")}}) {
+    std::string start(4, ' ');
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+      start.resize(std::fread(start.data(), 1, 4, f));
+      std::fclose(f);
+    }
+    EXPECT_EQ(start, magic) << file;
+  }
+  EXPECT_EQ(Program("map --project " + region + " --run BL --year 2031 --variable Usable --png '" + png + "'").code, 1);
+  EXPECT_EQ(Program("map --project " + region + " --run BL --year 2030 --variable Nope --png '" + png + "'").code, 1);
 }
 
 }  // namespace
