@@ -6,6 +6,8 @@
 #include "impedance/pages/impedance_pages.h"
 #include "policy/new_run/pages/new_run_pages.h"
 #include "policy/new_run/run_commands.h"
+#include "mapping/map_command.h"
+#include "mapping/map_commands.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "results/pages/report_pdf.h"
@@ -71,12 +73,24 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   return QApplication::exec();
 }
 
-int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
-  // The PDF is drawn with the pages' widgets; without a display they are drawn offscreen.
+// Pictures and PDF pages are drawn offscreen when there is no display.
+void DrawOffscreenWithoutDisplay() {
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+}
+
+int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
+  DrawOffscreenWithoutDisplay();
+  QGuiApplication application(argc, argv);
+  forecast::platform::StderrMessages messages;
+  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages);
+}
+
+int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
+  // The PDF is drawn with the pages' widgets.
+  DrawOffscreenWithoutDisplay();
   // Only the report and its messages belong on the terminal, not the toolkit's notes.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type >= QtCriticalMsg) std::cerr << text.toStdString() << std::endl;
@@ -153,6 +167,14 @@ int main(int argc, char** argv) {
                  ? forecast::policy::ListRuns(line, std::cout, messages)
                  : forecast::policy::MakeNewRunFromCommandLine(line, std::cout, messages);
     }
+    case forecast::CommandLine::Action::MapPrep: {
+      forecast::platform::StderrMessages messages;
+      return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages);
+    }
+    case forecast::CommandLine::Action::Map:
+      return DrawMap(argc, argv, line);
+    case forecast::CommandLine::Action::Adjacency:
+      return forecast::mapping::RunAdjacencyCommand(line.layerFile, line.zoneField, std::cout, std::cerr);
     case forecast::CommandLine::Action::OpenWizard:
       break;
   }

@@ -50,6 +50,39 @@ bool ParseConstraintList(const std::string& text, std::vector<ConstraintChoice>*
   return true;
 }
 
+// One option of `forecast map`; false when the word is none of them. A bad
+// value leaves its reason in error.
+template <typename NextValue>
+bool ParseMapOption(const std::string& word, const NextValue& value, mapping::MapRequest* map, std::string* error) {
+  std::string text;
+  error->clear();
+  if (word == "--run" || word == "--variable") {
+    if (!value(&text) || text.empty()) *error = word + " needs a value.";
+    (word == "--run" ? map->run : map->variable) = text;
+  } else if (word == "--year") {
+    if (!value(&text) || !ParseYear(text, &map->year)) *error = "--year takes a year such as 2010.";
+  } else if (word == "--compare") {
+    const std::vector<std::string> parts = value(&text) ? platform::Split(text, ':') : std::vector<std::string>{};
+    if (parts.size() != 2 || parts[0].empty() || !ParseYear(parts[1], &map->compareYear)) {
+      *error = "--compare takes RUN:YEAR, such as BL:2030.";
+    } else {
+      map->compareRun = parts[0];
+    }
+  } else if (word == "--percent") {
+    map->percent = true;
+  } else if (word == "--classes") {
+    if (!value(&text) || !ParseCount(text, 3, 9, &map->classes)) *error = "--classes takes a number from 3 to 9.";
+  } else if (word == "--method") {
+    if (!value(&text) || !mapping::ParseClassMethod(text, &map->method)) *error = "--method takes quantile, equal or jenks.";
+  } else if (word == "--png" || word == "--pdf") {
+    if (!value(&text) || text.empty()) *error = word + " needs a file name.";
+    (word == "--png" ? map->png : map->pdf) = text;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 std::string UsageText() {
   return "Usage:\n"
          "  forecast                       open the wizard on the region beside the program\n"
@@ -63,6 +96,13 @@ std::string UsageText() {
          "  forecast runs --project DIR    list the forecast runs\n"
          "  forecast new-run --project DIR --code CODE --description TEXT [--periods M] [--projections FILE.csv]\n"
          "                                 name a new policy run, make it current and set its projections\n"
+         "  forecast map-prep --project DIR [--zone-field NAME]\n"
+         "                                 prepare the map data: tables, adjacency and density databases\n"
+         "  forecast adjacency FILE --field NAME\n"
+         "                                 print the neighbours of every polygon of a layer\n"
+         "  forecast map --project DIR --run CODE --year YEAR --variable NAME [--compare RUN:YEAR [--percent]]\n"
+         "               [--classes N] [--method quantile|equal|jenks] --png FILE | --pdf FILE\n"
+         "                                 draw a map of a variable (a category code, Usable or a density type)\n"
          "\n"
          "Demo region size (with --demo or make-demo):\n"
          "  --zones N                      1 to 499 zones (default 120)\n"
@@ -135,6 +175,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (word == "--pdf" && line.action == CommandLine::Action::Report) {
       if (!value(&text) || text.empty()) return Fail("--pdf needs a file name.");
       line.pdfFile = text;
+    } else if (word == "map-prep" && i == 0) {
+      line.action = CommandLine::Action::MapPrep;
+    } else if (word == "adjacency" && i == 0) {
+      if (!value(&text) || text.empty() || text.rfind("--", 0) == 0) return Fail("adjacency needs a layer file.");
+      line.action = CommandLine::Action::Adjacency;
+      line.layerFile = text;
+    } else if ((word == "--zone-field" && line.action == CommandLine::Action::MapPrep) ||
+               (word == "--field" && line.action == CommandLine::Action::Adjacency)) {
+      if (!value(&line.zoneField) || platform::Trim(line.zoneField).empty()) return Fail(word + " needs a field name.");
+      line.zoneField = platform::Trim(line.zoneField);
+    } else if (word == "map" && i == 0) {
+      line.action = CommandLine::Action::Map;
+    } else if (line.action == CommandLine::Action::Map && ParseMapOption(word, value, &line.map, &text)) {
+      if (!text.empty()) return Fail(text);
     } else if (word == "make-demo" && i == 0) {
       if (!value(&text) || text.empty() || text.rfind("--", 0) == 0) return Fail("make-demo needs a folder.");
       line.action = CommandLine::Action::MakeDemo;
@@ -161,6 +215,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Batch || line.action == CommandLine::Action::Report ||
       line.action == CommandLine::Action::Runs || line.action == CommandLine::Action::NewRun) {
     if (line.appFolder.empty() || line.writeDemoFirst) return Fail("batch, report, runs and new-run need --project DIR.");
+  }
+  if (line.action == CommandLine::Action::MapPrep && (line.appFolder.empty() || line.writeDemoFirst)) {
+    return Fail("map-prep needs --project DIR.");
+  }
+  if (line.action == CommandLine::Action::Adjacency && line.zoneField.empty()) return Fail("adjacency needs --field NAME.");
+  if (line.action == CommandLine::Action::Map) {
+    line.map.appFolder = line.appFolder;
+    if (line.map.run.empty()) line.map.run = line.runCode;
+    if (line.appFolder.empty() || line.writeDemoFirst || line.map.run.empty() || line.map.year == 0 ||
+        line.map.variable.empty() || (line.map.png.empty() && line.map.pdf.empty())) {
+      return Fail("map needs --project DIR, --run CODE, --year YEAR, --variable NAME and --png FILE or --pdf FILE.");
+    }
   }
   if (line.action == CommandLine::Action::Report && (line.runCode.empty() || line.period == 0)) {
     return Fail("report needs --run CODE and --period N.");

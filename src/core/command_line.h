@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/demo_region.h"
+#include "mapping/map_command.h"
 
 #include <filesystem>
 #include <string>
@@ -17,7 +18,7 @@ struct ConstraintChoice {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Action { OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, Help, Version, Error };
+  enum class Action { OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, MapPrep, Adjacency, Map, Help, Version, Error };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
   bool writeDemoFirst = false;         // --demo: write the demo region when the folder has none
@@ -37,6 +38,10 @@ struct CommandLine {
   std::string periodsText;             // as typed; "" when not given
   std::filesystem::path projectionsFile;
   std::string archiveName;
+  // map-prep and adjacency
+  std::string zoneField;               // --zone-field, --field
+  std::filesystem::path layerFile;     // adjacency FILE
+  mapping::MapRequest map;             // map
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

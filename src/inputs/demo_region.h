@@ -69,4 +69,7 @@ DemoRegion BuildDemoRegion(const DemoRegionOptions& options);
 // with a reason) when the folder already holds files.
 bool WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options, std::string* error);
 
+// Writes Zone.shp, the region's zone layer for the map, into the application folder.
+bool WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region, std::string* error);
+
 }  // namespace forecast::inputs

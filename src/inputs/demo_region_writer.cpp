@@ -333,6 +333,7 @@ bool WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOpt
     WriteInputDatabase(RegionFile(appFolder, kInputDatabaseFile), region);
     // What the calibration and impedance units leave: base-year model data, residuals, impedances.
     if (!models::WriteDemoModelData(appFolder, region, error)) return false;
+    if (!WriteDemoZoneLayer(appFolder, region, error)) return false;
   } catch (const std::exception& e) {
     *error = e.what();
     return false;

@@ -63,6 +63,58 @@ TEST(CommandLine, PolicyRunsTakeTheirOptions) {
   EXPECT_EQ(rerun.archiveName, "old1");
 }
 
+TEST(CommandLine, MapPrepAndAdjacencyTakeTheirOptions) {
+  const CommandLine prep = ParseCommandLine({"map-prep", "--project", "r", "--zone-field", " ZONE "});
+  ASSERT_EQ(prep.action, CommandLine::Action::MapPrep) << prep.error;
+  EXPECT_EQ(prep.appFolder, "r");
+  EXPECT_EQ(prep.zoneField, "ZONE");
+  EXPECT_EQ(ParseCommandLine({"map-prep", "--project", "r"}).action, CommandLine::Action::MapPrep);
+
+  const CommandLine adjacency = ParseCommandLine({"adjacency", "zones.gpkg", "--field", "ZONE_ID"});
+  ASSERT_EQ(adjacency.action, CommandLine::Action::Adjacency) << adjacency.error;
+  EXPECT_EQ(adjacency.layerFile, "zones.gpkg");
+  EXPECT_EQ(adjacency.zoneField, "ZONE_ID");
+
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"map-prep"}, {"map-prep", "--demo", "d"}, {"map-prep", "--project", "r", "--zone-field", " "},
+           {"map-prep", "--project", "r", "--field", "Z"}, {"adjacency", "f.shp"}, {"adjacency", "--field", "Z"},
+           {"adjacency", "f.shp", "--zone-field", "Z"}, {"batch", "--project", "r", "--zone-field", "Z"}}) {
+    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << ::testing::PrintToString(bad);
+  }
+}
+
+TEST(CommandLine, MapTakesItsOptions) {
+  const CommandLine map = ParseCommandLine({"map", "--project", "r", "--run", "P1", "--year", "2030", "--variable",
+                                            "TOT_EMP", "--compare", "BL:2000", "--percent", "--classes", "7",
+                                            "--method", "jenks", "--png", "m.png", "--pdf", "m.pdf"});
+  ASSERT_EQ(map.action, CommandLine::Action::Map) << map.error;
+  EXPECT_EQ(map.map.appFolder, "r");
+  EXPECT_EQ(map.map.run, "P1");
+  EXPECT_EQ(map.map.year, 2030);
+  EXPECT_EQ(map.map.variable, "TOT_EMP");
+  EXPECT_EQ(map.map.compareRun, "BL");
+  EXPECT_EQ(map.map.compareYear, 2000);
+  EXPECT_TRUE(map.map.percent);
+  EXPECT_EQ(map.map.classes, 7);
+  EXPECT_EQ(map.map.method, mapping::ClassMethod::NaturalBreaks);
+  EXPECT_EQ(map.map.png, "m.png");
+  EXPECT_EQ(map.map.pdf, "m.pdf");
+
+  const std::vector<std::string> good = {"map", "--project", "r", "--run", "BL", "--year", "2030", "--variable", "Usable",
+                                         "--png", "m.png"};
+  EXPECT_EQ(ParseCommandLine(good).action, CommandLine::Action::Map);
+  for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+           {"--classes", "2"}, {"--classes", "10"}, {"--method", "kmeans"}, {"--compare", "BL"}, {"--compare", "BL:20"},
+           {"--year", "x"}}) {
+    std::vector<std::string> bad = good;
+    bad.push_back(option);
+    bad.push_back(value);
+    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << option << " " << value;
+  }
+  std::vector<std::string> noPicture(good.begin(), good.end() - 2);
+  EXPECT_EQ(ParseCommandLine(noPicture).action, CommandLine::Action::Error);
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--project"}, {"--zones", "500", "--demo", "d"}, {"--demo", "d", "--zones", "x"},

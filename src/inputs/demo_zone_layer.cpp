@@ -1,0 +1,14 @@
+#include "inputs/demo_region.h"
+
+#include "mapping/demo_zone_layer.h"
+#include "platform/app_path.h"
+
+namespace forecast::inputs {
+
+bool WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region, std::string* error) {
+  std::vector<mapping::ZoneSite> sites;
+  for (const DemoZone& zone : region.zones) sites.push_back({zone.number, zone.x, zone.y});
+  return mapping::WriteVoronoiZoneLayer(platform::ResolveChild(appFolder, "Zone.shp"), sites, true, error);
+}
+
+}  // namespace forecast::inputs

@@ -1,0 +1,165 @@
+#include "mapping/csv_conversion.h"
+
+#include "mapping/mapping_errors.h"
+#include "platform/app_path.h"
+#include "platform/text.h"
+#include "platform/text_file.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+
+namespace forecast::mapping {
+
+namespace {
+
+std::filesystem::path SourcePath(const std::string& baseName, const std::string& extension) {
+  return extension.empty() ? std::filesystem::path(baseName) : std::filesystem::path(baseName + "." + extension);
+}
+
+// Header names that begin with a year carry it at their end, as the map's fields do.
+std::string HeaderName(const std::string& piece) {
+  std::string name = piece;
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+    size_t end = 0;
+    while (end < name.size() && ((name[end] >= '0' && name[end] <= '9') || name[end] == '_')) ++end;
+    name = name.substr(end) + name.substr(0, end);
+  }
+  return name == "Industrial" ? "Basic" : name;
+}
+
+std::string Hundredfold(const std::string& piece) {
+  const std::optional<double> value = platform::ParseNumber(piece);
+  if (!value || !std::isfinite(*value * 100.0)) throw std::invalid_argument("Type mismatch: " + piece + " is not a number");
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15G", *value * 100.0);
+  return text;
+}
+
+std::string CsvLine(const std::string& line, bool isHeader, bool residual) {
+  std::vector<std::string> pieces;
+  for (const std::string& raw : platform::Split(platform::Trim(line), ' ')) {
+    std::string piece = platform::Trim(raw);
+    if (!piece.empty()) pieces.push_back(isHeader ? HeaderName(piece) : piece);
+  }
+  if (residual && !pieces.empty()) pieces.back() = Hundredfold(pieces.back());
+  std::string out;
+  for (size_t i = 0; i < pieces.size(); ++i) out += (i ? "," : "") + pieces[i];
+  return out;
+}
+
+bool Convert(const std::string& rawBase, const std::string& rawExtension, const std::string& header, bool residual,
+             platform::MessageSink& messages) {
+  const std::string label = residual ? "Convert Residual File To CSV" : "Convert File To CSV";
+  const std::string baseName = platform::Trim(rawBase);
+  const std::string extension = platform::Trim(rawExtension);
+  const std::string status = FileOutOfDate(baseName, extension, messages);
+  if (status == kEmptyFilename || status == kFileDoesNotExist || status == kFreshnessError) return false;
+  if (status == kCsvUpToDate) return true;
+  if (status != kCsvOutOfDate) {
+    messages.Show("Error in " + label + ": Unknown return value from File Out Of Date - " + status + ".", "");
+    return false;
+  }
+  const std::filesystem::path target(baseName + ".csv");
+  try {
+    const auto lines = platform::ReadTextLines(SourcePath(baseName, extension));
+    if (!lines) throw std::runtime_error("Cannot read " + SourcePath(baseName, extension).string());
+    std::vector<std::string> out;
+    out.reserve(lines->size() + 1);
+    if (!header.empty()) out.push_back(header);
+    for (size_t i = 0; i < lines->size(); ++i) {
+      out.push_back(CsvLine((*lines)[i], header.empty() && i == 0, residual));
+    }
+    if (!platform::WriteTextLines(target, out)) throw std::runtime_error("Cannot write " + target.string());
+    return true;
+  } catch (const std::exception& failure) {
+    // An old table must not pass for up to date once its source has changed.
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    ReportUnexpected(messages, label + ": Error ", failure);
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ModifiedInEarlierSecond(const std::filesystem::path& file, const std::filesystem::path& reference) {
+  using std::chrono::floor;
+  using std::chrono::seconds;
+  return floor<seconds>(std::filesystem::last_write_time(file)) <
+         floor<seconds>(std::filesystem::last_write_time(reference));
+}
+
+std::string FileOutOfDate(const std::string& rawBase, const std::string& rawExtension, platform::MessageSink& messages) {
+  try {
+    const std::string baseName = platform::Trim(rawBase);
+    const std::string extension = platform::Trim(rawExtension);
+    if (baseName.empty()) {
+      messages.Show("Error in File Out Of Date: No filename specified.", "");
+      return kEmptyFilename;
+    }
+    const std::filesystem::path source = SourcePath(baseName, extension);
+    if (!std::filesystem::exists(source)) {
+      messages.Show("Error in File Out Of Date: " + source.string() + " does not exist.", "");
+      return kFileDoesNotExist;
+    }
+    const std::filesystem::path target(baseName + ".csv");
+    if (!std::filesystem::exists(target)) return kCsvOutOfDate;
+    return ModifiedInEarlierSecond(target, source) ? kCsvOutOfDate : kCsvUpToDate;
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "File Out Of Date: Error ", failure);
+    return kFreshnessError;
+  }
+}
+
+bool ConvertFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header,
+                      platform::MessageSink& messages) {
+  return Convert(baseName, extension, header, false, messages);
+}
+
+bool ConvertResidualFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header,
+                              platform::MessageSink& messages) {
+  return Convert(baseName, extension, header, true, messages);
+}
+
+bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, const std::string& mode,
+                            platform::MessageSink& messages) {
+  // The base names keep the spelling found on disk, so GIS_emp.prn becomes GIS_emp.csv.
+  const auto base = [&](const std::string& relative, const std::string& extension) {
+    const std::filesystem::path source = platform::ResolveAppPath(appFolder, relative + "." + extension);
+    return (source.parent_path() / source.stem()).string();
+  };
+  try {
+    if (mode == "CheckData" || mode == "CheckZones" || mode == "MappingOptions") {
+      for (const char* name : {"\\VORAN_SYS\\GIS_EMP", "\\VORAN_SYS\\GIS_HH", "\\VORAN_SYS\\GIS_LU"}) {
+        if (!ConvertFileToCSV(base(name, "prn"), "prn", "", messages)) return false;
+      }
+      return true;
+    }
+    if (mode == "ShowResiduals") {
+      MappingSettings settings;
+      if (!LoadSettingsVars(appFolder, &settings, messages)) return false;
+      const auto convertAll = [&](const std::string& prefix, int count, const std::vector<std::string>& codes) {
+        for (int k = 1; k <= count; ++k) {
+          const std::string header = "Zone,Observed,Estimated,Diff," + codes[static_cast<size_t>(k - 1)];
+          if (!ConvertResidualFileToCSV(base("\\VORAN_SYS\\CALIB\\" + prefix + std::to_string(k), "txt"), "txt", header,
+                                        messages)) {
+            return false;
+          }
+        }
+        return true;
+      };
+      return convertAll("emprese", settings.employmentCategories, settings.employmentCodes) &&
+             convertAll("drmresh", settings.householdCategories, settings.householdCodes);
+    }
+    messages.Show("Error in Convert Voran Files to CSV: Unknown spart " + mode + ".", "");
+    return false;
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "Mapping Options Click: Error ", failure);
+    return false;
+  }
+}
+
+}  // namespace forecast::mapping

@@ -1,0 +1,67 @@
+#include "mapping/gis_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace forecast::mapping {
+
+namespace {
+
+constexpr const char* kModuleName = "libforecast_gis.so";
+
+std::filesystem::path ProgramFolder() {
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path(ec) : program.parent_path();
+}
+
+}  // namespace
+
+const GisFunctions* LoadGisModule(std::string* error) {
+  static std::once_flag once;
+  static const GisFunctions* functions = nullptr;
+  static std::string reason;
+  std::call_once(once, [] {
+    const std::filesystem::path module = ProgramFolder() / kModuleName;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) handle = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      reason = "The GIS module " + module.string() + " cannot be loaded" + (why ? std::string(": ") + why : "") + ".";
+      return;
+    }
+    using Entry = const GisFunctions* (*)();
+    const auto entry = reinterpret_cast<Entry>(dlsym(handle, "ForecastGisFunctions"));
+    if (!entry) {
+      reason = "The GIS module " + module.string() + " has no entry point.";
+      return;
+    }
+    functions = entry();
+  });
+  if (!functions && error) *error = reason;
+  return functions;
+}
+
+std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesystem::path& file, std::string* error) {
+  const GisFunctions* gis = LoadGisModule(error);
+  std::vector<std::string> names;
+  if (!gis || !gis->readFieldNames(file, &names, error)) return std::nullopt;
+  return names;
+}
+
+bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName,
+                       std::vector<LayerFeature>* features, std::string* error) {
+  features->clear();
+  const GisFunctions* gis = LoadGisModule(error);
+  return gis && gis->readFeatures(file, fieldName, features, error);
+}
+
+bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
+                           std::string* error) {
+  const GisFunctions* gis = LoadGisModule(error);
+  return gis && gis->writeVoronoiLayer(shapefile, sites, islands, error);
+}
+
+}  // namespace forecast::mapping

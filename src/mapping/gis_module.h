@@ -1,0 +1,39 @@
+#pragma once
+
+#include "mapping/demo_zone_layer.h"
+#include "mapping/zone_layer.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace forecast::mapping {
+
+// The layer files are read and written by GDAL, which brings in a hundred
+// shared libraries. It lives in a module of its own, loaded on first use, so
+// that every other start of the program stays quick.
+struct GisFunctions {
+  bool (*readFieldNames)(const std::filesystem::path& file, std::vector<std::string>* names, std::string* error);
+  bool (*readFeatures)(const std::filesystem::path& file, const std::string& fieldName,
+                       std::vector<LayerFeature>* features, std::string* error);
+  bool (*writeVoronoiLayer)(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
+                            std::string* error);
+};
+
+// The module's functions, loaded from beside the program; nothing, with a
+// reason, when the module cannot be loaded.
+const GisFunctions* LoadGisModule(std::string* error);
+
+// The module's own definitions of the functions above.
+namespace gis {
+bool ReadFieldNames(const std::filesystem::path& file, std::vector<std::string>* names, std::string* error);
+bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldName, std::vector<LayerFeature>* features,
+                  std::string* error);
+bool WriteVoronoiLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
+                       std::string* error);
+}  // namespace gis
+
+}  // namespace forecast::mapping
+
+// The module's one entry point.
+extern "C" const forecast::mapping::GisFunctions* ForecastGisFunctions();

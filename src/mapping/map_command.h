@@ -1,0 +1,32 @@
+#pragma once
+
+#include "mapping/classification.h"
+#include "platform/messages.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace forecast::mapping {
+
+// What `forecast map` is asked to draw or export.
+struct MapRequest {
+  std::filesystem::path appFolder;
+  std::string run;
+  int year = 0;
+  std::string variable;
+  std::string compareRun;  // empty: no comparison
+  int compareYear = 0;
+  bool percent = false;    // a comparison in percent of the other map
+  int classes = 5;
+  ClassMethod method = ClassMethod::Quantile;
+  std::filesystem::path png, pdf, gpkg;
+};
+
+// Prepares the map data when needed, then draws the map as PNG or PDF or
+// exports the zones with all their values as a GeoPackage. Needs a
+// QGuiApplication (offscreen will do). 0 on success, 2 when the zone field is
+// unknown (the fields are listed), 1 on a failure.
+int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages);
+
+}  // namespace forecast::mapping

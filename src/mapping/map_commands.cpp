@@ -1,0 +1,65 @@
+#include "mapping/map_commands.h"
+
+#include "mapping/adjacency.h"
+#include "mapping/map_prep.h"
+#include "mapping/zone_layer.h"
+
+#include <cstdio>
+
+namespace forecast::mapping {
+
+namespace {
+
+// Zone numbers are 16-bit throughout the suite.
+constexpr int kLargestZoneNumber = 32767;
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+
+}  // namespace
+
+int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string& zoneField, std::ostream& out,
+                      std::ostream& err, platform::MessageSink& messages) {
+  const MapPrepResult result = PrepareMapData(std::filesystem::absolute(appFolder), zoneField, messages,
+                                              [&](const std::string& step, double seconds) {
+                                                out << step << ": " << Seconds(seconds) << '\n';
+                                              });
+  for (const std::string& note : result.notes) err << "zone layer: " << note << '\n';
+  switch (result.outcome) {
+    case MapPrepResult::Outcome::Built:
+      for (const auto& database : result.databases) out << "written: " << database.string() << '\n';
+      return 0;
+    case MapPrepResult::Outcome::Current:
+      out << "The density databases are current; nothing to rebuild.\n";
+      return 0;
+    case MapPrepResult::Outcome::NeedsZoneField:
+      out << "Choose the field of Zone.shp that holds the zone number with --zone-field NAME. The fields:\n";
+      for (const std::string& field : result.offeredFields) out << "  " << field << '\n';
+      return 2;
+    case MapPrepResult::Outcome::Failed:
+      break;
+  }
+  return 1;
+}
+
+int RunAdjacencyCommand(const std::filesystem::path& layerFile, const std::string& field, std::ostream& out,
+                        std::ostream& err) {
+  std::vector<LayerFeature> features;
+  std::string error;
+  if (!ReadLayerFeatures(layerFile, field, &features, &error)) {
+    err << "forecast: " << error << '\n';
+    return 1;
+  }
+  const Adjacency adjacency = FindAdjacentNeighbors(features, kLargestZoneNumber);
+  for (const std::string& note : adjacency.notes) err << note << '\n';
+  std::string text;
+  for (const std::string& line : adjacency.lines) text += line + "\r\n";
+  out << text;
+  out.flush();
+  return 0;
+}
+
+}  // namespace forecast::mapping

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace forecast::mapping {
+
+// forecast map-prep: prepares the map data and prints one line per step with
+// its time, then the databases written. 0 when done or current, 2 when the
+// zone field must be chosen (the fields are listed), 1 on a failure.
+int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string& zoneField, std::ostream& out,
+                      std::ostream& err, platform::MessageSink& messages);
+
+// forecast adjacency: the adjacency lines of any polygon layer OGR reads;
+// the layer's faults go to err.
+int RunAdjacencyCommand(const std::filesystem::path& layerFile, const std::string& field, std::ostream& out,
+                        std::ostream& err);
+
+}  // namespace forecast::mapping

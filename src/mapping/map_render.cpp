@@ -1,0 +1,198 @@
+#include "mapping/map_render.h"
+
+#include "mapping/classification.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forecast::mapping {
+
+namespace {
+
+const QColor kNoDataFill(236, 236, 236);
+const QColor kNoDataHatch(140, 140, 140);
+const QColor kOutline(80, 80, 80);
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  const auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// A ramp of colour stops, read at t in [0, 1].
+QColor Ramp(const std::vector<QColor>& stops, double t) {
+  t = std::clamp(t, 0.0, 1.0) * static_cast<double>(stops.size() - 1);
+  const size_t below = std::min(static_cast<size_t>(t), stops.size() - 2);
+  return Mix(stops[below], stops[below + 1], t - static_cast<double>(below));
+}
+
+void FillNoData(QPainter& painter, const QPainterPath& path) {
+  painter.fillPath(path, kNoDataFill);
+  QBrush hatch(kNoDataHatch, Qt::BDiagPattern);
+  painter.fillPath(path, hatch);
+}
+
+void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, bool anyNoData) {
+  const int classes = static_cast<int>(view.bounds.size()) - 1;
+  const double row = std::min(34.0, area.height() / (classes + 4));
+  const double box = row * 0.7;
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(row * 0.5));
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  double y = area.top();
+  painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignVCenter,
+                   view.method.isEmpty() ? QStringLiteral("Classes") : view.method);
+  y += row;
+  for (int i = 0; i < classes; ++i, y += row) {
+    const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
+    painter.fillRect(swatch, ClassColour(i, classes, view.diverging));
+    painter.setPen(kOutline);
+    painter.drawRect(swatch);
+    painter.setPen(Qt::black);
+    const QString label = QString::fromStdString(BoundText(view.bounds[static_cast<size_t>(i)])) + QStringLiteral(" – ") +
+                          QString::fromStdString(BoundText(view.bounds[static_cast<size_t>(i + 1)]));
+    painter.drawText(QRectF(swatch.right() + row * 0.4, y, area.width() - box - row * 0.4, row),
+                     Qt::AlignLeft | Qt::AlignVCenter, label);
+  }
+  if (anyNoData || classes < 1) {
+    const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
+    QPainterPath path;
+    path.addRect(swatch);
+    FillNoData(painter, path);
+    painter.setPen(kOutline);
+    painter.drawRect(swatch);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(swatch.right() + row * 0.4, y, area.width() - box - row * 0.4, row),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("No data"));
+  }
+}
+
+}  // namespace
+
+QColor ClassColour(int classIndex, int classCount, bool diverging) {
+  static const std::vector<QColor> sequential = {QColor(255, 255, 204), QColor(254, 217, 118), QColor(253, 141, 60),
+                                                 QColor(227, 26, 28), QColor(128, 0, 38)};
+  static const std::vector<QColor> divergent = {QColor(33, 102, 172), QColor(146, 197, 222), QColor(247, 247, 247),
+                                                QColor(244, 165, 130), QColor(178, 24, 43)};
+  const double t = classCount <= 1 ? 0.5 : static_cast<double>(classIndex) / (classCount - 1);
+  return Ramp(diverging ? divergent : sequential, t);
+}
+
+std::vector<QPainterPath> ZonePaths(const ZoneShapes& shapes) {
+  std::vector<QPainterPath> paths;
+  paths.reserve(shapes.shapes.size());
+  for (const ZoneShape& shape : shapes.shapes) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const auto& polygon : shape.polygons) {
+      for (const Ring& ring : polygon) {
+        if (ring.empty()) continue;
+        path.moveTo(ring[0].first, ring[0].second);
+        for (size_t i = 1; i < ring.size(); ++i) path.lineTo(ring[i].first, ring[i].second);
+        path.closeSubpath();
+      }
+    }
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& shapes,
+                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.fillRect(area, Qt::white);
+  const double unit = std::min(area.width(), area.height()) / 40.0;
+  // Title and subtitle above, legend on the right, the map in the rest.
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(unit * 1.3));
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const QRectF titleArea(area.left() + unit, area.top() + unit * 0.5, area.width() - 2 * unit, unit * 2);
+  painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, view.title);
+  font.setBold(false);
+  font.setPixelSize(static_cast<int>(unit * 0.9));
+  painter.setFont(font);
+  painter.drawText(titleArea.translated(0, unit * 1.8), Qt::AlignLeft | Qt::AlignVCenter, view.subtitle);
+  const double legendWidth = std::max(area.width() * 0.22, unit * 9);
+  const QRectF mapArea(area.left() + unit, area.top() + unit * 5, area.width() - legendWidth - 3 * unit,
+                       area.height() - unit * 6);
+  const QRectF legendArea(mapArea.right() + unit, mapArea.top(), legendWidth, mapArea.height());
+
+  QTransform toArea;
+  const double width = std::max(shapes.maxX - shapes.minX, 1e-9);
+  const double height = std::max(shapes.maxY - shapes.minY, 1e-9);
+  const double scale = std::min(mapArea.width() / width, mapArea.height() / height);
+  // North up: the layer's y grows upwards, the page's downwards.
+  toArea.translate(mapArea.center().x(), mapArea.center().y());
+  toArea.scale(scale, -scale);
+  toArea.translate(-(shapes.minX + shapes.maxX) / 2, -(shapes.minY + shapes.maxY) / 2);
+
+  const int classes = static_cast<int>(view.bounds.size()) - 1;
+  bool anyNoData = false;
+  QPen outline(kOutline);
+  outline.setCosmetic(true);
+  outline.setWidthF(0.6);
+  for (size_t i = 0; i < shapes.shapes.size() && i < paths.size(); ++i) {
+    const int zone = shapes.shapes[i].zone;
+    const double value = zone >= 1 && static_cast<size_t>(zone) <= values.size() ? values[static_cast<size_t>(zone - 1)]
+                                                                                  : std::nan("");
+    const QPainterPath path = toArea.map(paths[i]);
+    const int cls = ClassOf(value, view.bounds);
+    if (cls < 0) {
+      anyNoData = true;
+      FillNoData(painter, path);
+    } else {
+      painter.fillPath(path, ClassColour(cls, classes, view.diverging));
+    }
+    painter.strokePath(path, outline);
+  }
+  PaintLegend(painter, legendArea, view, anyNoData);
+  painter.restore();
+  return toArea;
+}
+
+RenderedMap RenderMap(const ZoneShapes& shapes, const std::vector<double>& values, const MapView& view, QSize size) {
+  RenderedMap rendered;
+  rendered.image = QImage(size, QImage::Format_RGB32);
+  rendered.image.fill(Qt::white);
+  QPainter painter(&rendered.image);
+  rendered.layerToImage = PaintMap(painter, QRectF(QPointF(0, 0), QSizeF(size)), shapes, ZonePaths(shapes), values, view);
+  return rendered;
+}
+
+bool WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view, std::string* error) {
+  const RenderedMap rendered = RenderMap(shapes, values, view);
+  if (!rendered.image.save(QString::fromStdString(file.string()), "PNG")) {
+    *error = "The map cannot be written to " + file.string() + ".";
+    return false;
+  }
+  return true;
+}
+
+bool WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view, std::string* error) {
+  QPdfWriter writer(QString::fromStdString(file.string()));
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageOrientation(QPageLayout::Landscape);
+  writer.setResolution(150);
+  writer.setTitle(view.title);
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    *error = "The map cannot be written to " + file.string() + ".";
+    return false;
+  }
+  const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+  PaintMap(painter, QRectF(0, 0, page.width(), page.height()), shapes, ZonePaths(shapes), values, view);
+  painter.end();
+  return true;
+}
+
+}  // namespace forecast::mapping

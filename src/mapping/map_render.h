@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mapping/zone_shapes.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace forecast::mapping {
+
+// What a map shows besides its zones: title lines and the classes.
+struct MapView {
+  QString title;                // the variable
+  QString subtitle;             // run and year, or the comparison
+  QString method;               // how the classes were made
+  std::vector<double> bounds;   // class bounds, see ClassBounds
+  bool diverging = false;       // a difference map: blue below zero, red above
+};
+
+// The fill of a class: a sequential ramp from pale yellow to dark red, or a
+// diverging ramp from blue through near-white to red.
+QColor ClassColour(int classIndex, int classCount, bool diverging);
+
+// The zones' outlines as painter paths in layer coordinates, made once per layer.
+std::vector<QPainterPath> ZonePaths(const ZoneShapes& shapes);
+
+// Paints title, zones and legend into the area. values holds zone z at index
+// z - 1. Returns the transform from layer coordinates to the painter's.
+QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& shapes,
+                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view);
+
+struct RenderedMap {
+  QImage image;
+  QTransform layerToImage;
+};
+RenderedMap RenderMap(const ZoneShapes& shapes, const std::vector<double>& values, const MapView& view,
+                      QSize size = QSize(1400, 1000));
+
+// The map as a picture file or as one PDF page; false with a reason.
+bool WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view, std::string* error);
+bool WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view, std::string* error);
+
+}  // namespace forecast::mapping

@@ -1,0 +1,128 @@
+#include "mapping/map_values.h"
+
+#include "mapping/classification.h"
+#include "mapping/csv_conversion.h"
+#include "mapping/mapping_errors.h"
+#include "platform/database.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace forecast::mapping {
+
+using platform::Database;
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+void ReadDensityDatabases(const std::filesystem::path& appFolder, MapData* data) {
+  for (const char* type : kDensityTypes) {
+    const auto db = Database::Open(DensityDatabasePath(appFolder, type), Database::Mode::ReadOnly);
+    for (const MappingRun& run : data->runs) {
+      const auto table = db->ReadTable(std::string(type) + "_" + run.code);
+      DensityTable& values = data->densities[type][run.code];
+      values.assign(static_cast<size_t>(data->settings.zones), std::vector<double>(run.years.size(), kUndefinedDensity));
+      const int zoneColumn = table.ColumnIndex("Zone");
+      for (const platform::Row& row : table.rows) {
+        const auto zone = row[static_cast<size_t>(zoneColumn)].ToInteger();
+        if (zone < 1 || zone > data->settings.zones) continue;
+        for (size_t y = 0; y < run.years.size(); ++y) {
+          const int column = table.ColumnIndex(run.code + "_" + std::to_string(run.years[y]));
+          const auto value = column < 0 ? std::nullopt : row[static_cast<size_t>(column)].AsNumber();
+          if (value && std::isfinite(*value)) values[static_cast<size_t>(zone - 1)][y] = *value;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const MappingRun* MapData::FindRun(const std::string& code) const {
+  for (const MappingRun& run : runs) {
+    if (run.code == code) return &run;
+  }
+  return nullptr;
+}
+
+bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages) {
+  if (!LoadSettingsVars(appFolder, &data->settings, messages)) return false;
+  if (!LoadPoliciesFromDB(appFolder, data->settings, &data->runs, messages)) return false;
+  if (!ConvertVoranFilesToCSV(appFolder, "MappingOptions", messages)) return false;
+  if (!ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages)) return false;
+  try {
+    ReadDensityDatabases(appFolder, data);
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "Read Density Databases: Error ", failure);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> MapVariables(const MappingSettings& settings) {
+  std::vector<std::string> variables = settings.employmentCodes;
+  variables.insert(variables.end(), settings.householdCodes.begin(), settings.householdCodes.end());
+  variables.push_back("Usable");
+  for (const char* type : kDensityTypes) variables.emplace_back(type);
+  return variables;
+}
+
+std::optional<std::vector<double>> VariableValues(const MapData& data, const std::string& variable,
+                                                  const std::string& runCode, int year, std::string* error) {
+  const MappingRun* run = data.FindRun(runCode);
+  if (!run) {
+    *error = "The run " + runCode + " has no complete results.";
+    return std::nullopt;
+  }
+  const auto yearAt = std::find(run->years.begin(), run->years.end(), year);
+  if (yearAt == run->years.end()) {
+    *error = "The run " + runCode + " has no year " + std::to_string(year) + ".";
+    return std::nullopt;
+  }
+  const size_t yearIndex = static_cast<size_t>(yearAt - run->years.begin());
+  const size_t zones = static_cast<size_t>(data.settings.zones);
+  std::vector<double> values(zones, kUndefinedDensity);
+  const auto density = data.densities.find(variable);
+  if (density != data.densities.end()) {
+    const auto table = density->second.find(runCode);
+    if (table == density->second.end()) {
+      *error = "The density databases hold no table for the run " + runCode + ".";
+      return std::nullopt;
+    }
+    for (size_t z = 0; z < zones && z < table->second.size(); ++z) values[z] = table->second[z][yearIndex];
+    return values;
+  }
+  std::string type;
+  if (Contains(data.settings.employmentCodes, variable)) type = "Employment";
+  else if (Contains(data.settings.householdCodes, variable)) type = "Households";
+  else if (variable == "Usable") type = "Land Use";
+  else {
+    *error = "Unknown variable " + variable + ".";
+    return std::nullopt;
+  }
+  platform::RecordingMessages quiet;
+  const std::string name = GetFieldName(type, variable, year, runCode, data.settings.currentDataYear, quiet);
+  for (size_t z = 0; z < zones; ++z) {
+    const int zone = static_cast<int>(z + 1);
+    if (data.variables.HasZone(zone)) values[z] = data.variables.Get(zone, name, quiet);
+  }
+  return values;
+}
+
+std::vector<double> DifferenceValues(const std::vector<double>& values, const std::vector<double>& against, bool percent) {
+  std::vector<double> difference(values.size(), kUndefinedDensity);
+  for (size_t i = 0; i < values.size() && i < against.size(); ++i) {
+    if (IsNoData(values[i]) || IsNoData(against[i])) continue;
+    if (!percent) {
+      difference[i] = values[i] - against[i];
+    } else if (against[i] != 0) {
+      difference[i] = (values[i] - against[i]) / std::abs(against[i]) * 100.0;
+    }
+  }
+  return difference;
+}
+
+}  // namespace forecast::mapping

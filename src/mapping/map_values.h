@@ -1,0 +1,43 @@
+#pragma once
+
+#include "mapping/densities.h"
+#include "mapping/mapping_data.h"
+#include "mapping/mapping_settings.h"
+#include "mapping/zone_variables.h"
+#include "platform/messages.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forecast::mapping {
+
+// Everything a map can show: the settings, the runs, the container and the
+// three indicators read back from their databases.
+struct MapData {
+  MappingSettings settings;
+  std::vector<MappingRun> runs;
+  ZoneVariables variables;
+  Densities densities;
+  const MappingRun* FindRun(const std::string& code) const;
+};
+
+// Loads the map data of a prepared region (the databases must be current).
+bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages);
+
+// The variables a map offers: the employment codes, the household codes,
+// Usable and the three indicator types.
+std::vector<std::string> MapVariables(const MappingSettings& settings);
+
+// The value of every zone 1..Z (index zone - 1) of a variable in a run's year;
+// the undefined value where there is none. Nothing, with a reason, for an
+// unknown variable, run or year.
+std::optional<std::vector<double>> VariableValues(const MapData& data, const std::string& variable,
+                                                  const std::string& run, int year, std::string* error);
+
+// The change from the second set to the first, per zone: absolute, or in
+// percent of the second (undefined where that is 0). Undefined where either is.
+std::vector<double> DifferenceValues(const std::vector<double>& values, const std::vector<double>& against, bool percent);
+
+}  // namespace forecast::mapping

@@ -1,0 +1,213 @@
+#include "mapping/mapping_data.h"
+
+#include "mapping/mapping_errors.h"
+#include "platform/app_path.h"
+#include "platform/database.h"
+#include "platform/text.h"
+#include "platform/text_file.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace forecast::mapping {
+
+using platform::Database;
+using platform::QueryResult;
+
+namespace {
+
+int ZoneNumber(const std::string& text) {
+  const std::optional<double> value = platform::ParseNumber(text);
+  if (!value || std::floor(*value) != *value || *value < -32768 || *value > 32767) {
+    throw std::invalid_argument("Type mismatch: zone " + text);
+  }
+  return static_cast<int>(*value);
+}
+
+double Number(const platform::Value& value, const std::string& what) {
+  const std::optional<double> number = value.IsNull() ? std::nullopt : value.AsNumber();
+  if (!number || !std::isfinite(*number)) throw std::invalid_argument("Invalid use of Null: " + what);
+  return *number;
+}
+
+int Column(const QueryResult& table, const std::string& name, const std::string& tableName) {
+  const int index = table.ColumnIndex(name);
+  if (index < 0) throw std::runtime_error("Item not found in this collection: " + name + " in " + tableName);
+  return index;
+}
+
+// Whether the table exists and holds exactly one row per zone.
+bool CheckDBTable(const Database& db, const std::string& table, int zones) {
+  if (!db.TableExists(table)) return false;
+  const QueryResult count = db.Query("SELECT COUNT(*) FROM " + Database::QuoteIdentifier(table));
+  return !count.rows.empty() && count.rows[0][0].ToInteger() == zones;
+}
+
+std::vector<int> ProjectionYears(const std::filesystem::path& appFolder) {
+  const auto db = Database::Open(platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\BL_FORCST_IN.mdb"),
+                                 Database::Mode::ReadOnly);
+  const QueryResult table = db->ReadTable("Projections");
+  const int f1 = Column(table, "F1", "Projections");
+  std::vector<int> years;
+  // Rows 1 and 2 are headings; each further row is one forecast period.
+  for (size_t row = 2; row < table.rows.size(); ++row) {
+    years.push_back(static_cast<int>(Number(table.rows[row][static_cast<size_t>(f1)], "Projections.F1")));
+  }
+  return years;
+}
+
+void ReadTable(const Database& db, const std::string& kind, int year, const MappingRun& run,
+               const MappingSettings& settings, ZoneVariables* variables, platform::MessageSink& messages) {
+  const std::string name = kind + "_" + std::to_string(year) + "_" + run.code;
+  const QueryResult table = db.ReadTable(name);
+  const bool employment = kind == "EMP";
+  const std::vector<std::string>& codes = employment ? settings.employmentCodes : settings.householdCodes;
+  struct Item {
+    int column;
+    std::string variable;
+  };
+  std::vector<Item> items;
+  const auto add = [&](const std::string& type, const std::string& code) {
+    const std::string variable = GetFieldName(type, code, year, run.code, settings.currentDataYear, messages);
+    if (variable.empty()) throw AlreadyReported();
+    items.push_back({Column(table, code, name), variable});
+  };
+  for (const std::string& code : codes) add(employment ? "Employment" : "Households", code);
+  if (!employment) add("Land Use", "Usable");
+  const int zoneColumn = Column(table, "zone", name);
+  for (const platform::Row& row : table.rows) {
+    const int zone = ZoneNumber(row[static_cast<size_t>(zoneColumn)].ToText());
+    for (const Item& item : items) {
+      const double value = Number(row[static_cast<size_t>(item.column)], name + "." + table.columns[static_cast<size_t>(item.column)]);
+      if (!variables->Add(zone, item.variable, value, messages)) throw AlreadyReported();
+    }
+  }
+}
+
+}  // namespace
+
+std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder, const std::string& runCode) {
+  return platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\" + runCode + "_FORCST_OUT.mdb");
+}
+
+bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
+                        std::vector<MappingRun>* runs, platform::MessageSink& messages) {
+  runs->clear();
+  try {
+    const std::vector<int> projectionYears = ProjectionYears(appFolder);
+    const auto input = Database::Open(platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\BL_FORCST_IN.mdb"),
+                                      Database::Mode::ReadOnly);
+    const QueryResult runtype = input->ReadTable("runtype");
+    const int codeColumn = Column(runtype, "run_type", "runtype");
+    const int descriptionColumn = Column(runtype, "run_type_desc", "runtype");
+    const int periodsColumn = Column(runtype, "run_type_num_fcst_yrs", "runtype");
+    for (const platform::Row& row : runtype.rows) {
+      MappingRun run;
+      run.code = platform::Trim(row[static_cast<size_t>(codeColumn)].ToText());
+      run.description = row[static_cast<size_t>(descriptionColumn)].ToText();
+      const auto periods = row[static_cast<size_t>(periodsColumn)].AsNumber();
+      if (run.code.empty() || !periods || *periods < 1) continue;
+      const size_t count = static_cast<size_t>(*periods);
+      const std::filesystem::path file = ResultDatabasePath(appFolder, run.code);
+      if (count > projectionYears.size() || !platform::IsUsableFile(file)) continue;
+      run.years.push_back(settings.currentDataYear);
+      run.years.insert(run.years.end(), projectionYears.begin(), projectionYears.begin() + static_cast<long>(count));
+      const auto results = Database::Open(file, Database::Mode::ReadOnly);
+      bool complete = true;
+      for (size_t i = 1; i < run.years.size() && complete; ++i) {
+        const std::string year = std::to_string(run.years[i]);
+        complete = CheckDBTable(*results, "EMP_" + year + "_" + run.code, settings.zones) &&
+                   CheckDBTable(*results, "HH_" + year + "_" + run.code, settings.zones);
+      }
+      if (complete) runs->push_back(std::move(run));
+    }
+    return true;
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "Load Policies From DB: Error ", failure);
+    return false;
+  }
+}
+
+bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, const std::string& type,
+                 ZoneVariables* variables, platform::MessageSink& messages) {
+  std::string name;
+  const std::vector<std::string>* codes = nullptr;
+  if (type == "Employment") {
+    name = "GIS_EMP.csv";
+    codes = &settings.employmentCodes;
+  } else if (type == "Households") {
+    name = "GIS_HH.csv";
+    codes = &settings.householdCodes;
+  } else if (type == "Land Use") {
+    name = "GIS_LU.csv";
+    codes = &settings.landUseCodes;
+  } else {
+    messages.Show("Error in Read GIS File: Unknown Employment/Household/Land Use type " + type + ".", "");
+    return false;
+  }
+  try {
+    const std::filesystem::path file = platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\" + name);
+    if (!std::filesystem::exists(file)) {
+      messages.Show("Error in Read GIS File: " + file.string() + " does not exist.", "");
+      return false;
+    }
+    const auto lines = platform::ReadTextLines(file);
+    if (!lines) throw std::runtime_error("Cannot read " + file.string());
+    std::vector<std::string> variableNames;
+    for (const std::string& code : *codes) {
+      variableNames.push_back(GetFieldName(type, code, settings.currentDataYear, "BL", settings.currentDataYear, messages));
+      if (variableNames.back().empty()) return false;
+    }
+    for (size_t i = 1; i < lines->size(); ++i) {
+      const std::string line = platform::Trim((*lines)[i]);
+      if (line.empty()) continue;
+      const std::vector<std::string> columns = platform::Split(line, ',');
+      if (columns.size() < codes->size() + 1) {
+        throw std::runtime_error("Subscript out of range: line " + std::to_string(i + 1) + " of " + file.string() +
+                                 " has too few values");
+      }
+      const int zone = ZoneNumber(columns[0]);
+      for (size_t k = 0; k < codes->size(); ++k) {
+        const std::optional<double> value = platform::ParseNumber(columns[k + 1]);
+        if (!value || !std::isfinite(*value)) {
+          throw std::invalid_argument("Type mismatch: " + columns[k + 1] + " in " + file.string());
+        }
+        if (!variables->Add(zone, variableNames[k], *value, messages)) return false;
+      }
+    }
+    return true;
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "ReadGIS_File: Error ", failure);
+    return false;
+  }
+}
+
+bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
+             const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages) {
+  *variables = ZoneVariables();
+  for (const char* type : {"Employment", "Households", "Land Use"}) {
+    if (!ReadGISFile(appFolder, settings, type, variables, messages)) return false;
+  }
+  for (const MappingRun& run : runs) {
+    try {
+      const std::filesystem::path file = ResultDatabasePath(appFolder, run.code);
+      if (!std::filesystem::exists(file)) {
+        messages.Show("Could not find the database " + file.string(), "");
+        continue;
+      }
+      const auto db = Database::Open(file, Database::Mode::ReadOnly);
+      for (size_t i = 1; i < run.years.size(); ++i) {
+        ReadTable(*db, "EMP", run.years[i], run, settings, variables, messages);
+        ReadTable(*db, "HH", run.years[i], run, settings, variables, messages);
+      }
+    } catch (const AlreadyReported&) {
+      return false;
+    } catch (const std::exception& failure) {
+      ReportUnexpected(messages, "ReadTable: Error ", failure);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace forecast::mapping

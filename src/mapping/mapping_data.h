@@ -1,0 +1,40 @@
+#pragma once
+
+#include "mapping/mapping_settings.h"
+#include "mapping/zone_variables.h"
+#include "platform/messages.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace forecast::mapping {
+
+// A forecast run with complete results, as the maps show it.
+struct MappingRun {
+  std::string code;         // run_type, e.g. BL
+  std::string description;  // run_type_desc
+  // Index 0 the region's current data year, then the run's forecast years.
+  std::vector<int> years;
+};
+
+// The run's result database in VORAN_SYS.
+std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder, const std::string& runCode);
+
+// The runs of the runtype table, in its order, that have forecast periods and
+// a result database holding an EMP and an HH table of Z rows for every
+// forecast year. A run lacking any of them is left out without a message.
+bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
+                        std::vector<MappingRun>* runs, platform::MessageSink& messages);
+
+// A fresh container with the base-year values of the GIS tables and every
+// run's forecast values, named by GetFieldName.
+bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
+             const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages);
+
+// One base-year table: "Employment" (GIS_EMP.csv), "Households" (GIS_HH.csv)
+// or "Land Use" (GIS_LU.csv).
+bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, const std::string& type,
+                 ZoneVariables* variables, platform::MessageSink& messages);
+
+}  // namespace forecast::mapping

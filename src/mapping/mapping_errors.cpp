@@ -1,0 +1,18 @@
+#include "mapping/mapping_errors.h"
+
+#include <system_error>
+
+namespace forecast::mapping {
+
+int ErrorNumber(const std::exception& failure) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) return system->code().value();
+  return 0;
+}
+
+void ReportUnexpected(platform::MessageSink& messages, std::string_view label, const std::exception& failure,
+                      std::string_view suffix) {
+  messages.Show(std::string(label) + std::to_string(ErrorNumber(failure)) + " - " + failure.what() + std::string(suffix),
+                "Error");
+}
+
+}  // namespace forecast::mapping

@@ -1,0 +1,145 @@
+#include "mapping/mapping_settings.h"
+
+#include "mapping/mapping_errors.h"
+#include "platform/app_path.h"
+#include "platform/text.h"
+#include "platform/text_file.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace forecast::mapping {
+
+namespace {
+
+constexpr const char* kShuttingDown = "\nMap It is shutting down.";
+
+int ToInteger(const std::string& text) {
+  const std::optional<double> number = platform::ParseNumber(text);
+  if (!number || *number != static_cast<double>(static_cast<long long>(*number)) || *number < -2147483648.0 ||
+      *number > 2147483647.0) {
+    throw std::invalid_argument("Type mismatch: " + text);
+  }
+  return static_cast<int>(*number);
+}
+
+// Category codes: the names, then the total's code at index count.
+bool SetUpCodes(const std::string& key, int count, const std::string& totalCode, const std::string& missingMessage,
+                const MappingSettings& settings, std::vector<std::string>* codes, platform::MessageSink& messages) {
+  const auto found = settings.values.find(key);
+  if (found == settings.values.end() || found->second.empty()) {
+    messages.Show(missingMessage, "");
+    return false;
+  }
+  // A region of a single category writes one name; it is still a list of one.
+  auto names = ParseCategoriesLine(found->second, count, messages);
+  if (!names) return false;
+  names->resize(static_cast<size_t>(std::max(count, 0)));
+  *codes = std::move(*names);
+  codes->push_back(totalCode);
+  return true;
+}
+
+}  // namespace
+
+bool ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* settings, platform::MessageSink& messages) {
+  try {
+    settings->values.clear();
+    const std::filesystem::path file = platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\settings.txt");
+    if (!std::filesystem::exists(file)) {
+      messages.Show("Error in Read Settings File: " + file.string() + " does not exist.", "");
+      return false;
+    }
+    const auto lines = platform::ReadTextLines(file);
+    if (!lines) throw std::runtime_error("Cannot read " + file.string());
+    if (lines->empty()) throw std::runtime_error("Input past end of file");
+    int counts[3] = {0, 0, 0};
+    int found = 0;
+    for (const std::string& raw : platform::Split(platform::Trim((*lines)[0]), ' ')) {
+      const std::string piece = platform::Trim(raw);
+      if (piece.empty()) continue;
+      if (found == 3) {
+        messages.Show("Error in Read Settings File: Too many items in first line of settings.txt.", "");
+        return false;
+      }
+      counts[found++] = ToInteger(piece);
+    }
+    settings->zones = counts[0];
+    settings->employmentCategories = counts[1];
+    settings->householdCategories = counts[2];
+    for (size_t i = 1; i < lines->size(); ++i) {
+      const std::string& line = (*lines)[i];
+      if (platform::Trim(line).empty()) break;
+      const std::vector<std::string> parts = platform::Split(line, ':');
+      if (parts.size() != 2) {
+        messages.Show("Error in Read Settings File: Error reading from settings.txt.  Read line: " + line + ".", "");
+        return false;
+      }
+      settings->values[platform::Trim(parts[0])] = platform::Trim(parts[1]);
+    }
+    return true;
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "Read Settings File: Error #", failure, kShuttingDown);
+    return false;
+  }
+}
+
+std::optional<std::vector<std::string>> ParseCategoriesLine(const std::string& line, int count,
+                                                            platform::MessageSink& messages) {
+  if (line.empty()) {
+    messages.Show("Error in Parse Categories Line: No line was passed in.", "");
+    return std::nullopt;
+  }
+  std::vector<std::string> items = platform::Split(platform::Trim(line), ',');
+  items.resize(static_cast<size_t>(count < 2 ? 1 : count));
+  return items;
+}
+
+bool LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* settings, platform::MessageSink& messages) {
+  if (!ReadSettingsFile(appFolder, settings, messages)) return false;
+  try {
+    if (!SetUpCodes("The employment categories", settings->employmentCategories, "TOT_EMP",
+                    "Error in Load Settings Vars: The employment categories line was not found in settings.txt.",
+                    *settings, &settings->employmentCodes, messages)) {
+      return false;
+    }
+    if (!SetUpCodes("The household categories", settings->householdCategories, "TOTAL_HHS",
+                    "Error in Load Settings Vars: The household categories line was not found in settings.txt.",
+                    *settings, &settings->householdCodes, messages)) {
+      return false;
+    }
+    settings->landUseCodes = {"Usable"};
+    const auto year = settings->values.find("The current data year");
+    const auto items =
+        ParseCategoriesLine(year == settings->values.end() ? std::string() : year->second, 1, messages);
+    if (!items) return false;
+    const int value = ToInteger(platform::Trim(items->front()));
+    if (value < -32768 || value > 32767) throw std::out_of_range("Overflow: " + items->front());
+    settings->currentDataYear = value;
+    return true;
+  } catch (const std::exception& failure) {
+    ReportUnexpected(messages, "Load Settings Vars: Error #", failure, kShuttingDown);
+    return false;
+  }
+}
+
+std::string GetFieldName(const std::string& type, const std::string& category, int year, const std::string& forecastName,
+                         int currentDataYear, platform::MessageSink& messages) {
+  std::string name = category;
+  if (name == "Total Households") name = "TOTAL_HHS";
+  else if (name == "Total Employment") name = "TOT_EMP";
+  else if (name == "Total Population") name = "TOTAL_POPN";
+  else if (name == "Total Area") name = "TOTAL_AREA";
+  const std::string yearText = std::to_string(year);
+  if (year == currentDataYear) {
+    if (type == "Employment" || type == "Households") return name + yearText;
+    if (type == "Land Use") return name;
+    return "";
+  }
+  if (type == "Employment") return "EMP_" + yearText + "_" + forecastName + "_" + name;
+  if (type == "Households" || type == "Land Use") return "HH_" + yearText + "_" + forecastName + "_" + name;
+  messages.Show("Error in Get Field Name: Unknown category type " + type, "");
+  return "";
+}
+
+}  // namespace forecast::mapping

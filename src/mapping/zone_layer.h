@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forecast::mapping {
+
+// The field of the zone layer that the chooser never offers: the map's own scratch field.
+inline constexpr const char* kMapScratchField = "VoranCalc";
+
+// One feature of a polygon layer as the neighbour search needs it.
+struct LayerFeature {
+  long long number = 0;                 // the feature's number in the layer
+  std::optional<long long> zoneValue;   // the zone field's value; nothing when empty or not a whole number
+  std::string zoneText;                 // the value as stored, for messages
+  std::vector<unsigned char> wkb;       // two-dimensional shape; empty when the feature has none
+};
+
+// Zone.shp in the application folder, found without regard to case.
+std::filesystem::path ZoneLayerPath(const std::filesystem::path& appFolder);
+// VORAN_SYS\shapefileJoinField.txt.
+std::filesystem::path ZoneFieldFile(const std::filesystem::path& appFolder);
+
+// The attribute field names of the first layer of any vector file OGR reads,
+// in field order. Nothing, with a reason, when it cannot be opened.
+std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesystem::path& file, std::string* error);
+
+// The fields offered for the zone number: all but the map's scratch field.
+std::vector<std::string> OfferedZoneFields(const std::vector<std::string>& fieldNames);
+
+// Every feature of the first layer, in the layer's order, with the value of the
+// named field (matched without regard to case). False with a reason when the
+// file cannot be read or has no such field.
+bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName,
+                       std::vector<LayerFeature>* features, std::string* error);
+
+// The zone field name from shapefileJoinField.txt. False without a message when
+// the file is missing (the user is then asked); after a message when it has no
+// line or a blank first line.
+bool LoadZoneFieldName(const std::filesystem::path& appFolder, std::string* name, platform::MessageSink& messages);
+// Writes the chosen name as the file's only line.
+bool SaveZoneFieldName(const std::filesystem::path& appFolder, const std::string& name);
+
+}  // namespace forecast::mapping

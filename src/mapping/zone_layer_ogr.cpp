@@ -1,0 +1,131 @@
+// Built into the GIS module: the only code that touches GDAL. It uses nothing
+// of the program's own libraries, so that the module stands alone.
+#include "mapping/gis_module.h"
+
+#include <gdal.h>
+#include <ogr_api.h>
+#include <strings.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace forecast::mapping::gis {
+
+namespace {
+
+void RegisterDrivers() {
+  static std::once_flag once;
+  std::call_once(once, [] { GDALAllRegister(); });
+}
+
+struct DatasetCloser {
+  void operator()(void* dataset) const { GDALClose(dataset); }
+};
+using Dataset = std::unique_ptr<void, DatasetCloser>;
+struct FeatureDestroyer {
+  void operator()(OGRFeatureH feature) const { OGR_F_Destroy(feature); }
+};
+using Feature = std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, FeatureDestroyer>;
+
+OGRLayerH OpenFirstLayer(const std::filesystem::path& file, Dataset* dataset, std::string* error) {
+  RegisterDrivers();
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  dataset->reset(GDALOpenEx(file.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  CPLPopErrorHandler();
+  if (!*dataset) {
+    *error = file.string() + " cannot be opened as a vector layer.";
+    return nullptr;
+  }
+  OGRLayerH layer = GDALDatasetGetLayerCount(dataset->get()) > 0 ? GDALDatasetGetLayer(dataset->get(), 0) : nullptr;
+  if (!layer) *error = file.string() + " holds no layer.";
+  return layer;
+}
+
+// The text as a number when all of it is one.
+std::optional<double> WholeText(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(start, &end);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (end == start || !end || *end != '\0') return std::nullopt;
+  return value;
+}
+
+std::optional<long long> WholeNumber(OGRFeatureH feature, int field, std::string* text) {
+  if (!OGR_F_IsFieldSetAndNotNull(feature, field)) return std::nullopt;
+  *text = OGR_F_GetFieldAsString(feature, field);
+  const std::optional<double> value = WholeText(*text);
+  if (!value || !std::isfinite(*value) || std::abs(*value) > 1e15 || std::floor(*value) != *value) return std::nullopt;
+  return static_cast<long long>(*value);
+}
+
+std::vector<unsigned char> Shape(OGRFeatureH feature) {
+  OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
+  if (!geometry || OGR_G_IsEmpty(geometry)) return {};
+  OGRGeometryH flat = OGR_G_Clone(geometry);
+  if (OGR_G_HasCurveGeometry(flat, FALSE)) {
+    OGRGeometryH linear = OGR_G_GetLinearGeometry(flat, 0, nullptr);
+    OGR_G_DestroyGeometry(flat);
+    flat = linear;
+  }
+  std::vector<unsigned char> wkb;
+  if (flat) {
+    OGR_G_FlattenTo2D(flat);
+    wkb.resize(static_cast<size_t>(OGR_G_WkbSize(flat)));
+    if (OGR_G_ExportToWkb(flat, wkbNDR, wkb.data()) != OGRERR_NONE) wkb.clear();
+    OGR_G_DestroyGeometry(flat);
+  }
+  return wkb;
+}
+
+
+}  // namespace
+
+bool ReadFieldNames(const std::filesystem::path& file, std::vector<std::string>* names, std::string* error) {
+  Dataset dataset;
+  OGRLayerH layer = OpenFirstLayer(file, &dataset, error);
+  if (!layer) return false;
+  OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+  names->clear();
+  for (int i = 0; i < OGR_FD_GetFieldCount(definition); ++i) {
+    names->emplace_back(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)));
+  }
+  return true;
+}
+
+bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldName,
+                       std::vector<LayerFeature>* features, std::string* error) {
+  features->clear();
+  Dataset dataset;
+  OGRLayerH layer = OpenFirstLayer(file, &dataset, error);
+  if (!layer) return false;
+  OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+  int field = -1;
+  for (int i = 0; i < OGR_FD_GetFieldCount(definition) && field < 0; ++i) {
+    if (strcasecmp(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)), fieldName.c_str()) == 0) field = i;
+  }
+  if (field < 0) {
+    *error = "Error in Find Adjacent Neighbors: Field " + fieldName + " not found in zone.shp.";
+    return false;
+  }
+  OGR_L_ResetReading(layer);
+  while (Feature feature{OGR_L_GetNextFeature(layer)}) {
+    LayerFeature item;
+    item.number = static_cast<long long>(OGR_F_GetFID(feature.get()));
+    item.zoneValue = WholeNumber(feature.get(), field, &item.zoneText);
+    item.wkb = Shape(feature.get());
+    features->push_back(std::move(item));
+  }
+  return true;
+}
+
+}  // namespace forecast::mapping::gis
+
+extern "C" const forecast::mapping::GisFunctions* ForecastGisFunctions() {
+  static const forecast::mapping::GisFunctions functions{
+      forecast::mapping::gis::ReadFieldNames, forecast::mapping::gis::ReadFeatures,
+      forecast::mapping::gis::WriteVoronoiLayer};
+  return &functions;
+}

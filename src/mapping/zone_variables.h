@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace forecast::mapping {
+
+// Per zone, the named values the maps and the densities read.
+class ZoneVariables {
+ public:
+  // False, after a message, when the zone already holds the name; the first value stays.
+  bool Add(int zone, const std::string& name, double value, platform::MessageSink& messages);
+  // The stored value; a name never stored reads as 0. A zone without any value
+  // is reported and throws AlreadyReported.
+  double Get(int zone, const std::string& name, platform::MessageSink& messages) const;
+  bool HasZone(int zone) const { return zones_.count(zone) != 0; }
+  size_t ZoneCount() const { return zones_.size(); }
+
+ private:
+  std::map<int, std::unordered_map<std::string, double>> zones_;
+};
+
+}  // namespace forecast::mapping

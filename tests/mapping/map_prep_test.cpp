@@ -1,0 +1,214 @@
+#include "mapping/densities.h"
+#include "mapping/map_commands.h"
+#include "mapping/map_prep.h"
+#include "mapping/zone_layer.h"
+#include "mapping_region.h"
+#include "platform/database.h"
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <unistd.h>
+
+namespace forecast::mapping {
+namespace {
+
+using Outcome = MapPrepResult::Outcome;
+using testing::MappingRegion;
+using platform::Database;
+
+std::vector<std::string> Texts(const platform::RecordingMessages& messages) {
+  std::vector<std::string> texts;
+  for (const auto& message : messages.shown) texts.push_back(message.text);
+  return texts;
+}
+
+// A region with complete BL and P runs.
+struct PreparedRegion {
+  MappingRegion region;
+  PreparedRegion() {
+    region.WriteResults("BL", 6);
+    region.SetRun("P", 2);
+    region.WriteResults("P", 2);
+  }
+  MapPrepResult Prepare(const std::string& field = "", platform::RecordingMessages* seen = nullptr) const {
+    platform::RecordingMessages messages;
+    MapPrepResult result = PrepareMapData(region.Path(), field, seen ? *seen : messages);
+    return result;
+  }
+  bool OutOfDate() const {
+    platform::RecordingMessages messages;
+    MappingSettings settings;
+    std::vector<MappingRun> runs;
+    EXPECT_TRUE(LoadSettingsVars(region.Path(), &settings, messages));
+    EXPECT_TRUE(LoadPoliciesFromDB(region.Path(), settings, &runs, messages));
+    return DBsOutOfDate(region.Path(), settings, runs, messages);
+  }
+};
+
+TEST(MapPrep, BuildsTheDensityDatabasesAndThenFindsThemCurrent) {
+  PreparedRegion prepared;
+  platform::RecordingMessages messages;
+  const MapPrepResult built = prepared.Prepare("ZONE", &messages);
+  ASSERT_EQ(built.outcome, Outcome::Built) << ::testing::PrintToString(Texts(messages));
+  ASSERT_EQ(built.databases.size(), 3u);
+  EXPECT_EQ(prepared.region.ReadLinesOf("VORAN_SYS\\shapefileJoinField.txt"), std::vector<std::string>{"ZONE"});
+  // adjacency.txt: one line per feature of the layer.
+  EXPECT_EQ(platform::ReadTextLines(prepared.region.SysFile("adjacency.txt"))->size(),
+            static_cast<size_t>(MappingRegion::kZones + 1));
+
+  const auto db = Database::Open(DensityDatabasePath(prepared.region.Path(), "HouseholdsDensityGradient"),
+                                 Database::Mode::ReadOnly);
+  EXPECT_EQ(db->TableNames(), (std::vector<std::string>{"HouseholdsDensityGradient_BL", "HouseholdsDensityGradient_P"}));
+  const auto p = db->ReadTable("HouseholdsDensityGradient_P");
+  const std::string y1 = std::to_string(prepared.region.Years()[0]);
+  const std::string y2 = std::to_string(prepared.region.Years()[1]);
+  EXPECT_EQ(p.columns, (std::vector<std::string>{"Zone", "P_2000", "P_" + y1, "P_" + y2}));
+  ASSERT_EQ(p.rows.size(), static_cast<size_t>(MappingRegion::kZones));
+  for (size_t z = 0; z < p.rows.size(); ++z) EXPECT_EQ(p.rows[z][0].ToInteger(), static_cast<long long>(z + 1));
+  // No temporary file is left beside the databases.
+  for (const auto& entry : std::filesystem::directory_iterator(prepared.region.Path() / "VORAN_SYS")) {
+    EXPECT_EQ(entry.path().extension() == ".tmp", false) << entry.path();
+  }
+
+  // The join field is now known: the next preparation needs no option and finds everything current.
+  EXPECT_FALSE(prepared.OutOfDate());
+  EXPECT_EQ(prepared.Prepare().outcome, Outcome::Current);
+  EXPECT_EQ(prepared.Prepare("ZONE").outcome, Outcome::Current);
+  // Another zone field given: the neighbours may differ, so everything is rebuilt.
+  EXPECT_EQ(prepared.Prepare("zone").outcome, Outcome::Built);
+  EXPECT_EQ(prepared.region.ReadLinesOf("VORAN_SYS\\shapefileJoinField.txt"), std::vector<std::string>{"zone"});
+}
+
+TEST(MapPrep, WhatMakesTheDatabasesOutOfDate) {
+  struct Case {
+    const char* name;
+    std::function<void(const PreparedRegion&)> change;
+  } cases[] = {
+      {"a deleted table",
+       [](const PreparedRegion& p) {
+         Database::Open(DensityDatabasePath(p.region.Path(), "HouseholdsWeightedDensity"))
+             ->DropTableIfExists("HouseholdsWeightedDensity_P");
+       }},
+      {"a newer result database",
+       [](const PreparedRegion& p) {
+         const auto file = p.region.SysFile("P_FORCST_OUT.mdb");
+         std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+       }},
+      {"a missing database",
+       [](const PreparedRegion& p) {
+         std::filesystem::remove(DensityDatabasePath(p.region.Path(), "HouseholdsDensityGradient"));
+       }},
+      {"a row too few",
+       [](const PreparedRegion& p) {
+         Database::Open(DensityDatabasePath(p.region.Path(), "EmploymentWeightedDensity"))
+             ->Execute("DELETE FROM EmploymentWeightedDensity_BL WHERE Zone = 4");
+       }},
+      {"the mark -1 in the last row",
+       [](const PreparedRegion& p) {
+         Database::Open(DensityDatabasePath(p.region.Path(), "EmploymentWeightedDensity"))
+             ->Execute("UPDATE EmploymentWeightedDensity_BL SET BL_2000 = -1 WHERE Zone = ?", {MappingRegion::kZones});
+       }},
+      {"a new complete run",
+       [](const PreparedRegion& p) {
+         p.region.SetRun("Q", 1);
+         p.region.WriteResults("Q", 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    PreparedRegion prepared;
+    ASSERT_EQ(prepared.Prepare("ZONE").outcome, Outcome::Built) << c.name;
+    // Result databases written within the same second as the densities count as older.
+    for (const char* type : kDensityTypes) {
+      const auto file = DensityDatabasePath(prepared.region.Path(), type);
+      std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    }
+    ASSERT_FALSE(prepared.OutOfDate()) << c.name;
+    c.change(prepared);
+    EXPECT_TRUE(prepared.OutOfDate()) << c.name;
+    platform::RecordingMessages messages;
+    EXPECT_EQ(prepared.Prepare("", &messages).outcome, Outcome::Built) << c.name;
+    EXPECT_TRUE(messages.shown.empty()) << c.name << ::testing::PrintToString(Texts(messages));
+  }
+}
+
+TEST(MapPrep, TheZoneFieldIsAskedForWhenUnknownAndAMissingOneStopsTheWork) {
+  PreparedRegion prepared;
+  platform::RecordingMessages messages;
+  MapPrepResult result = prepared.Prepare("", &messages);
+  EXPECT_EQ(result.outcome, Outcome::NeedsZoneField);
+  EXPECT_EQ(result.offeredFields, (std::vector<std::string>{"NAME", "ZONE", "ACRES"}));
+  EXPECT_TRUE(messages.shown.empty());
+
+  platform::WriteTextLines(prepared.region.SysFile("shapefileJoinField.txt"), {" "});
+  result = prepared.Prepare("", &messages);
+  EXPECT_EQ(result.outcome, Outcome::NeedsZoneField);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("is blank."), std::string::npos);
+
+  // A field the layer no longer has: named, and no densities computed.
+  platform::WriteTextLines(prepared.region.SysFile("shapefileJoinField.txt"), {"ZONE_ID"});
+  messages.shown.clear();
+  result = prepared.Prepare("", &messages);
+  EXPECT_EQ(result.outcome, Outcome::Failed);
+  EXPECT_EQ(Texts(messages), std::vector<std::string>{"Error in Find Adjacent Neighbors: Field ZONE_ID not found in zone.shp."});
+  for (const char* type : kDensityTypes) {
+    EXPECT_FALSE(std::filesystem::exists(DensityDatabasePath(prepared.region.Path(), type))) << type;
+  }
+}
+
+TEST(MapPrep, AFailedDatabaseWriteLeavesTheOldFileAndNoPartialOne) {
+  PreparedRegion prepared;
+  ASSERT_EQ(prepared.Prepare("ZONE").outcome, Outcome::Built);
+  const auto file = DensityDatabasePath(prepared.region.Path(), "EmploymentWeightedDensity");
+  const auto before = std::filesystem::last_write_time(file);
+  Database::Open(DensityDatabasePath(prepared.region.Path(), "HouseholdsDensityGradient"))
+      ->DropTableIfExists("HouseholdsDensityGradient_BL");
+  // A folder where the new database would be written makes the write fail.
+  const auto blocker = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+  std::filesystem::create_directories(blocker / "x");
+  platform::RecordingMessages messages;
+  EXPECT_EQ(prepared.Prepare("", &messages).outcome, Outcome::Failed);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text.rfind("Save Mapping Option DB: Error ", 0), 0u) << messages.shown[0].text;
+  EXPECT_EQ(std::filesystem::last_write_time(file), before);
+  EXPECT_EQ(Database::Open(file, Database::Mode::ReadOnly)->TableNames().size(), 2u);
+  std::filesystem::remove_all(blocker);
+  EXPECT_TRUE(prepared.OutOfDate());
+  EXPECT_EQ(prepared.Prepare("").outcome, Outcome::Built);
+}
+
+TEST(MapCommands, MapPrepPrintsItsStepsAndAdjacencyPrintsTheLayersLines) {
+  PreparedRegion prepared;
+  std::ostringstream out, err;
+  platform::RecordingMessages messages;
+  EXPECT_EQ(RunMapPrepCommand(prepared.region.Path(), "", out, err, messages), 2);
+  EXPECT_NE(out.str().find("  ZONE\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("VoranCalc"), std::string::npos);
+
+  out.str("");
+  EXPECT_EQ(RunMapPrepCommand(prepared.region.Path(), "ZONE", out, err, messages), 0);
+  for (const char* step : {"settings: ", "run list (2 runs): ", "conversion: ", "freshness test: ", "zone layer (",
+                           "zone values: ", "adjacency: ", "densities: ", "written: "}) {
+    EXPECT_NE(out.str().find(step), std::string::npos) << step << "\n" << out.str();
+  }
+  out.str("");
+  EXPECT_EQ(RunMapPrepCommand(prepared.region.Path(), "", out, err, messages), 0);
+  EXPECT_NE(out.str().find("current"), std::string::npos) << out.str();
+
+  out.str("");
+  EXPECT_EQ(RunAdjacencyCommand(ZoneLayerPath(prepared.region.Path()), "zone", out, err), 0);
+  std::string expected;
+  const auto lines = platform::ReadTextLines(prepared.region.SysFile("adjacency.txt"));
+  ASSERT_TRUE(lines);
+  for (const std::string& line : *lines) {
+    expected += line + "\r\n";
+  }
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(RunAdjacencyCommand(ZoneLayerPath(prepared.region.Path()), "NOPE", out, err), 1);
+}
+
+}  // namespace
+}  // namespace forecast::mapping

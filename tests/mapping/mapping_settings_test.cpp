@@ -1,0 +1,142 @@
+#include "mapping/mapping_settings.h"
+#include "mapping/zone_variables.h"
+#include "mapping/mapping_errors.h"
+#include "platform/text_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace forecast::mapping {
+namespace {
+
+struct SettingsFolder {
+  forecast::testing::TempDir dir;
+  explicit SettingsFolder(const std::vector<std::string>& lines) {
+    std::filesystem::create_directories(dir.Path() / "VORAN_SYS");
+    platform::WriteTextLines(dir.Path() / "VORAN_SYS" / "settings.txt", lines);
+  }
+};
+
+const std::vector<std::string> kGoodLines = {
+    "  12   3 4  ", "The current data year: 2000", "The employment categories:Basic,Retail,Service,",
+    "The household categories:Low,Mid,High,Top"};
+
+TEST(MappingSettings, ReadsCountsCodesAndYear) {
+  SettingsFolder folder(kGoodLines);
+  platform::RecordingMessages messages;
+  MappingSettings settings;
+  ASSERT_TRUE(LoadSettingsVars(folder.dir.Path(), &settings, messages));
+  EXPECT_EQ(settings.zones, 12);
+  EXPECT_EQ(settings.employmentCategories, 3);
+  EXPECT_EQ(settings.householdCategories, 4);
+  EXPECT_EQ(settings.employmentCodes, (std::vector<std::string>{"Basic", "Retail", "Service", "TOT_EMP"}));
+  EXPECT_EQ(settings.householdCodes, (std::vector<std::string>{"Low", "Mid", "High", "Top", "TOTAL_HHS"}));
+  EXPECT_EQ(settings.currentDataYear, 2000);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(MappingSettings, FaultsOfTheFileStopTheReadingWithTheirMessage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string message;
+  } cases[] = {
+      {"four counts", {"12 3 4 5", "The current data year: 2000"},
+       "Error in Read Settings File: Too many items in first line of settings.txt."},
+      {"no colon", {"12 3 4", "The current data year 2000"},
+       "Error in Read Settings File: Error reading from settings.txt.  Read line: The current data year 2000."},
+      {"two colons", {"12 3 4", "Run at: 10:30"},
+       "Error in Read Settings File: Error reading from settings.txt.  Read line: Run at: 10:30."},
+      {"keys after a blank line are not read", {"12 3 4", "The current data year: 2000", "  ",
+                                                 "The employment categories:A,B,C"},
+       "Error in Load Settings Vars: The employment categories line was not found in settings.txt."},
+      {"no household line", {"12 3 4", "The employment categories:A,B,C"},
+       "Error in Load Settings Vars: The household categories line was not found in settings.txt."},
+  };
+  for (const Case& c : cases) {
+    SettingsFolder folder(c.lines);
+    platform::RecordingMessages messages;
+    MappingSettings settings;
+    EXPECT_FALSE(LoadSettingsVars(folder.dir.Path(), &settings, messages)) << c.name;
+    ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+    EXPECT_EQ(messages.shown[0].text, c.message) << c.name;
+  }
+  forecast::testing::TempDir empty;
+  platform::RecordingMessages messages;
+  MappingSettings settings;
+  EXPECT_FALSE(ReadSettingsFile(empty.Path(), &settings, messages));
+  EXPECT_EQ(messages.shown.at(0).text.rfind("Error in Read Settings File: ", 0), 0u);
+  EXPECT_NE(messages.shown.at(0).text.find("settings.txt does not exist."), std::string::npos);
+}
+
+TEST(MappingSettings, CategoryLinesAreCutFilledAndKeptAsTheyStand) {
+  struct Case {
+    std::string line;
+    int count;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"A,B,C,D", 2, {"A", "B"}},
+      {"A,B", 4, {"A", "B", "", ""}},
+      {"A, B,C", 3, {"A", " B", "C"}},  // blanks after commas stay
+      {"Basic", 1, {"Basic"}},           // a region of one category: a list of one
+      {"2000,extra", 1, {"2000"}},
+  };
+  for (const Case& c : cases) {
+    platform::RecordingMessages messages;
+    EXPECT_EQ(ParseCategoriesLine(c.line, c.count, messages), c.items) << c.line;
+  }
+  platform::RecordingMessages messages;
+  EXPECT_FALSE(ParseCategoriesLine("", 3, messages));
+  EXPECT_EQ(messages.shown.at(0).text, "Error in Parse Categories Line: No line was passed in.");
+
+  // One employment category: its code list is that name and the total.
+  SettingsFolder folder({"5 1 1", "The current data year: 2000", "The employment categories:Jobs",
+                         "The household categories:Homes,"});
+  MappingSettings settings;
+  ASSERT_TRUE(LoadSettingsVars(folder.dir.Path(), &settings, messages));
+  EXPECT_EQ(settings.employmentCodes, (std::vector<std::string>{"Jobs", "TOT_EMP"}));
+  EXPECT_EQ(settings.householdCodes, (std::vector<std::string>{"Homes", "TOTAL_HHS"}));
+}
+
+TEST(MappingSettings, FieldNamesFollowTheNamingRule) {
+  struct Case {
+    const char* type;
+    const char* category;
+    int year;
+    const char* run;
+    const char* name;
+  } cases[] = {
+      {"Households", "Total Households", 2010, "BL", "HH_2010_BL_TOTAL_HHS"},
+      {"Households", "Total Households", 2000, "BL", "TOTAL_HHS2000"},
+      {"Land Use", "Usable", 2000, "BL", "Usable"},
+      {"Land Use", "Usable", 2005, "P", "HH_2005_P_Usable"},
+      {"Employment", "Total Employment", 2005, "BL", "EMP_2005_BL_TOT_EMP"},
+      {"Employment", "Retail", 2000, "BL", "Retail2000"},
+      {"Employment", "Total Population", 2000, "BL", "TOTAL_POPN2000"},
+      {"Households", "Total Area", 2015, "A1", "HH_2015_A1_TOTAL_AREA"},
+      {"Other", "Retail", 2000, "BL", ""},
+  };
+  for (const Case& c : cases) {
+    platform::RecordingMessages messages;
+    EXPECT_EQ(GetFieldName(c.type, c.category, c.year, c.run, 2000, messages), c.name) << c.type << c.year;
+    EXPECT_TRUE(messages.shown.empty());
+  }
+  platform::RecordingMessages messages;
+  EXPECT_EQ(GetFieldName("Other", "Retail", 2005, "BL", 2000, messages), "");
+  EXPECT_EQ(messages.shown.at(0).text, "Error in Get Field Name: Unknown category type Other");
+}
+
+TEST(ZoneVariables, AddsOnceReadsZeroForUnknownNamesAndReportsUnknownZones) {
+  ZoneVariables variables;
+  platform::RecordingMessages messages;
+  EXPECT_TRUE(variables.Add(3, "Usable", 10.5, messages));
+  EXPECT_FALSE(variables.Add(3, "Usable", 99, messages));
+  EXPECT_EQ(messages.shown.at(0).text, "Error in Add Variable To Container: Variable Usable already exists for zone 3.");
+  EXPECT_EQ(variables.Get(3, "Usable", messages), 10.5);
+  EXPECT_EQ(variables.Get(3, "usable", messages), 0.0);  // names are case-sensitive; never stored reads 0
+  EXPECT_THROW(variables.Get(4, "Usable", messages), AlreadyReported);
+  EXPECT_EQ(messages.shown.back().text, "Error in Get Variable From Container: Error finding the ZoneVariables container.");
+}
+
+}  // namespace
+}  // namespace forecast::mapping
