@@ -38,6 +38,7 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   const int zones = card.zoneCount;
   const int ne = card.employmentCategories;
   EmploymentAllocation result;
+  result.basicCategories = in.basicCategories;
 
   if (in.employment.year != card.preamble.startYear || in.households.year != card.preamble.startYear) {
     result.notes.push_back("The start data are of " + std::to_string(in.employment.year) + " (employment) and " +
@@ -51,14 +52,21 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   }
 
   std::vector<double> householdsAt(static_cast<size_t>(zones));
+  std::vector<double> jobsAt(static_cast<size_t>(zones), 0.0);
   std::vector<double> jobLand(static_cast<size_t>(zones));
-  double allHouseholds = 0;
+  double allHouseholds = 0, allJobs = 0;
   for (int z = 0; z < zones; ++z) {
     const ZoneHouseholds& zone = in.households.zones[static_cast<size_t>(z)];
     householdsAt[static_cast<size_t>(z)] = zone.HouseholdTotal();
     allHouseholds += zone.HouseholdTotal();
+    for (int n = 0; n < ne; ++n) jobsAt[static_cast<size_t>(z)] += in.employment.Jobs(z, n);
+    allJobs += jobsAt[static_cast<size_t>(z)];
     jobLand[static_cast<size_t>(z)] = zone.land.commercial + zone.land.basic + zone.land.vacant;
   }
+  if (!card.useKFactors) result.notes.push_back("IFKFAC is 0: the K-factors of EKFAC.BIN are left out.");
+  const double kPower = card.useKFactors ? card.kFactorPower : 0.0;
+  if (kPower != 1 && card.useKFactors) result.notes.push_back("AKFAC is " + PlainDecimal(kPower) + ": the K-factors enter raised to it.");
+  const auto isBasic = [&](int n) { return std::find(in.basicCategories.begin(), in.basicCategories.end(), n) != in.basicCategories.end(); };
   if (allHouseholds <= 0) {
     result.notes.push_back("The region has no households at the start; employment keeps its start pattern.");
   }
@@ -83,7 +91,10 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
       result.notes.push_back("Lambda " + PlainDecimal(c.lambda) + " of employment category " + std::to_string(n + 1) + " was taken as " +
                              PlainDecimal(outcome.lambda) + ".");
     }
-    if (allHouseholds <= 0) outcome.lambda = 0;
+    const bool basic = isBasic(n);
+    const std::vector<double>& originAmount = basic ? jobsAt : householdsAt;
+    const double originTotal = basic ? allJobs : allHouseholds;
+    if (originTotal <= 0) outcome.lambda = 0;
 
     std::vector<double> start(static_cast<size_t>(zones));
     for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.employment.Jobs(z, n);
@@ -94,8 +105,9 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
       for (int z = 0; z < zones; ++z) {
         const double land = jobLand[static_cast<size_t>(z)];
         const double landTerm = c.land == 0 ? 0.0 : c.land * LogOrMinusInfinity(land);
-        logWeight[static_cast<size_t>(z)] =
-            LogOrMinusInfinity(in.kFactors.At(n, z)) + c.emp * std::log(start[static_cast<size_t>(z)] + 1) + landTerm;
+        const double k = in.kFactors.At(n, z);
+        const double kTerm = kPower == 0 ? 0.0 : (k > 0 ? kPower * std::log(k) : -std::numeric_limits<double>::infinity());
+        logWeight[static_cast<size_t>(z)] = kTerm + c.emp * std::log(start[static_cast<size_t>(z)] + 1) + landTerm;
       }
       const std::vector<double> weight = WeightsFromLogs(logWeight);
       if (!(c.alpha == lastAlpha && c.beta == lastBeta)) {
@@ -103,9 +115,9 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
         lastAlpha = c.alpha;
         lastBeta = c.beta;
       }
-      const double jobsPerHousehold = outcome.startTotal / allHouseholds;
-      std::vector<double> origin(householdsAt);
-      for (double& v : origin) v *= jobsPerHousehold;
+      const double jobsPerOrigin = outcome.startTotal / originTotal;
+      std::vector<double> origin(originAmount);
+      for (double& v : origin) v *= jobsPerOrigin;
       const InteractionResult spread = SpreadFromOrigins(deterrence, zones, origin, weight);
       if (spread.unplaced > 0) {
         result.notes.push_back("Employment category " + std::to_string(n + 1) + ": " + Decimals(spread.unplaced, 2) +
