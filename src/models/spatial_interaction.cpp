@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "models/two_way_split.h"
+#include "models/vector_exp.h"
+
 namespace forecast::models {
 
 ImpedanceTerms::ImpedanceTerms(const ImpedanceMatrix& matrix) : zones_(matrix.zoneCount), cost_(matrix.values) {
@@ -12,25 +15,35 @@ ImpedanceTerms::ImpedanceTerms(const ImpedanceMatrix& matrix) : zones_(matrix.zo
     if (c > 0) smallest = std::min(smallest, c);
   }
   raisedTo_ = std::isfinite(smallest) ? smallest / 2 : 1.0;
+  for (double c : cost_) raisedCells_ += c > 0 ? 0 : 1;
   logCost_.resize(cost_.size());
-  for (size_t i = 0; i < cost_.size(); ++i) {
-    if (!(cost_[i] > 0)) ++raisedCells_;
-    logCost_[i] = std::log(cost_[i] > 0 ? cost_[i] : raisedTo_);
-  }
+  const auto zones = static_cast<size_t>(zones_);
+  InTwoHalves(zones, [&](size_t begin, size_t end) {
+    for (size_t i = begin * zones; i < end * zones; ++i) logCost_[i] = std::log(cost_[i] > 0 ? cost_[i] : raisedTo_);
+  });
 }
 
 void ImpedanceTerms::Deterrence(double alpha, double beta, MatrixValues* out) const {
-  const size_t n = cost_.size();
-  out->resize(n);
+  const auto zones = static_cast<size_t>(zones_);
+  out->resize(cost_.size());
   double* f = out->data();
   const double* c = cost_.data();
   const double* lc = logCost_.data();
-  double largest = -std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < n; ++i) {
-    f[i] = alpha * lc[i] + beta * (c[i] > 0 ? c[i] : raisedTo_);
-    largest = std::max(largest, f[i]);
-  }
-  for (size_t i = 0; i < n; ++i) f[i] = std::exp(f[i] - largest);
+  const double raised = raisedTo_;
+  double largest[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  InTwoHalves(zones, [&](size_t begin, size_t end) {
+    double most = -std::numeric_limits<double>::infinity();
+    for (size_t k = begin * zones; k < end * zones; ++k) {
+      f[k] = alpha * lc[k] + beta * (c[k] > 0 ? c[k] : raised);
+      most = std::max(most, f[k]);
+    }
+    largest[begin == 0 ? 0 : 1] = most;
+  });
+  const double shift = std::max(largest[0], largest[1]);
+  InTwoHalves(zones, [&](size_t begin, size_t end) {
+    for (size_t k = begin * zones; k < end * zones; ++k) f[k] -= shift;
+    ExpInPlace(f + begin * zones, (end - begin) * zones);
+  });
 }
 
 double LogOrMinusInfinity(double value) {
@@ -49,37 +62,52 @@ std::vector<double> WeightsFromLogs(const std::vector<double>& logWeights) {
 InteractionResult SpreadFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtOrigin,
                                     const std::vector<double>& destinationWeight) {
   const auto n = static_cast<size_t>(zones);
+  const double* w = destinationWeight.data();
+  const double* f = deterrence.data();
+  // What each origin sends per unit of W_j f_ij: its amount over its reach.
+  std::vector<double> perReach(n, 0.0);
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      if (amountAtOrigin[i] == 0) continue;
+      const double* row = f + i * n;
+      double reach = 0;
+      for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
+      perReach[i] = reach > 0 ? amountAtOrigin[i] / reach : 0.0;
+    }
+  });
   InteractionResult result;
+  for (size_t i = 0; i < n; ++i) {
+    if (amountAtOrigin[i] != 0 && perReach[i] == 0) result.unplaced += amountAtOrigin[i];
+  }
+  // Each destination gathers from every origin, the columns split between the threads.
   result.arriving.assign(n, 0.0);
   double* arriving = result.arriving.data();
-  const double* w = destinationWeight.data();
-  for (size_t i = 0; i < n; ++i) {
-    const double amount = amountAtOrigin[i];
-    if (amount == 0) continue;
-    const double* f = deterrence.data() + i * n;
-    double reach = 0;
-    for (size_t j = 0; j < n; ++j) reach += w[j] * f[j];
-    if (!(reach > 0)) {
-      result.unplaced += amount;
-      continue;
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    for (size_t i = 0; i < n; ++i) {
+      const double factor = perReach[i];
+      if (factor == 0) continue;
+      const double* row = f + i * n;
+      for (size_t j = begin; j < end; ++j) arriving[j] += factor * row[j];
     }
-    const double factor = amount / reach;
-    for (size_t j = 0; j < n; ++j) arriving[j] += factor * w[j] * f[j];
-  }
+    for (size_t j = begin; j < end; ++j) arriving[j] *= w[j];
+  });
   return result;
 }
 
 InteractionResult DrawFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtDestination,
                                   const std::vector<double>& originWeight) {
   const auto n = static_cast<size_t>(zones);
-  // Each destination's pull over all origins, gathered row by row to read the matrix in order.
+  const double* f = deterrence.data();
+  // Each destination's pull over all origins, the columns split between the threads, the matrix read row by row.
   std::vector<double> pull(n, 0.0);
-  for (size_t i = 0; i < n; ++i) {
-    const double w = originWeight[i];
-    if (w == 0) continue;
-    const double* f = deterrence.data() + i * n;
-    for (size_t j = 0; j < n; ++j) pull[j] += w * f[j];
-  }
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    for (size_t i = 0; i < n; ++i) {
+      const double w = originWeight[i];
+      if (w == 0) continue;
+      const double* row = f + i * n;
+      for (size_t j = begin; j < end; ++j) pull[j] += w * row[j];
+    }
+  });
   InteractionResult result;
   std::vector<double> perPull(n, 0.0);
   for (size_t j = 0; j < n; ++j) {
@@ -88,14 +116,16 @@ InteractionResult DrawFromOrigins(const MatrixValues& deterrence, int zones, con
     else result.unplaced += amountAtDestination[j];
   }
   result.arriving.assign(n, 0.0);
-  for (size_t i = 0; i < n; ++i) {
-    const double w = originWeight[i];
-    if (w == 0) continue;
-    const double* f = deterrence.data() + i * n;
-    double sum = 0;
-    for (size_t j = 0; j < n; ++j) sum += perPull[j] * f[j];
-    result.arriving[i] = w * sum;
-  }
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const double w = originWeight[i];
+      if (w == 0) continue;
+      const double* row = f + i * n;
+      double sum = 0;
+      for (size_t j = 0; j < n; ++j) sum += perPull[j] * row[j];
+      result.arriving[i] = w * sum;
+    }
+  });
   return result;
 }
 
