@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "models/allocation_report.h"
+#include "models/dram_program.h"
 #include "models/household_allocation.h"
 #include "models/model_text.h"
 
@@ -235,6 +237,24 @@ TEST(HouseholdAllocationTest, HouseholdsCalledForByJobsFollowTheLabourMarketByHa
   EXPECT_NEAR(population, 900, 1e-6);
   EXPECT_NEAR(result.development.personsPerHousehold, 900 / TotalHouseholds(result), 1e-9);
   EXPECT_DOUBLE_EQ(result.development.startPersonsPerHousehold, 2.5);
+}
+
+TEST(HouseholdAllocationTest, TheReportWarnsOfMovedPersonsPerHouseholdAndUnusedSwitches) {
+  HandRegion region = LabourMarketRegion();
+  region.card.warnings = {"DRAM.CRD sets ITRHH to 1, which these models have no use for."};
+  const HouseholdAllocation moved = region.Run();
+  std::vector<std::string> warnings;
+  for (const std::string& line : DramReport(region.card, region.households, moved)) {
+    if (line.rfind(kReportWarningPrefix, 0) == 0) warnings.push_back(line);
+  }
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "WARNING: DRAM.CRD sets ITRHH to 1, which these models have no use for.");
+  // 900 persons in 168.42 households instead of 2.5 per household.
+  EXPECT_EQ(warnings[1], "WARNING: Persons per household move from 2.50 to 5.34 (113.8%) so that the households reach the projected population.");
+
+  // Households that follow the population keep their size: no warning.
+  region.card.use.householdsFromJobs = false;
+  EXPECT_TRUE(PersonsPerHouseholdWarnings(region.Run()).empty());
 }
 
 TEST(HouseholdAllocationTest, DecliningZonesGiveLandBackAndTheAccountsBalance) {
