@@ -15,7 +15,12 @@ ImpedanceTerms::ImpedanceTerms(const ImpedanceMatrix& matrix) : zones_(matrix.zo
     if (c > 0) smallest = std::min(smallest, c);
   }
   raisedTo_ = std::isfinite(smallest) ? smallest / 2 : 1.0;
-  for (double c : cost_) raisedCells_ += c > 0 ? 0 : 1;
+  for (double c : cost_) {
+    raisedCells_ += c > 0 ? 0 : 1;
+    largestCost_ = std::max(largestCost_, c);
+  }
+  smallestCost_ = raisedCells_ > 0 ? raisedTo_ : smallest;
+  if (!(largestCost_ > 0)) largestCost_ = raisedTo_;
   logCost_.resize(cost_.size());
   const auto zones = static_cast<size_t>(zones_);
   InTwoHalves(zones, [&](size_t begin, size_t end) {
@@ -30,19 +35,21 @@ void ImpedanceTerms::Deterrence(double alpha, double beta, MatrixValues* out) co
   const double* c = cost_.data();
   const double* lc = logCost_.data();
   const double raised = raisedTo_;
-  double largest[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  // The largest exponent alpha ln c + beta c over the range of the impedances,
+  // known without a pass over the matrix: at either end of the range, or at
+  // c = -alpha / beta where the curve has its top inside it.
+  const auto exponent = [&](double cost) { return alpha * std::log(cost) + beta * cost; };
+  double shift = std::max(exponent(smallestCost_), exponent(largestCost_));
+  if (alpha > 0 && beta < 0 && -alpha / beta > smallestCost_ && -alpha / beta < largestCost_) shift = std::max(shift, exponent(-alpha / beta));
+  // Row by row, so that each row is still in the cache when its exponentials are taken.
   InTwoHalves(zones, [&](size_t begin, size_t end) {
-    double most = -std::numeric_limits<double>::infinity();
-    for (size_t k = begin * zones; k < end * zones; ++k) {
-      f[k] = alpha * lc[k] + beta * (c[k] > 0 ? c[k] : raised);
-      most = std::max(most, f[k]);
+    for (size_t i = begin; i < end; ++i) {
+      double* row = f + i * zones;
+      const double* rowLog = lc + i * zones;
+      const double* rowCost = c + i * zones;
+      for (size_t j = 0; j < zones; ++j) row[j] = alpha * rowLog[j] + beta * (rowCost[j] > 0 ? rowCost[j] : raised) - shift;
+      ExpInPlace(row, zones);
     }
-    largest[begin == 0 ? 0 : 1] = most;
-  });
-  const double shift = std::max(largest[0], largest[1]);
-  InTwoHalves(zones, [&](size_t begin, size_t end) {
-    for (size_t k = begin * zones; k < end * zones; ++k) f[k] -= shift;
-    ExpInPlace(f + begin * zones, (end - begin) * zones);
   });
 }
 

@@ -20,14 +20,17 @@ class ImpedanceTerms {
   double RaisedTo() const { return raisedTo_; }
 
   // c^alpha exp(beta c) for every pair, row-major, all multiplied by one
-  // factor that makes the largest 1: the factor cancels in every share and
-  // keeps large coefficients from overflowing.
+  // factor that makes the largest the curve reaches over the impedances' range
+  // 1: the factor cancels in every share and keeps large coefficients from
+  // overflowing.
   void Deterrence(double alpha, double beta, MatrixValues* out) const;
 
  private:
   int zones_ = 0;
   int raisedCells_ = 0;
   double raisedTo_ = 0;
+  double smallestCost_ = 1;  // of the impedances as used (zeros raised)
+  double largestCost_ = 0;
   const MatrixValues& cost_;  // as given; zeros are raised where they are used
   MatrixValues logCost_;
 };
