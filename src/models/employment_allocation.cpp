@@ -79,9 +79,10 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   request.cardName = names::kEmpalCard;
   request.targets = card.projections;
 
-  MatrixValues deterrence;
-  double lastAlpha = std::nan("");
-  double lastBeta = std::nan("");
+  // First each category's attractiveness and origins, then every interaction term in one pass over the impedances.
+  std::vector<std::vector<double>> starts;
+  std::vector<CategoryInteraction> interactions;
+  std::vector<int> interacting;  // the category of each interaction
   for (int n = 0; n < ne; ++n) {
     const EmpalCoefficients& c = card.coefficients[static_cast<size_t>(n)];
     EmploymentCategoryOutcome outcome;
@@ -98,8 +99,6 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
 
     std::vector<double> start(static_cast<size_t>(zones));
     for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.employment.Jobs(z, n);
-
-    std::vector<double> modelled = start;
     if (outcome.lambda > 0) {
       std::vector<double> logWeight(static_cast<size_t>(zones));
       for (int z = 0; z < zones; ++z) {
@@ -109,16 +108,24 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
         const double kTerm = kPower == 0 ? 0.0 : (k > 0 ? kPower * std::log(k) : -std::numeric_limits<double>::infinity());
         logWeight[static_cast<size_t>(z)] = kTerm + c.emp * std::log(start[static_cast<size_t>(z)] + 1) + landTerm;
       }
-      const std::vector<double> weight = WeightsFromLogs(logWeight);
-      if (!(c.alpha == lastAlpha && c.beta == lastBeta)) {
-        impedance.Deterrence(c.alpha, c.beta, &deterrence);
-        lastAlpha = c.alpha;
-        lastBeta = c.beta;
-      }
+      CategoryInteraction interaction{c.alpha, c.beta, originAmount, WeightsFromLogs(logWeight)};
       const double jobsPerOrigin = outcome.startTotal / originTotal;
-      std::vector<double> origin(originAmount);
-      for (double& v : origin) v *= jobsPerOrigin;
-      const InteractionResult spread = SpreadFromOrigins(deterrence, zones, origin, weight);
+      for (double& v : interaction.amount) v *= jobsPerOrigin;
+      interactions.push_back(std::move(interaction));
+      interacting.push_back(n);
+    }
+    starts.push_back(std::move(start));
+    result.categories.push_back(outcome);
+  }
+  const std::vector<InteractionResult> spreads = SpreadFromOrigins(impedance, interactions);
+
+  for (int n = 0; n < ne; ++n) {
+    EmploymentCategoryOutcome& outcome = result.categories[static_cast<size_t>(n)];
+    const std::vector<double>& start = starts[static_cast<size_t>(n)];
+    std::vector<double> modelled = start;
+    const auto found = std::find(interacting.begin(), interacting.end(), n);
+    if (found != interacting.end()) {
+      const InteractionResult& spread = spreads[static_cast<size_t>(found - interacting.begin())];
       if (spread.unplaced > 0) {
         result.notes.push_back("Employment category " + std::to_string(n + 1) + ": " + Decimals(spread.unplaced, 2) +
                                " jobs of the interaction term found no zone with attractiveness and were left to the scaling.");
@@ -136,7 +143,6 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
       for (double& v : modelled) v *= target / modelTotal;
     }
     request.forecast.push_back(std::move(modelled));
-    result.categories.push_back(outcome);
   }
 
   result.allocation = AllocateWithConstraints(request);

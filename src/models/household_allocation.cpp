@@ -205,9 +205,6 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
   }
   if (!use.lagHouseholds) result.notes.push_back("ILAGV is 0: the start households (LagHH) are left out.");
 
-  MatrixValues deterrence;
-  double lastAlpha = std::nan("");
-  double lastBeta = std::nan("");
   // Each land-use pass places the households with the land the previous one developed.
   const HouseholdTable* state = &in.households;
   HouseholdTable previous;
@@ -221,6 +218,9 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
     request.cardName = names::kDramCard;
     for (const ZoneHouseholds& zone : in.households.zones) request.fallbackZoneWeights.push_back(zone.land.residential + zone.land.vacant);
 
+    // First each category's attractiveness, then every interaction term in one pass over the impedances.
+    std::vector<CategoryInteraction> interactions;
+    std::vector<int> interacting;  // the category of each interaction
     for (int h = 0; h < nh; ++h) {
       const DramCoefficients& c = card.coefficients[static_cast<size_t>(h)];
       HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
@@ -229,31 +229,33 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
         passNotes.push_back("LagHH " + PlainDecimal(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
                             PlainDecimal(outcome.lagHH) + ".");
       }
-      std::vector<double> start(static_cast<size_t>(zones));
-      for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
-
-      const auto kFactor = [&](int z) { return use.useKFactors ? in.kFactors.At(h, z) : 1.0; };
-      std::vector<double> modelled = start;
       if (outcome.lagHH < 1 && outcome.demand > 0) {
         std::vector<double> logWeight(static_cast<size_t>(zones));
         for (int z = 0; z < zones; ++z) {
+          const double k = use.useKFactors && use.kFactorsInAttractiveness ? in.kFactors.At(h, z) : 1.0;
           logWeight[static_cast<size_t>(z)] =
-              LogAttractiveness(c, state->zones[static_cast<size_t>(z)], use.kFactorsInAttractiveness ? kFactor(z) : 1.0,
-                                use.servingJobsPower, servingJobs[static_cast<size_t>(z)]);
+              LogAttractiveness(c, state->zones[static_cast<size_t>(z)], k, use.servingJobsPower, servingJobs[static_cast<size_t>(z)]);
         }
-        const std::vector<double> weight = WeightsFromLogs(logWeight);
-        if (!(c.alpha == lastAlpha && c.beta == lastBeta)) {
-          impedance.Deterrence(c.alpha, c.beta, &deterrence);
-          lastAlpha = c.alpha;
-          lastBeta = c.beta;
-        }
-        InteractionResult drawn = DrawFromOrigins(deterrence, zones, demand[static_cast<size_t>(h)], weight);
+        interactions.push_back({c.alpha, c.beta, demand[static_cast<size_t>(h)], WeightsFromLogs(logWeight)});
+        interacting.push_back(h);
+      }
+    }
+    std::vector<InteractionResult> drawnAll = DrawFromOrigins(impedance, interactions);
+
+    for (int h = 0; h < nh; ++h) {
+      HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+      std::vector<double> start(static_cast<size_t>(zones));
+      for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
+      std::vector<double> modelled = start;
+      const auto found = std::find(interacting.begin(), interacting.end(), h);
+      if (found != interacting.end()) {
+        InteractionResult& drawn = drawnAll[static_cast<size_t>(found - interacting.begin())];
         if (drawn.unplaced > 0) {
           passNotes.push_back("Household category " + std::to_string(h + 1) + ": a demand of " + Decimals(drawn.unplaced, 2) +
                               " households found no zone with attractiveness and was left to the scaling.");
         }
-        if (!use.kFactorsInAttractiveness) {
-          for (int z = 0; z < zones; ++z) drawn.arriving[static_cast<size_t>(z)] *= kFactor(z);
+        if (use.useKFactors && !use.kFactorsInAttractiveness) {
+          for (int z = 0; z < zones; ++z) drawn.arriving[static_cast<size_t>(z)] *= in.kFactors.At(h, z);
         }
         // The interaction term in households of the start, so that LagHH weighs like with like.
         const double drawnTotal = SumOf(drawn.arriving);

@@ -28,29 +28,21 @@ ImpedanceTerms::ImpedanceTerms(const ImpedanceMatrix& matrix) : zones_(matrix.zo
   });
 }
 
-void ImpedanceTerms::Deterrence(double alpha, double beta, MatrixValues* out) const {
-  const auto zones = static_cast<size_t>(zones_);
-  out->resize(cost_.size());
-  double* f = out->data();
-  const double* c = cost_.data();
-  const double* lc = logCost_.data();
-  const double raised = raisedTo_;
-  // The largest exponent alpha ln c + beta c over the range of the impedances,
-  // known without a pass over the matrix: at either end of the range, or at
-  // c = -alpha / beta where the curve has its top inside it.
+double ImpedanceTerms::Shift(double alpha, double beta) const {
+  // At either end of the range, or at c = -alpha / beta where the curve has its top inside it.
   const auto exponent = [&](double cost) { return alpha * std::log(cost) + beta * cost; };
   double shift = std::max(exponent(smallestCost_), exponent(largestCost_));
   if (alpha > 0 && beta < 0 && -alpha / beta > smallestCost_ && -alpha / beta < largestCost_) shift = std::max(shift, exponent(-alpha / beta));
-  // Row by row, so that each row is still in the cache when its exponentials are taken.
-  InTwoHalves(zones, [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      double* row = f + i * zones;
-      const double* rowLog = lc + i * zones;
-      const double* rowCost = c + i * zones;
-      for (size_t j = 0; j < zones; ++j) row[j] = alpha * rowLog[j] + beta * (rowCost[j] > 0 ? rowCost[j] : raised) - shift;
-      ExpInPlace(row, zones);
-    }
-  });
+  return shift;
+}
+
+void ImpedanceTerms::DeterrenceRow(double alpha, double beta, double shift, size_t origin, double* row) const {
+  const auto zones = static_cast<size_t>(zones_);
+  const double* lc = logCost_.data() + origin * zones;
+  const double* c = cost_.data() + origin * zones;
+  const double raised = raisedTo_;
+  for (size_t j = 0; j < zones; ++j) row[j] = alpha * lc[j] + beta * (c[j] > 0 ? c[j] : raised) - shift;
+  ExpInPlace(row, zones);
 }
 
 double LogOrMinusInfinity(double value) {
@@ -66,74 +58,114 @@ std::vector<double> WeightsFromLogs(const std::vector<double>& logWeights) {
   return weights;
 }
 
-InteractionResult SpreadFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtOrigin,
-                                    const std::vector<double>& destinationWeight) {
-  const auto n = static_cast<size_t>(zones);
-  const double* w = destinationWeight.data();
-  const double* f = deterrence.data();
-  // What each origin sends per unit of W_j f_ij: its amount over its reach.
-  std::vector<double> perReach(n, 0.0);
-  InTwoHalves(n, [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      if (amountAtOrigin[i] == 0) continue;
-      const double* row = f + i * n;
-      double reach = 0;
-      for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
-      perReach[i] = reach > 0 ? amountAtOrigin[i] / reach : 0.0;
-    }
-  });
-  InteractionResult result;
-  for (size_t i = 0; i < n; ++i) {
-    if (amountAtOrigin[i] != 0 && perReach[i] == 0) result.unplaced += amountAtOrigin[i];
+namespace {
+
+// Sums gathered by the two halves of the origins, added in a fixed order.
+struct HalfSums {
+  std::vector<double> sums[2];
+  HalfSums(size_t categories, size_t zones) {
+    for (std::vector<double>& half : sums) half.assign(categories * zones, 0.0);
   }
-  // Each destination gathers from every origin, the columns split between the threads.
-  result.arriving.assign(n, 0.0);
-  double* arriving = result.arriving.data();
-  InTwoHalves(n, [&](size_t begin, size_t end) {
-    for (size_t i = 0; i < n; ++i) {
-      const double factor = perReach[i];
-      if (factor == 0) continue;
-      const double* row = f + i * n;
-      for (size_t j = begin; j < end; ++j) arriving[j] += factor * row[j];
-    }
-    for (size_t j = begin; j < end; ++j) arriving[j] *= w[j];
-  });
-  return result;
+  double* Of(size_t half, size_t category, size_t zones) { return sums[half].data() + category * zones; }
+  double Total(size_t category, size_t zones, size_t j) const { return sums[0][category * zones + j] + sums[1][category * zones + j]; }
+};
+
+std::vector<double> Shifts(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
+  std::vector<double> shifts;
+  for (const CategoryInteraction& c : categories) shifts.push_back(terms.Shift(c.alpha, c.beta));
+  return shifts;
 }
 
-InteractionResult DrawFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtDestination,
-                                  const std::vector<double>& originWeight) {
-  const auto n = static_cast<size_t>(zones);
-  const double* f = deterrence.data();
-  // Each destination's pull over all origins, the columns split between the threads, the matrix read row by row.
-  std::vector<double> pull(n, 0.0);
+}  // namespace
+
+std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
+  const auto n = static_cast<size_t>(terms.ZoneCount());
+  const size_t count = categories.size();
+  const std::vector<double> shifts = Shifts(terms, categories);
+  HalfSums gathered(count, n);
+  std::vector<char> unreached(count * n, 0);
   InTwoHalves(n, [&](size_t begin, size_t end) {
-    for (size_t i = 0; i < n; ++i) {
-      const double w = originWeight[i];
-      if (w == 0) continue;
-      const double* row = f + i * n;
-      for (size_t j = begin; j < end; ++j) pull[j] += w * row[j];
-    }
-  });
-  InteractionResult result;
-  std::vector<double> perPull(n, 0.0);
-  for (size_t j = 0; j < n; ++j) {
-    if (amountAtDestination[j] == 0) continue;
-    if (pull[j] > 0) perPull[j] = amountAtDestination[j] / pull[j];
-    else result.unplaced += amountAtDestination[j];
-  }
-  result.arriving.assign(n, 0.0);
-  InTwoHalves(n, [&](size_t begin, size_t end) {
+    const size_t half = begin == 0 ? 0 : 1;
+    std::vector<double> row(n);
     for (size_t i = begin; i < end; ++i) {
-      const double w = originWeight[i];
-      if (w == 0) continue;
-      const double* row = f + i * n;
-      double sum = 0;
-      for (size_t j = 0; j < n; ++j) sum += perPull[j] * row[j];
-      result.arriving[i] = w * sum;
+      for (size_t k = 0; k < count; ++k) {
+        const CategoryInteraction& c = categories[k];
+        if (c.amount[i] == 0) continue;
+        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
+        const double* w = c.weight.data();
+        double reach = 0;
+        for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
+        if (!(reach > 0)) {
+          unreached[k * n + i] = 1;
+          continue;
+        }
+        const double factor = c.amount[i] / reach;
+        double* sum = gathered.Of(half, k, n);
+        for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
+      }
     }
   });
-  return result;
+  std::vector<InteractionResult> results(count);
+  for (size_t k = 0; k < count; ++k) {
+    InteractionResult& result = results[k];
+    result.arriving.resize(n);
+    for (size_t j = 0; j < n; ++j) result.arriving[j] = categories[k].weight[j] * gathered.Total(k, n, j);
+    for (size_t i = 0; i < n; ++i) {
+      if (unreached[k * n + i]) result.unplaced += categories[k].amount[i];
+    }
+  }
+  return results;
+}
+
+std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
+  const auto n = static_cast<size_t>(terms.ZoneCount());
+  const size_t count = categories.size();
+  const std::vector<double> shifts = Shifts(terms, categories);
+  // Each destination's pull over all origins.
+  HalfSums pull(count, n);
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    const size_t half = begin == 0 ? 0 : 1;
+    std::vector<double> row(n);
+    for (size_t i = begin; i < end; ++i) {
+      for (size_t k = 0; k < count; ++k) {
+        const CategoryInteraction& c = categories[k];
+        const double w = c.weight[i];
+        if (w == 0) continue;
+        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
+        double* sum = pull.Of(half, k, n);
+        for (size_t j = 0; j < n; ++j) sum[j] += w * row[j];
+      }
+    }
+  });
+  std::vector<InteractionResult> results(count);
+  std::vector<double> perPull(count * n, 0.0);
+  for (size_t k = 0; k < count; ++k) {
+    for (size_t j = 0; j < n; ++j) {
+      const double amount = categories[k].amount[j];
+      if (amount == 0) continue;
+      const double total = pull.Total(k, n, j);
+      if (total > 0) perPull[k * n + j] = amount / total;
+      else results[k].unplaced += amount;
+    }
+    results[k].arriving.assign(n, 0.0);
+  }
+  // What each origin supplies: a sum over its own row, so each origin belongs to one half.
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    std::vector<double> row(n);
+    for (size_t i = begin; i < end; ++i) {
+      for (size_t k = 0; k < count; ++k) {
+        const CategoryInteraction& c = categories[k];
+        const double w = c.weight[i];
+        if (w == 0) continue;
+        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
+        const double* per = perPull.data() + k * n;
+        double sum = 0;
+        for (size_t j = 0; j < n; ++j) sum += per[j] * row[j];
+        results[k].arriving[i] = w * sum;
+      }
+    }
+  });
+  return results;
 }
 
 }  // namespace forecast::models
