@@ -76,6 +76,27 @@ std::vector<double> Shifts(const ImpedanceTerms& terms, const std::vector<Catego
   return shifts;
 }
 
+// visit(half, origin, category, row of deterrences) for every origin and
+// category where the category's `needed` values are not 0, the origins in two
+// fixed halves on two threads.
+template <typename Visit>
+void ForEachDeterrenceRow(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories,
+                          const std::vector<double>& shifts, std::vector<double> CategoryInteraction::*needed, const Visit& visit) {
+  const auto n = static_cast<size_t>(terms.ZoneCount());
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    const size_t half = begin == 0 ? 0 : 1;
+    std::vector<double> row(n);
+    for (size_t i = begin; i < end; ++i) {
+      for (size_t k = 0; k < categories.size(); ++k) {
+        const CategoryInteraction& c = categories[k];
+        if ((c.*needed)[i] == 0) continue;
+        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
+        visit(half, i, k, row.data());
+      }
+    }
+  });
+}
+
 }  // namespace
 
 std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
@@ -84,26 +105,17 @@ std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, co
   const std::vector<double> shifts = Shifts(terms, categories);
   HalfSums gathered(count, n);
   std::vector<char> unreached(count * n, 0);
-  InTwoHalves(n, [&](size_t begin, size_t end) {
-    const size_t half = begin == 0 ? 0 : 1;
-    std::vector<double> row(n);
-    for (size_t i = begin; i < end; ++i) {
-      for (size_t k = 0; k < count; ++k) {
-        const CategoryInteraction& c = categories[k];
-        if (c.amount[i] == 0) continue;
-        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
-        const double* w = c.weight.data();
-        double reach = 0;
-        for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
-        if (!(reach > 0)) {
-          unreached[k * n + i] = 1;
-          continue;
-        }
-        const double factor = c.amount[i] / reach;
-        double* sum = gathered.Of(half, k, n);
-        for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
-      }
+  ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::amount, [&](size_t half, size_t i, size_t k, const double* row) {
+    const double* w = categories[k].weight.data();
+    double reach = 0;
+    for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
+    if (!(reach > 0)) {
+      unreached[k * n + i] = 1;
+      return;
     }
+    const double factor = categories[k].amount[i] / reach;
+    double* sum = gathered.Of(half, k, n);
+    for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
   });
   std::vector<InteractionResult> results(count);
   for (size_t k = 0; k < count; ++k) {
@@ -123,19 +135,10 @@ std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, cons
   const std::vector<double> shifts = Shifts(terms, categories);
   // Each destination's pull over all origins.
   HalfSums pull(count, n);
-  InTwoHalves(n, [&](size_t begin, size_t end) {
-    const size_t half = begin == 0 ? 0 : 1;
-    std::vector<double> row(n);
-    for (size_t i = begin; i < end; ++i) {
-      for (size_t k = 0; k < count; ++k) {
-        const CategoryInteraction& c = categories[k];
-        const double w = c.weight[i];
-        if (w == 0) continue;
-        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
-        double* sum = pull.Of(half, k, n);
-        for (size_t j = 0; j < n; ++j) sum[j] += w * row[j];
-      }
-    }
+  ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::weight, [&](size_t half, size_t i, size_t k, const double* row) {
+    const double w = categories[k].weight[i];
+    double* sum = pull.Of(half, k, n);
+    for (size_t j = 0; j < n; ++j) sum[j] += w * row[j];
   });
   std::vector<InteractionResult> results(count);
   std::vector<double> perPull(count * n, 0.0);
@@ -150,20 +153,11 @@ std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, cons
     results[k].arriving.assign(n, 0.0);
   }
   // What each origin supplies: a sum over its own row, so each origin belongs to one half.
-  InTwoHalves(n, [&](size_t begin, size_t end) {
-    std::vector<double> row(n);
-    for (size_t i = begin; i < end; ++i) {
-      for (size_t k = 0; k < count; ++k) {
-        const CategoryInteraction& c = categories[k];
-        const double w = c.weight[i];
-        if (w == 0) continue;
-        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
-        const double* per = perPull.data() + k * n;
-        double sum = 0;
-        for (size_t j = 0; j < n; ++j) sum += per[j] * row[j];
-        results[k].arriving[i] = w * sum;
-      }
-    }
+  ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::weight, [&](size_t, size_t i, size_t k, const double* row) {
+    const double* per = perPull.data() + k * n;
+    double sum = 0;
+    for (size_t j = 0; j < n; ++j) sum += per[j] * row[j];
+    results[k].arriving[i] = categories[k].weight[i] * sum;
   });
   return results;
 }
