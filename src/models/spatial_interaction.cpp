@@ -13,19 +13,12 @@ ImpedanceTerms::ImpedanceTerms(const ImpedanceMatrix& matrix) : zones_(matrix.zo
   double smallest = std::numeric_limits<double>::infinity();
   for (double c : cost_) {
     if (c > 0) smallest = std::min(smallest, c);
-  }
-  raisedTo_ = std::isfinite(smallest) ? smallest / 2 : 1.0;
-  for (double c : cost_) {
     raisedCells_ += c > 0 ? 0 : 1;
     largestCost_ = std::max(largestCost_, c);
   }
+  raisedTo_ = std::isfinite(smallest) ? smallest / 2 : 1.0;
   smallestCost_ = raisedCells_ > 0 ? raisedTo_ : smallest;
   if (!(largestCost_ > 0)) largestCost_ = raisedTo_;
-  logCost_.resize(cost_.size());
-  const auto zones = static_cast<size_t>(zones_);
-  InTwoHalves(zones, [&](size_t begin, size_t end) {
-    for (size_t i = begin * zones; i < end * zones; ++i) logCost_[i] = std::log(cost_[i] > 0 ? cost_[i] : raisedTo_);
-  });
 }
 
 double ImpedanceTerms::Shift(double alpha, double beta) const {
@@ -36,13 +29,12 @@ double ImpedanceTerms::Shift(double alpha, double beta) const {
   return shift;
 }
 
-void ImpedanceTerms::DeterrenceRow(double alpha, double beta, double shift, size_t origin, double* row) const {
+void ImpedanceTerms::CostRow(size_t origin, double* cost, double* logCost) const {
   const auto zones = static_cast<size_t>(zones_);
-  const double* lc = logCost_.data() + origin * zones;
   const double* c = cost_.data() + origin * zones;
   const double raised = raisedTo_;
-  for (size_t j = 0; j < zones; ++j) row[j] = alpha * lc[j] + beta * (c[j] > 0 ? c[j] : raised) - shift;
-  ExpInPlace(row, zones);
+  for (size_t j = 0; j < zones; ++j) cost[j] = c[j] > 0 ? c[j] : raised;
+  LogOf(cost, logCost, zones);
 }
 
 double LogOrMinusInfinity(double value) {
@@ -85,12 +77,19 @@ void ForEachDeterrenceRow(const ImpedanceTerms& terms, const std::vector<Categor
   const auto n = static_cast<size_t>(terms.ZoneCount());
   InTwoHalves(n, [&](size_t begin, size_t end) {
     const size_t half = begin == 0 ? 0 : 1;
-    std::vector<double> row(n);
+    std::vector<double> row(n), cost(n), logCost(n);
     for (size_t i = begin; i < end; ++i) {
+      bool costRead = false;
       for (size_t k = 0; k < categories.size(); ++k) {
         const CategoryInteraction& c = categories[k];
         if ((c.*needed)[i] == 0) continue;
-        terms.DeterrenceRow(c.alpha, c.beta, shifts[k], i, row.data());
+        if (!costRead) {
+          terms.CostRow(i, cost.data(), logCost.data());
+          costRead = true;
+        }
+        // c^alpha exp(beta c), relative to the largest the curve reaches.
+        for (size_t j = 0; j < n; ++j) row[j] = c.alpha * logCost[j] + c.beta * cost[j] - shifts[k];
+        ExpInPlace(row.data(), n);
         visit(half, i, k, row.data());
       }
     }

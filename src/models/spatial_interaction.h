@@ -6,10 +6,9 @@
 
 namespace forecast::models {
 
-// The impedances prepared once per run: each pair's impedance and its
-// logarithm, so that the deterrence of a category costs one exp per pair.
-// The deterrences are taken row by row where they are used, never kept as a
-// matrix: every category shares one pass over the impedances.
+// The impedances as the travel-cost function uses them. The deterrences are
+// taken row by row where they are used, never kept as a matrix: every
+// category shares one pass over the impedances and each row's logarithms.
 class ImpedanceTerms {
  public:
   // Impedances of zero (the travel model's intrazonal zeros) are taken as
@@ -25,8 +24,8 @@ class ImpedanceTerms {
   // relative to: the largest the curve reaches over the impedances' range.
   // It cancels in every share and keeps large coefficients from overflowing.
   double Shift(double alpha, double beta) const;
-  // c^alpha exp(beta c) / exp(shift) from origin zone i to every zone.
-  void DeterrenceRow(double alpha, double beta, double shift, size_t origin, double* row) const;
+  // The impedances from one origin to every zone as used (zeros raised), and their logarithms.
+  void CostRow(size_t origin, double* cost, double* logCost) const;
 
  private:
   int zones_ = 0;
@@ -35,7 +34,6 @@ class ImpedanceTerms {
   double smallestCost_ = 1;  // of the impedances as used (zeros raised)
   double largestCost_ = 0;
   const MatrixValues& cost_;  // as given; zeros are raised where they are used
-  MatrixValues logCost_;
 };
 
 // log of a multiplicative term of an attractiveness; -inf (a weight of 0) for 0.

@@ -37,7 +37,38 @@ inline double ExpOne(double x) {
   return x < -708.0 ? 0.0 : value;
 }
 
+// log(x) = e ln 2 + log(m), x = m 2^e with m within sqrt(1/2) and sqrt(2);
+// log(m) = 2 atanh(s), s = (m - 1) / (m + 1), by its series to s^23.
+inline double LogOne(double x) {
+  constexpr double kLn2High = 6.93147180369123816490e-01;
+  constexpr double kLn2Low = 1.90821492927058770002e-10;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  // Exponent and mantissa, the mantissa moved into [sqrt(1/2), sqrt(2)) by looking at its top bits.
+  const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdull;  // bits of sqrt(1/2)
+  const auto exponent = static_cast<double>(static_cast<std::int64_t>(shifted) >> 52);
+  const double m = std::bit_cast<double>(bits - (shifted & 0xfff0000000000000ull));
+  const double s = (m - 1) / (m + 1);
+  const double s2 = s * s;
+  double p = 2.0 / 23;
+  p = p * s2 + 2.0 / 21;
+  p = p * s2 + 2.0 / 19;
+  p = p * s2 + 2.0 / 17;
+  p = p * s2 + 2.0 / 15;
+  p = p * s2 + 2.0 / 13;
+  p = p * s2 + 2.0 / 11;
+  p = p * s2 + 2.0 / 9;
+  p = p * s2 + 2.0 / 7;
+  p = p * s2 + 2.0 / 5;
+  p = p * s2 + 2.0 / 3;
+  const double logM = 2 * s + s * s2 * p;
+  return (exponent * kLn2High + logM) + exponent * kLn2Low;
+}
+
 }  // namespace
+
+__attribute__((target_clones("avx2", "default"))) void LogOf(const double* values, double* out, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = LogOne(values[i]);
+}
 
 __attribute__((target_clones("avx2", "default"))) void ExpInPlace(double* values, size_t count) {
   for (size_t i = 0; i < count; ++i) values[i] = ExpOne(values[i]);

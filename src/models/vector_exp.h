@@ -9,4 +9,9 @@ namespace forecast::models {
 // instruction; every processor gives the same bits (no fused multiply-add).
 void ExpInPlace(double* values, size_t count);
 
+// out[i] = log(values[i]) for positive, normal values, to within a few
+// units in the last place; the same way, several at a time and the same bits
+// on every processor.
+void LogOf(const double* values, double* out, size_t count);
+
 }  // namespace forecast::models

@@ -112,5 +112,20 @@ TEST(VectorExpTest, AgreesWithTheLibraryToTheLastPlaces) {
   }
 }
 
+TEST(VectorExpTest, LogAgreesWithTheLibraryToTheLastPlaces) {
+  std::vector<double> values;
+  for (double x = -700; x <= 700; x += 0.113) values.push_back(std::exp(x));
+  for (double x : {1.0, 2.0, 0.5, 0.7071067811865475, 0.7071067811865476, 1.4142135623730951, 0.999999999, 1.0000001, 3.0, 1.5}) {
+    values.push_back(x);
+  }
+  std::vector<double> computed(values.size());
+  LogOf(values.data(), computed.data(), values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double expected = std::log(values[i]);
+    EXPECT_NEAR(computed[i], expected, 4e-16 * std::max(1e-9, std::fabs(expected))) << values[i];
+  }
+  EXPECT_EQ(computed[values.size() - 10], 0.0);  // log 1
+}
+
 }  // namespace
 }  // namespace forecast::models
