@@ -34,6 +34,17 @@ std::string CardSwitches::Text() const {
   return text;
 }
 
+std::vector<std::string> CardSwitches::UnreadableSwitchWarnings(const std::vector<std::string>& names, const std::string& cardName) const {
+  std::vector<std::string> warnings;
+  for (const std::string& name : names) {
+    const CardSwitch* s = Find(name);
+    if (s != nullptr && !s->text.empty() && !s->value) {
+      warnings.push_back(cardName + " sets " + name + " to " + s->text + ", which is not a number; it is taken as blank.");
+    }
+  }
+  return warnings;
+}
+
 std::vector<std::string> CardSwitches::UnusedSwitchWarnings(const std::vector<std::pair<std::string, std::vector<double>>>& neutral,
                                                             const std::string& cardName) const {
   std::vector<std::string> warnings;

@@ -25,6 +25,9 @@ class CardSwitches {
   double Value(const std::string& name, double fallback) const;
   // "NAME value" pairs in card order, for the report.
   std::string Text() const;
+  // One warning per switch of these names that is written but is not a
+  // number: the programs take it as blank.
+  std::vector<std::string> UnreadableSwitchWarnings(const std::vector<std::string>& names, const std::string& cardName) const;
   // One warning per switch that these programs have no use for and that is
   // set to something other than one of its neutral values.
   std::vector<std::string> UnusedSwitchWarnings(const std::vector<std::pair<std::string, std::vector<double>>>& neutral,

@@ -61,7 +61,10 @@ DramCard ParseDramCard(const std::vector<std::string>& lines, const std::string&
   card.use.landUseIterations = static_cast<int>(std::clamp(std::floor(switches.Value("LUIT", 1)), 1.0, 10.0));
   card.use.servingJobsPower = switches.Value("BET4", 0);
   card.use.lagHouseholds = switches.Value("ILAGV", 1) != 0;
-  card.warnings = switches.UnusedSwitchWarnings({{"IEQSLN", {0}}, {"ITRHH", {0}}, {"IEXTV", {0}}}, fileName);
+  card.warnings = switches.UnreadableSwitchWarnings({"TRIP_GEN", "IFKK", "IFLAND", "KFAC_ATT", "LUIT", "BET4", "ILAGV"}, fileName);
+  for (const std::string& warning : switches.UnusedSwitchWarnings({{"IEQSLN", {0}}, {"ITRHH", {0}}, {"IEXTV", {0}}}, fileName)) {
+    card.warnings.push_back(warning);
+  }
 
   card.preamble = ReadCardPreamble(reader, card.employmentCategories, card.householdCategories);
   const int nh = card.householdCategories;

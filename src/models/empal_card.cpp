@@ -21,7 +21,8 @@ EmpalCard ParseEmpalCard(const std::vector<std::string>& lines, const std::strin
   // The programs always read all their data: the data switches only matter when they ask for something else.
   std::vector<std::pair<std::string, std::vector<double>>> neutral = {{"IEX", {0}}, {"NVARX1", {0, 1}}, {"NVARX2", {0, 1}}};
   for (int k = 1; k <= 8; ++k) neutral.push_back({"NDAT" + std::to_string(k), {0, 1}});
-  card.warnings = switches.UnusedSwitchWarnings(neutral, fileName);
+  card.warnings = switches.UnreadableSwitchWarnings({"IFKFAC", "AKFAC"}, fileName);
+  for (const std::string& warning : switches.UnusedSwitchWarnings(neutral, fileName)) card.warnings.push_back(warning);
 
   card.preamble = ReadCardPreamble(reader, card.employmentCategories, card.householdCategories);
 

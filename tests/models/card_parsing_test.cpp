@@ -223,6 +223,12 @@ TEST(DramCardTest, ReadsTheSwitchesAndWarnsOfThoseWithoutUse) {
        0},
       {"    3    6    2    1    5    1    1    1    0   99    0  0.125   1   2",
        [](const DramCard& c) { return c.use.landUseIterations == 10 && c.warnings[0].find("IEXTV to 2") != std::string::npos; }, 1},
+      // A switch that is no number is taken as blank, with a word; the card is still read.
+      {"    3    6    2    1    5    1  yes    1    0    1    0  0.125   1   0",
+       [](const DramCard& c) {
+         return c.use.landConsumption && c.warnings[0] == "DRAM.CRD sets IFLAND to yes, which is not a number; it is taken as blank.";
+       },
+       1},
   };
   for (const HeaderCase& c : cases) {
     std::vector<std::string> lines = kDramCard;
