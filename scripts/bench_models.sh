@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Times one forecast period of EMPALT.EXE and DRAMT.EXE, run as the wizard runs
-# them (a process each, in the working folder), on a synthetic region.
+# them (a process each, in the working folder), on a synthetic region; then
+# one period at 4000 zones; then checks the demo region's forecast period by
+# period (land balance, land given back, spread of the zones' changes).
 #   scripts/bench_models.sh [build folder] [zones] [employment categories] [household categories] [rounds]
 # Defaults: build-models, 499 zones, 8 and 8 categories, 15 rounds. Prints the
 # median and fastest wall time of each program and of both together, and the
-# processor time they used (less disturbed by other work on the machine).
+# processor time they used (less disturbed by other work on the machine; the
+# programs use two threads, so it can exceed the wall time).
 set -euo pipefail
 
 build=${1:-build-models}
@@ -15,7 +18,7 @@ rounds=${5:-15}
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/$build/bin"
-ninja -C "$root/$build" -j1 forecast_empalt forecast_dramt model_bench_region_setup >/dev/null
+ninja -C "$root/$build" -j1 forecast_empalt forecast_dramt model_bench_region_setup model_demo_forecast_check >/dev/null
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -70,4 +73,22 @@ cpu() { printf 'processor %6.1f ms' "$(bc -l <<< "$1 / $rounds / 1000")"; }
 echo "One period, $zones zones, $employment employment and $households household categories, $rounds rounds:"
 echo "  EMPALT.EXE       $(summary "${empal[@]}")   $(cpu "$empal_cpu")"
 echo "  DRAMT.EXE        $(summary "${dram[@]}")   $(cpu "$dram_cpu")"
-echo "  EMPALT + DRAMT   $(summary "${both[@]}")   $(cpu $((empal_cpu + dram_cpu)))   (target: under 100 ms)"
+echo "  EMPALT + DRAMT   $(summary "${both[@]}")   $(cpu $((empal_cpu + dram_cpu)))   (target: under 15 ms at 499 zones)"
+
+# One period at 4000 zones, the largest region the pages are tried with.
+large=$(mktemp -d)
+trap 'rm -rf "$folder" "$large"' EXIT
+"$bin/model_bench_region_setup" "$large" 4000 "$employment" "$households"
+cd "$large"
+fastest=0
+for ((round = 0; round < 3; round++)); do
+  start=$(microseconds)
+  "$bin/EMPALT.EXE"
+  "$bin/DRAMT.EXE"
+  took=$(($(microseconds) - start))
+  if ((fastest == 0 || took < fastest)); then fastest=$took; fi
+done
+printf 'One period, 4000 zones: fastest of 3 rounds %7.1f ms   (target: under 500 ms)\n' "$(bc -l <<< "$fastest / 1000")"
+cd "$root"
+echo
+"$bin/model_demo_forecast_check"

@@ -1,5 +1,7 @@
 #include "inputs/demo_region.h"
 
+#include "models/demo_settlement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -140,6 +142,22 @@ DemoRegion BuildDemoRegion(const DemoRegionOptions& options) {
     land[6] = std::round((developed + land[4] + land[5]) * 10) / 10;                  // total area
   }
 
+  // Travel times in minutes: a road network slower in the centre, plus intrazonal time.
+  region.impedance.resize(static_cast<size_t>(zones) * static_cast<size_t>(zones));
+  for (int i = 0; i < zones; ++i) {
+    for (int j = 0; j < zones; ++j) {
+      const DemoZone& a = region.zones[static_cast<size_t>(i)];
+      const DemoZone& b = region.zones[static_cast<size_t>(j)];
+      const double distance = std::hypot(a.x - b.x, a.y - b.y);
+      const double congestion = 1.0 + 0.8 * std::exp(-std::hypot((a.x + b.x) / 2, (a.y + b.y) / 2) / 4.0);
+      double minutes = i == j ? 3.0 + 0.1 * std::hypot(a.x, a.y) : 4.0 + distance * 2.1 * congestion;
+      region.impedance[static_cast<size_t>(i) * static_cast<size_t>(zones) + static_cast<size_t>(j)] =
+          std::round(minutes * 100) / 100;
+    }
+  }
+  // The base year as the calibrated models reproduce it, with what each zone has that they do not see.
+  models::SettleDemoRegion(&region);
+
   // The lag year: five years earlier, every zone a little smaller.
   for (const DemoZone& zone : region.zones) {
     DemoZone lag = zone;
@@ -168,19 +186,6 @@ DemoRegion BuildDemoRegion(const DemoRegionOptions& options) {
     region.projectedEmployment.push_back(row);
   }
 
-  // Travel times in minutes: a road network slower in the centre, plus intrazonal time.
-  region.impedance.resize(static_cast<size_t>(zones) * static_cast<size_t>(zones));
-  for (int i = 0; i < zones; ++i) {
-    for (int j = 0; j < zones; ++j) {
-      const DemoZone& a = region.zones[static_cast<size_t>(i)];
-      const DemoZone& b = region.zones[static_cast<size_t>(j)];
-      const double distance = std::hypot(a.x - b.x, a.y - b.y);
-      const double congestion = 1.0 + 0.8 * std::exp(-std::hypot((a.x + b.x) / 2, (a.y + b.y) / 2) / 4.0);
-      double minutes = i == j ? 3.0 + 0.1 * std::hypot(a.x, a.y) : 4.0 + distance * 2.1 * congestion;
-      region.impedance[static_cast<size_t>(i) * static_cast<size_t>(zones) + static_cast<size_t>(j)] =
-          std::round(minutes * 100) / 100;
-    }
-  }
   return region;
 }
 

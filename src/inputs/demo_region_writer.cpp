@@ -1,5 +1,6 @@
 #include "inputs/demo_region.h"
 
+#include "inputs/demo_region_parameters.h"
 #include "inputs/region_files.h"
 #include "models/demo_model_data.h"
 #include "platform/database.h"
@@ -83,16 +84,13 @@ std::vector<std::string> RegressionReportLines() {
   const char* labels[19] = {"R2", "RSQADJ", "SEEST", "FSTAT", "NOBS", "LOGLIK", "AIC",
                             "B1 EMP", "B2 HH", "B3 LAND", "B4 VAC", "B5 DEV", "B6 RES",
                             "T1 EMP", "T2 HH", "T3 LAND", "T4 VAC", "T5 DEV", "T6 RES"};
-  const double values[19] = {0.874312, 0.861207, 0.153822, 212.4411, 120.0, -48.21774, 108.4355,
-                             0.612438, 0.238871, 0.417256, 0.120994, 0.355107, 0.289462,
-                             7.812345, 3.104562, 5.228817, 2.014493, 4.551206, 3.877021};
   const int lineNumbers[19] = {17, 18, 19, 20, 21, 22, 23, 43, 44, 45, 46, 47, 48, 69, 70, 71, 72, 73, 74};
   lines[15] = "Goodness of fit";
   lines[41] = "Coefficients";
   lines[67] = "t statistics";
   for (int i = 0; i < 19; ++i) {
     char text[64];
-    std::snprintf(text, sizeof text, "%-7s: %.6f", labels[i], values[i]);
+    std::snprintf(text, sizeof text, "%-7s: %.6f", labels[i], kDemoRegressionValues[i]);
     lines[static_cast<size_t>(lineNumbers[i] - 1)] = text;
   }
   lines[79] = "END OF REPORT";
@@ -100,10 +98,10 @@ std::vector<std::string> RegressionReportLines() {
 }
 
 std::vector<std::string> EmpCheckListLines(const DemoRegion& region) {
-  // The first two categories (basic and retail) form the first group of the DRAM card.
+  // Basic employment forms the first group of the DRAM card; the others serve the population.
   std::vector<std::string> lines;
   for (int k = 1; k <= 8; ++k) {
-    const bool inFirstGroup = k <= 2;
+    const bool inFirstGroup = k <= kDemoBasicCategories;
     std::string label = k <= region.options.employmentCategories ? region.employmentCategoryNames[static_cast<size_t>(k - 1)]
                                                                   : "Unused" + std::to_string(k);
     lines.push_back(label + " in group 1: " + (inFirstGroup ? "1" : "0"));
@@ -145,8 +143,8 @@ void WriteParameterDatabase(const std::filesystem::path& file, const DemoRegion&
     db->CreateTable(table, {{"Alpha", FieldType::Double, false}, {"Beta", FieldType::Double, false},
                             {"Emp", FieldType::Double, false}, {"Land", FieldType::Double, false},
                             {"Lambda", FieldType::Double, false}});
-    Insert(*db, table, {Value(0.35 + 0.04 * k), Value(-0.085 - 0.01 * k), Value(0.55 + 0.05 * (k % 4)),
-                        Value(0.18 + 0.03 * (k % 3)), Value(0.62 + 0.03 * (k % 5))});
+    const DemoEmpalCoefficients c = DemoEmpalCoefficientsOf(k);
+    Insert(*db, table, {Value(c.alpha), Value(c.beta), Value(c.emp), Value(c.land), Value(c.lambda)});
   }
   const int nh = region.options.householdCategories;
   for (int k = 1; k <= 8; ++k) {
@@ -156,9 +154,9 @@ void WriteParameterDatabase(const std::filesystem::path& file, const DemoRegion&
                                            {"ResLand", FieldType::Double, false}, {"LagHH", FieldType::Double, false}};
     for (int h = 1; h <= 8; ++h) fields.push_back({"HH" + std::to_string(h), FieldType::Double, false});
     db->CreateTable(table, fields);
-    std::vector<Value> row = {Value(0.9 + 0.05 * k), Value(-0.11 - 0.012 * k), Value(0.21 + 0.02 * (k % 3)),
-                              Value(0.45 - 0.03 * (k % 4)), Value(0.32 + 0.02 * k), Value(0.4 + 0.05 * (k % 3))};
-    for (int h = 1; h <= 8; ++h) row.emplace_back(h > nh ? 0.0 : (h == k ? 0.85 : 0.12 - 0.01 * std::abs(h - k)));
+    const DemoDramCoefficients c = DemoDramCoefficientsOf(k, nh);
+    std::vector<Value> row = {Value(c.alpha), Value(c.beta), Value(c.vacDev), Value(c.perDev), Value(c.resLand), Value(c.lagHH)};
+    for (double mix : c.householdMix) row.emplace_back(mix);
     Insert(*db, table, row);
   }
   transaction.Commit();
@@ -213,7 +211,7 @@ void WriteInputDatabase(const std::filesystem::path& file, const DemoRegion& reg
   };
   for (const auto& [table, side, count] : {std::tuple{"EMP_ATRMOD", "0", ne}, std::tuple{"RES_ATRMOD", "1", nh}}) {
     db->CreateTable(table, atrmodColumns());
-    std::vector<Value> row = {Value(1), Value("1"), Value(side), Value("1"), Value("1"), Value("0.5")};
+    std::vector<Value> row = {Value(1), Value("1"), Value(side), Value("1"), Value("1"), Value(kDemoAttenuation)};
     for (int k = 1; k <= 8; ++k) row.emplace_back(k <= count ? "1" : "0");
     Insert(*db, table, row);
   }
@@ -234,34 +232,30 @@ void WriteInputDatabase(const std::filesystem::path& file, const DemoRegion& reg
     resCard.push_back({name, FieldType::Text, false});
   }
   db->CreateTable("VORAN-RES_CARD", resCard);
-  Insert(*db, "VORAN-RES_CARD", {Value(1), Value("1"), Value("0"), Value("1"), Value("1"), Value("1"), Value("1"),
-                                 Value("1"), Value("1"), Value("0.125"), Value("1"), Value("0"), Value("BL")});
+  // Households follow the jobs, K-factors and the land relation in force; no switch the models have no use for.
+  Insert(*db, "VORAN-RES_CARD", {Value(1), Value("1"), Value("0"), Value("1"), Value("1"), Value("1"), Value("0"),
+                                 Value("1"), Value("0"), Value(kDemoServingJobsPower), Value("1"), Value("0"), Value("BL")});
 
   db->CreateTable("UN_EMP", SpreadsheetColumns(1));
-  for (int k = 1; k <= 8; ++k) Insert(*db, "UN_EMP", {Value(k <= ne ? 0.03 + 0.005 * k : 0.0)});
+  for (int k = 1; k <= 8; ++k) Insert(*db, "UN_EMP", {Value(k <= ne ? DemoUnemploymentRate(k) : 0.0)});
 
   db->CreateTable("REG_EMP", SpreadsheetColumns(8));
   std::vector<Value> workers;
-  for (int h = 1; h <= 8; ++h) workers.emplace_back(h <= nh ? 0.85 + 0.22 * (h - 1) : 0.0);
+  for (int h = 1; h <= 8; ++h) workers.emplace_back(h <= nh ? DemoWorkersPerHousehold(h) : 0.0);
   Insert(*db, "REG_EMP", workers);
 
-  // Households of each category per employee of each category: richer jobs, richer households.
+  // Workers of each household category per job of each employment category.
   db->CreateTable("CONV_MATRIX", SpreadsheetColumns(8));
   for (int e = 1; e <= 8; ++e) {
     std::vector<Value> row;
-    double weights[8] = {};
-    double sum = 0;
-    for (int h = 1; h <= nh; ++h) {
-      weights[h - 1] = std::exp(-std::pow((h - 1) - (e - 1) * (nh - 1) / 7.0, 2.0) / 2.0);
-      sum += weights[h - 1];
-    }
-    for (int h = 1; h <= 8; ++h) row.emplace_back(e <= ne && h <= nh ? std::round(weights[h - 1] / sum / 1.35 * 1e4) / 1e4 : 0.0);
+    const std::vector<double> shares = e <= ne ? DemoConversionRow(e, nh) : std::vector<double>(8, 0.0);
+    for (double share : shares) row.emplace_back(share);
     Insert(*db, "CONV_MATRIX", row);
   }
 
   db->CreateTable("REG_COMMUTING", SpreadsheetColumns(1));
-  Insert(*db, "REG_COMMUTING", {Value(0.021)});
-  Insert(*db, "REG_COMMUTING", {Value(1.0)});
+  Insert(*db, "REG_COMMUTING", {Value(kDemoNetCommutationRate)});
+  Insert(*db, "REG_COMMUTING", {Value(kDemoRjpeOption)});
 
   db->CreateTable("REG_EMP_HH", SpreadsheetColumns(2));
   for (int k = 1; k <= 8; ++k) Insert(*db, "REG_EMP_HH", {Value(k), Value(k <= nh ? 1.35 : 0.0)});

@@ -11,14 +11,16 @@ std::string CategoryLabel(const std::vector<std::string>& names, int category) {
 }
 
 void ReportRunHeader(ReportLines& report, const std::string& heading, const CardPreamble& preamble, int zones, int employmentCategories,
-                     int householdCategories, int constraintCode, const std::string& switches) {
+                     int householdCategories, int constraintCode, const std::string& switches, const std::vector<std::string>& warnings) {
   report.Line(heading);
   report.Line(preamble.title);
   report.Line("Run and period: " + preamble.runLine + " (" + std::to_string(preamble.startYear) + " to " +
               std::to_string(preamble.endYear) + ")");
   report.Line("Zones: " + std::to_string(zones) + "   Employment categories: " + std::to_string(employmentCategories) +
               "   Household categories: " + std::to_string(householdCategories) + "   Constraint code: " + std::to_string(constraintCode));
-  report.Line("Switches as on the card (recorded, not used): " + switches);
+  report.Line("Switches as on the card: " + switches);
+  // Each starts with "WARNING:" so that the forecast run can pass it on to the planner.
+  for (const std::string& warning : warnings) report.Line(std::string(kReportWarningPrefix) + warning);
 }
 
 void ReportConstraints(ReportLines& report, const ConstrainedAllocation& allocation, int constraintCode,

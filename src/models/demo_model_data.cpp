@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "inputs/demo_region_parameters.h"
 #include "models/demo_residuals.h"
 #include "models/demo_ring_road.h"
 #include "models/employment_table.h"
@@ -12,6 +13,7 @@
 #include "models/impedance_text.h"
 #include "models/model_error.h"
 #include "models/model_files.h"
+#include "models/model_text.h"
 
 namespace forecast::models {
 
@@ -19,9 +21,7 @@ namespace fs = std::filesystem;
 using inputs::DemoRegion;
 using inputs::DemoZone;
 
-namespace {
-
-EmploymentTable BaseEmployment(const DemoRegion& region) {
+EmploymentTable DemoBaseEmployment(const DemoRegion& region) {
   EmploymentTable table;
   table.year = region.options.baseYear;
   table.categoryCount = static_cast<int>(region.employmentCategoryNames.size());
@@ -32,7 +32,7 @@ EmploymentTable BaseEmployment(const DemoRegion& region) {
   return table;
 }
 
-HouseholdTable BaseHouseholds(const DemoRegion& region) {
+HouseholdTable DemoBaseHouseholds(const DemoRegion& region) {
   HouseholdTable table;
   table.year = region.options.baseYear;
   table.householdCategories = static_cast<int>(region.householdCategoryNames.size());
@@ -54,6 +54,12 @@ HouseholdTable BaseHouseholds(const DemoRegion& region) {
   return table;
 }
 
+std::uint32_t DemoResidualSeed(const DemoRegion& region, bool employment, size_t category) {
+  return region.options.seed + (employment ? 101u : 211u) * static_cast<std::uint32_t>(category + 1);
+}
+
+namespace {
+
 std::vector<double> Column(const std::vector<DemoZone>& zones, bool employment, size_t category) {
   std::vector<double> values;
   for (const DemoZone& zone : zones) values.push_back(employment ? zone.employment[category] : zone.households[category]);
@@ -66,8 +72,8 @@ void WriteResiduals(const fs::path& calib, const DemoRegion& region) {
   for (bool employment : {true, false}) {
     const size_t count = employment ? region.employmentCategoryNames.size() : region.householdCategoryNames.size();
     for (size_t k = 0; k < count; ++k) {
-      const std::uint32_t seed = region.options.seed + (employment ? 101u : 211u) * static_cast<std::uint32_t>(k + 1);
-      const std::vector<ResidualRow> rows = DemoResiduals(numbers, Column(region.zones, employment, k), seed);
+      const std::vector<ResidualRow> rows = DemoResiduals(numbers, Column(region.zones, employment, k), DemoResidualSeed(region, employment, k),
+                                                          *ReadNumber(inputs::kDemoAttenuation));
       const std::string name = (employment ? "emprese" : "drmresh") + std::to_string(k + 1) + ".txt";
       WriteOutputLines(calib / name, ResidualLines(rows));
     }
@@ -96,18 +102,10 @@ void WriteImpedances(const fs::path& data, const DemoRegion& region) {
   WriteImpedanceMatrix(data / "IMPD.BIN", base);
   WriteOutputLines(data / "impsetout.txt", ImpedanceStatisticsLines(base));
 
-  std::vector<std::pair<double, double>> centroids;
-  double outermost = 0;
-  for (const DemoZone& zone : region.zones) {
-    centroids.emplace_back(zone.x, zone.y);
-    outermost = std::max(outermost, std::hypot(zone.x, zone.y));
-  }
   const std::vector<int> years = DemoImpedanceYears(region);
   for (size_t stage = 0; stage < years.size(); ++stage) {
-    RingRoad ring;
-    ring.radius = 0.6 * outermost;
-    ring.northernHalfOnly = years.size() == 2 && stage == 0;
-    const ImpedanceMatrix future = AsExported(WithRingRoad(base, centroids, ring), &lines);
+    const RingRoad ring = DemoRingRoad(region, stage);
+    const ImpedanceMatrix future = AsExported(WithRingRoad(base, DemoCentroids(region), ring), &lines);
     const std::string code = PeriodCode(years[stage]);
     WriteOutputLines(data / ("IMPD" + code + ".TXT"), lines);
     std::vector<std::string> control = {
@@ -121,6 +119,34 @@ void WriteImpedances(const fs::path& data, const DemoRegion& region) {
 }
 
 }  // namespace
+
+std::vector<std::pair<double, double>> DemoCentroids(const DemoRegion& region) {
+  std::vector<std::pair<double, double>> centroids;
+  for (const DemoZone& zone : region.zones) centroids.emplace_back(zone.x, zone.y);
+  return centroids;
+}
+
+RingRoad DemoRingRoad(const DemoRegion& region, size_t stage) {
+  double outermost = 0;
+  for (const DemoZone& zone : region.zones) outermost = std::max(outermost, std::hypot(zone.x, zone.y));
+  RingRoad ring;
+  ring.radius = 0.6 * outermost;
+  ring.northernHalfOnly = DemoImpedanceYears(region).size() == 2 && stage == 0;
+  return ring;
+}
+
+ImpedanceMatrix DemoImpedanceOfYear(const DemoRegion& region, int year) {
+  ImpedanceMatrix matrix;
+  matrix.zoneCount = static_cast<int>(region.zones.size());
+  matrix.values.assign(region.impedance.begin(), region.impedance.end());
+  std::vector<std::string> lines;
+  matrix = AsExported(matrix, &lines);
+  const std::vector<int> years = DemoImpedanceYears(region);
+  for (size_t stage = years.size(); stage-- > 0;) {
+    if (years[stage] <= year) return AsExported(WithRingRoad(matrix, DemoCentroids(region), DemoRingRoad(region, stage)), &lines);
+  }
+  return matrix;
+}
 
 std::vector<int> DemoImpedanceYears(const DemoRegion& region) {
   const std::vector<int>& years = region.forecastYears;
@@ -136,8 +162,8 @@ bool WriteDemoModelData(const fs::path& appFolder, const DemoRegion& region, std
     const fs::path data = appFolder / "DATA";
     fs::create_directories(calib / "DATA");
     fs::create_directories(data);
-    WriteEmploymentTable(calib / "DATA" / "DRMEMP.BIN", BaseEmployment(region));
-    WriteHouseholdTable(calib / "DATA" / "DRMDAT.BIN", BaseHouseholds(region));
+    WriteEmploymentTable(calib / "DATA" / "DRMEMP.BIN", DemoBaseEmployment(region));
+    WriteHouseholdTable(calib / "DATA" / "DRMDAT.BIN", DemoBaseHouseholds(region));
     WriteResiduals(calib, region);
     WriteImpedances(data, region);
   } catch (const std::exception& e) {

@@ -1,5 +1,9 @@
 #include "models/dram_card.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "models/card_switches.h"
 #include "models/model_text.h"
 
 namespace forecast::models {
@@ -44,11 +48,23 @@ DramCard ParseDramCard(const std::vector<std::string>& lines, const std::string&
   card.zoneCount = ReadZoneCount(header);
   card.householdCategories = ReadCategoryCount(header, "household");
   card.employmentCategories = ReadCategoryCount(header, "employment");
-  const std::string tripGeneration = ReadRecordedSwitches(header, {{"TRIP_GEN", 5}});
+  CardSwitches switches;
+  switches.Read(header, {{"TRIP_GEN", 5}});
   card.constraintCode = header.IntegerOr(5, "the constraint code", 0);
-  card.switches = tripGeneration + ", " +
-                  ReadRecordedSwitches(header, {{"IFKK", 5}, {"IFLAND", 5}, {"KFAC_ATT", 5}, {"IEQSLN", 5}, {"LUIT", 5}, {"ITRHH", 5},
-                                                {"BET4", 7}, {"ILAGV", 4}, {"IEXTV", 4}});
+  switches.Read(header, {{"IFKK", 5}, {"IFLAND", 5}, {"KFAC_ATT", 5}, {"IEQSLN", 5}, {"LUIT", 5}, {"ITRHH", 5}, {"BET4", 7}, {"ILAGV", 4},
+                         {"IEXTV", 4}});
+  card.switches = switches.Text();
+  card.use.householdsFromJobs = switches.Value("TRIP_GEN", 0) != 0;
+  card.use.useKFactors = switches.Value("IFKK", 1) != 0;
+  card.use.kFactorsInAttractiveness = switches.Value("KFAC_ATT", 1) != 0;
+  card.use.landConsumption = switches.Value("IFLAND", 1) != 0;
+  card.use.landUseIterations = static_cast<int>(std::clamp(std::floor(switches.Value("LUIT", 1)), 1.0, 10.0));
+  card.use.servingJobsPower = switches.Value("BET4", 0);
+  card.use.lagHouseholds = switches.Value("ILAGV", 1) != 0;
+  card.warnings = switches.UnreadableSwitchWarnings({"TRIP_GEN", "IFKK", "IFLAND", "KFAC_ATT", "LUIT", "BET4", "ILAGV"}, fileName);
+  for (const std::string& warning : switches.UnusedSwitchWarnings({{"IEQSLN", {0}}, {"ITRHH", {0}}, {"IEXTV", {0}}}, fileName)) {
+    card.warnings.push_back(warning);
+  }
 
   card.preamble = ReadCardPreamble(reader, card.employmentCategories, card.householdCategories);
   const int nh = card.householdCategories;

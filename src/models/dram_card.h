@@ -18,6 +18,17 @@ struct DramCoefficients {
   double lagHH = 0;    // weight of the start households against the interaction term
 };
 
+// What the DRAM header's switches ask for; the defaults are what a blank field means.
+struct DramSwitches {
+  bool householdsFromJobs = false;       // TRIP_GEN 1: the region's households are those its jobs call for
+  bool useKFactors = true;               // IFKK 0: DKFAC.BIN is left out
+  bool kFactorsInAttractiveness = true;  // KFAC_ATT 0: K-factors weigh the drawn households instead
+  bool landConsumption = true;           // IFLAND 0: residential density stays at the start's
+  int landUseIterations = 1;             // LUIT: passes of location and land, 1 to 10
+  double servingJobsPower = 0;           // BET4: power of 1 + population-serving jobs in W_i
+  bool lagHouseholds = true;             // ILAGV 0: LagHH is left out
+};
+
 // DRAM.CRD, the household allocation card of one period.
 struct DramCard {
   int zoneCount = 0;
@@ -25,6 +36,8 @@ struct DramCard {
   int employmentCategories = 0;
   int constraintCode = 0;
   std::string switches;  // the header's switches as written, for the report
+  DramSwitches use;
+  std::vector<std::string> warnings;  // switches set to values these models have no use for
   CardPreamble preamble;
   std::vector<DramCoefficients> coefficients;  // per household category
   std::vector<std::string> regressionValues;   // the calibration report's 19 values, as written

@@ -1,5 +1,7 @@
 #include "models/dram_program.h"
 
+#include <cmath>
+
 #include "models/allocation_report.h"
 #include "models/model_file_names.h"
 #include "models/model_files.h"
@@ -9,6 +11,12 @@
 namespace forecast::models {
 
 namespace {
+
+std::string JoinedDecimals(const std::vector<double>& values) {
+  std::string text;
+  for (double v : values) text += (text.empty() ? "" : " ") + PlainDecimal(v);
+  return text;
+}
 
 void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const HouseholdTable& start, const HouseholdAllocation& result) {
   report.Heading("Population and land");
@@ -39,6 +47,8 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
   report.Row({"Population", Decimals(result.startPopulation, 2), Decimals(population, 2)}, widths);
   report.Row({"Projected population", "", Decimals(card.projectedPopulation, 2)}, widths);
   report.Row({"Households", Decimals(result.startHouseholds, 2), Decimals(result.targetHouseholds, 2)}, widths);
+  const DevelopmentSummary& d = result.development;
+  report.Row({"Persons per household", Decimals(d.startPersonsPerHousehold, 4), Decimals(d.personsPerHousehold, 4)}, widths);
   report.Row({"Employed residents (TEPR)", Decimals(startEmployed, 2), Decimals(employed, 2)}, widths);
   report.Row({"Group quarters (GPQRS)", Decimals(startGroupQuarters, 2), Decimals(groupQuarters, 2)}, widths);
   report.Row({"Residential acres", Decimals(before.residential, 2), Decimals(after.residential, 2)}, widths);
@@ -50,7 +60,25 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
   report.Row({"Total area", Decimals(before.totalArea, 2), Decimals(after.totalArea, 2)}, widths);
   report.Line(card.hasGroups ? "Jobs of the card's first employment group build on basic land, the second group on commercial land."
                              : "The card has no employment groups: all jobs build on commercial and basic land together.");
-  const DevelopmentSummary& d = result.development;
+  report.Line("Land taken: " + Decimals(d.residentialAdded, 2) + " residential, " + Decimals(d.commercialAdded, 2) + " commercial, " +
+              Decimals(d.basicAdded, 2) + " basic acres; given back to vacant: " + Decimals(d.residentialReturned, 2) + " residential, " +
+              Decimals(d.jobLandReturned, 2) + " commercial and basic acres.");
+  const LandConsumptionRelation& relation = result.landRelation;
+  if (!card.use.landConsumption) {
+    report.Line("IFLAND is 0: residential land follows households at each zone's start density.");
+  } else if (!relation.usable) {
+    report.Line("The land-consumption relation is not used (" + relation.reason + "): residential land follows households at each zone's start density.");
+  } else {
+    std::string coefficients;
+    const char* names[5] = {"EMP", "HH", "LAND", "VAC", "DEV"};
+    for (size_t k = 0; k < 5; ++k) coefficients += std::string(k ? ", " : "") + names[k] + " " + PlainDecimal(relation.coefficients[k]);
+    report.Line("Residential land follows the land-consumption relation: " + coefficients + ", lag RES " + PlainDecimal(relation.lag) + ".");
+    if (!relation.dropped.empty()) {
+      std::string dropped;
+      for (const std::string& name : relation.dropped) dropped += (dropped.empty() ? "" : ", ") + name;
+      report.Line("Taken as 0 for a t statistic below 1.96: " + dropped + ".");
+    }
+  }
   if (d.zonesOutOfVacantLand > 0) {
     report.Line(std::to_string(d.zonesOutOfVacantLand) + " zones ran out of vacant developable land; they grow denser instead.");
   }
@@ -63,10 +91,21 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
 
 }  // namespace
 
+std::vector<std::string> PersonsPerHouseholdWarnings(const HouseholdAllocation& result) {
+  const double before = result.development.startPersonsPerHousehold;
+  const double after = result.development.personsPerHousehold;
+  if (!(before > 0) || std::fabs(after / before - 1) <= kPersonsPerHouseholdTolerance) return {};
+  const bool bound = !result.allocation.problems.empty() || !result.allocation.outcomes.empty();
+  return {"Persons per household move from " + Decimals(before, 2) + " to " + Decimals(after, 2) + " (" +
+          Decimals(100 * (after / before - 1), 1) + "%) so that the households reach the projected population" +
+          (bound ? ", with household constraints in force." : ".")};
+}
+
 std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& start, const HouseholdAllocation& result) {
   ReportLines report;
   ReportRunHeader(report, "DRAM household allocation", card.preamble, card.zoneCount, card.employmentCategories, card.householdCategories,
-                  card.constraintCode, card.switches);
+                  card.constraintCode, card.switches, card.warnings);
+  for (const std::string& warning : PersonsPerHouseholdWarnings(result)) report.Line(std::string(kReportWarningPrefix) + warning);
   report.Heading("Inputs");
   report.Line(std::string(names::kDramCard) + "; " + names::kEmploymentForecast + " (end of the period); " + names::kStartHouseholds +
               " (start of the period); " + names::kImpedances + "; DKFAC.BIN");
@@ -80,9 +119,18 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
                 Decimals(c.perDev, 4), Decimals(c.resLand, 4), Decimals(c.lagHH, 4)},
                coefficientWidths);
   }
-  report.Line("Regional households: " + Decimals(result.startHouseholds, 2) + " at the start, " + Decimals(result.targetHouseholds, 2) +
-              " for the projected population at the start's " + Decimals(result.startPopulation / result.startHouseholds, 4) +
-              " persons per household (group quarters included).");
+  if (result.householdsFromJobs) {
+    report.Line("Regional households: " + Decimals(result.startHouseholds, 2) + " at the start, " + Decimals(result.targetHouseholds, 2) +
+                " called for by the forecast jobs (TRIP_GEN); the projected population at the start's persons per household would give " +
+                Decimals(result.populationHouseholds, 2) + ".");
+  } else {
+    report.Line("Regional households: " + Decimals(result.startHouseholds, 2) + " at the start, " + Decimals(result.targetHouseholds, 2) +
+                " for the projected population at the start's " + Decimals(result.startPopulation / result.startHouseholds, 4) +
+                " persons per household (group quarters included).");
+  }
+  report.Line("Households per job: unemployment " + JoinedDecimals(card.unemploymentRates) + " (by employment category), workers per household " +
+              JoinedDecimals(card.workersPerHousehold) + " (by household category), net commutation rate " + PlainDecimal(card.netCommutationRate) +
+              ", RJPE option " + PlainDecimal(card.rjpeOption) + (card.rjpeOption != 0 ? " (employed residents from the card)" : " (employed residents at each zone's start rate)") + ".");
 
   report.Heading("Regional households by category");
   const std::vector<size_t> widths = {14, 14, 14, 14, 14, 14, 14, 6};

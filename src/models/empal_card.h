@@ -23,6 +23,9 @@ struct EmpalCard {
   int householdCategories = 0;
   int constraintCode = 0;
   std::string switches;  // IFKFAC to NDAT8 as written, for the report
+  bool useKFactors = true;  // IFKFAC 0: EKFAC.BIN is left out
+  double kFactorPower = 1;  // AKFAC: the K-factors enter raised to this power
+  std::vector<std::string> warnings;  // switches set to values these models have no use for
   CardPreamble preamble;
   std::vector<EmpalCoefficients> coefficients;  // per employment category
   std::vector<double> projections;              // regional jobs per category at the end year

@@ -1,6 +1,7 @@
 #include "models/empal_program.h"
 
 #include "models/allocation_report.h"
+#include "models/dram_card.h"
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"
@@ -11,7 +12,7 @@ namespace forecast::models {
 std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllocation& result) {
   ReportLines report;
   ReportRunHeader(report, "EMPAL employment allocation", card.preamble, card.zoneCount, card.employmentCategories,
-                  card.householdCategories, card.constraintCode, card.switches);
+                  card.householdCategories, card.constraintCode, card.switches, card.warnings);
   report.Heading("Inputs");
   report.Line(std::string(names::kEmpalCard) + "; " + names::kStartEmployment + ", " + names::kStartHouseholds + " (start of the period); " +
               names::kImpedances + "; EKFAC.BIN");
@@ -44,6 +45,9 @@ std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllo
   report.Row({"Total", Decimals(start, 2), Decimals(model, 2), Decimals(projected, 2), Decimals(forecast, 2), ""}, widths);
   report.Line("Model: the total before scaling to the projection.");
 
+  report.Line(result.basicCategories.empty()
+                  ? "Every employment category locates near the households (no basic group on the DRAM card)."
+                  : "Basic employment (the DRAM card's first group) locates near the region's jobs; the other categories near its households.");
   ReportConstraints(report, result.allocation, card.constraintCode, card.preamble.employmentNames);
   ReportProblemsAndNotes(report, result.allocation, result.notes);
   report.Heading("Output");
@@ -52,6 +56,32 @@ std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllo
   return report.Lines();
 }
 
+namespace {
+
+// The employment groups live on the DRAM card, which the forecast run leaves
+// beside the EMPAL card. Without a readable one every category serves the population.
+std::vector<int> BasicCategoriesFromDramCard(const std::filesystem::path& folder, std::vector<std::string>* notes) {
+  if (!FindInFolder(folder, names::kDramCard)) {
+    notes->push_back(std::string(names::kDramCard) + " is not beside the card: every employment category locates near households.");
+    return {};
+  }
+  try {
+    const DramCard dram = ParseDramCard(ReadInputLines(folder, names::kDramCard), names::kDramCard);
+    if (!dram.hasGroups) {
+      notes->push_back(std::string(names::kDramCard) + " has no employment groups: every employment category locates near households.");
+      return {};
+    }
+    std::vector<int> basic;
+    for (int k : dram.firstGroup) basic.push_back(k - 1);
+    return basic;
+  } catch (const ModelInputError& e) {
+    notes->push_back(std::string("The employment groups could not be read: ") + e.what() + " Every employment category locates near households.");
+    return {};
+  }
+}
+
+}  // namespace
+
 bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
     const EmpalCard card = ParseEmpalCard(ReadInputLines(folder, names::kEmpalCard), names::kEmpalCard);
@@ -59,7 +89,10 @@ bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
     const HouseholdTable households = ReadHouseholdTable(folder, names::kStartHouseholds);
     const ImpedanceMatrix impedance = ReadImpedanceMatrix(folder, names::kImpedances);
     const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Employment);
-    const EmploymentAllocation result = AllocateEmployment({card, employment, households, impedance, kFactors});
+    std::vector<std::string> groupNotes;
+    const std::vector<int> basic = BasicCategoriesFromDramCard(folder, &groupNotes);
+    EmploymentAllocation result = AllocateEmployment({card, employment, households, impedance, kFactors, basic});
+    result.notes.insert(result.notes.end(), groupNotes.begin(), groupNotes.end());
     WriteEmploymentTable(folder / names::kEmploymentForecast, result.forecast);
     // The report last: the caller takes it for the sign of success.
     WriteOutputLines(folder / names::kEmpalReport, EmpalReport(card, result));

@@ -38,6 +38,7 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   const int zones = card.zoneCount;
   const int ne = card.employmentCategories;
   EmploymentAllocation result;
+  result.basicCategories = in.basicCategories;
 
   if (in.employment.year != card.preamble.startYear || in.households.year != card.preamble.startYear) {
     result.notes.push_back("The start data are of " + std::to_string(in.employment.year) + " (employment) and " +
@@ -51,14 +52,21 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   }
 
   std::vector<double> householdsAt(static_cast<size_t>(zones));
+  std::vector<double> jobsAt(static_cast<size_t>(zones), 0.0);
   std::vector<double> jobLand(static_cast<size_t>(zones));
-  double allHouseholds = 0;
+  double allHouseholds = 0, allJobs = 0;
   for (int z = 0; z < zones; ++z) {
     const ZoneHouseholds& zone = in.households.zones[static_cast<size_t>(z)];
     householdsAt[static_cast<size_t>(z)] = zone.HouseholdTotal();
     allHouseholds += zone.HouseholdTotal();
+    for (int n = 0; n < ne; ++n) jobsAt[static_cast<size_t>(z)] += in.employment.Jobs(z, n);
+    allJobs += jobsAt[static_cast<size_t>(z)];
     jobLand[static_cast<size_t>(z)] = zone.land.commercial + zone.land.basic + zone.land.vacant;
   }
+  if (!card.useKFactors) result.notes.push_back("IFKFAC is 0: the K-factors of EKFAC.BIN are left out.");
+  const double kPower = card.useKFactors ? card.kFactorPower : 0.0;
+  if (kPower != 1 && card.useKFactors) result.notes.push_back("AKFAC is " + PlainDecimal(kPower) + ": the K-factors enter raised to it.");
+  const auto isBasic = [&](int n) { return std::find(in.basicCategories.begin(), in.basicCategories.end(), n) != in.basicCategories.end(); };
   if (allHouseholds <= 0) {
     result.notes.push_back("The region has no households at the start; employment keeps its start pattern.");
   }
@@ -71,9 +79,10 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   request.cardName = names::kEmpalCard;
   request.targets = card.projections;
 
-  MatrixValues deterrence;
-  double lastAlpha = std::nan("");
-  double lastBeta = std::nan("");
+  // First each category's attractiveness and origins, then every interaction term in one pass over the impedances.
+  std::vector<std::vector<double>> starts;
+  std::vector<CategoryInteraction> interactions;
+  std::vector<int> interacting;  // the category of each interaction
   for (int n = 0; n < ne; ++n) {
     const EmpalCoefficients& c = card.coefficients[static_cast<size_t>(n)];
     EmploymentCategoryOutcome outcome;
@@ -83,30 +92,40 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
       result.notes.push_back("Lambda " + PlainDecimal(c.lambda) + " of employment category " + std::to_string(n + 1) + " was taken as " +
                              PlainDecimal(outcome.lambda) + ".");
     }
-    if (allHouseholds <= 0) outcome.lambda = 0;
+    const bool basic = isBasic(n);
+    const std::vector<double>& originAmount = basic ? jobsAt : householdsAt;
+    const double originTotal = basic ? allJobs : allHouseholds;
+    if (originTotal <= 0) outcome.lambda = 0;
 
     std::vector<double> start(static_cast<size_t>(zones));
     for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.employment.Jobs(z, n);
-
-    std::vector<double> modelled = start;
     if (outcome.lambda > 0) {
       std::vector<double> logWeight(static_cast<size_t>(zones));
       for (int z = 0; z < zones; ++z) {
         const double land = jobLand[static_cast<size_t>(z)];
         const double landTerm = c.land == 0 ? 0.0 : c.land * LogOrMinusInfinity(land);
-        logWeight[static_cast<size_t>(z)] =
-            LogOrMinusInfinity(in.kFactors.At(n, z)) + c.emp * std::log(start[static_cast<size_t>(z)] + 1) + landTerm;
+        const double k = in.kFactors.At(n, z);
+        const double kTerm = kPower == 0 ? 0.0 : (k > 0 ? kPower * std::log(k) : -std::numeric_limits<double>::infinity());
+        logWeight[static_cast<size_t>(z)] = kTerm + c.emp * std::log(start[static_cast<size_t>(z)] + 1) + landTerm;
       }
-      const std::vector<double> weight = WeightsFromLogs(logWeight);
-      if (!(c.alpha == lastAlpha && c.beta == lastBeta)) {
-        impedance.Deterrence(c.alpha, c.beta, &deterrence);
-        lastAlpha = c.alpha;
-        lastBeta = c.beta;
-      }
-      const double jobsPerHousehold = outcome.startTotal / allHouseholds;
-      std::vector<double> origin(householdsAt);
-      for (double& v : origin) v *= jobsPerHousehold;
-      const InteractionResult spread = SpreadFromOrigins(deterrence, zones, origin, weight);
+      CategoryInteraction interaction{c.alpha, c.beta, originAmount, WeightsFromLogs(logWeight)};
+      const double jobsPerOrigin = outcome.startTotal / originTotal;
+      for (double& v : interaction.amount) v *= jobsPerOrigin;
+      interactions.push_back(std::move(interaction));
+      interacting.push_back(n);
+    }
+    starts.push_back(std::move(start));
+    result.categories.push_back(outcome);
+  }
+  const std::vector<InteractionResult> spreads = SpreadFromOrigins(impedance, interactions);
+
+  for (int n = 0; n < ne; ++n) {
+    EmploymentCategoryOutcome& outcome = result.categories[static_cast<size_t>(n)];
+    const std::vector<double>& start = starts[static_cast<size_t>(n)];
+    std::vector<double> modelled = start;
+    const auto found = std::find(interacting.begin(), interacting.end(), n);
+    if (found != interacting.end()) {
+      const InteractionResult& spread = spreads[static_cast<size_t>(found - interacting.begin())];
       if (spread.unplaced > 0) {
         result.notes.push_back("Employment category " + std::to_string(n + 1) + ": " + Decimals(spread.unplaced, 2) +
                                " jobs of the interaction term found no zone with attractiveness and were left to the scaling.");
@@ -124,7 +143,6 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
       for (double& v : modelled) v *= target / modelTotal;
     }
     request.forecast.push_back(std::move(modelled));
-    result.categories.push_back(outcome);
   }
 
   result.allocation = AllocateWithConstraints(request);

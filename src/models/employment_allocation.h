@@ -23,6 +23,7 @@ struct EmploymentAllocation {
   std::vector<EmploymentCategoryOutcome> categories;
   ConstrainedAllocation allocation;
   std::vector<std::string> notes;  // things the planner should know about the inputs
+  std::vector<int> basicCategories;  // as used
 };
 
 struct EmploymentInputs {
@@ -31,15 +32,21 @@ struct EmploymentInputs {
   const HouseholdTable& households;   // start of the period
   const ImpedanceMatrix& impedance;
   const KFactorTable& kFactors;
+  // Employment categories (0-based) of basic employment, which locates near
+  // the region's jobs; all others serve the population and locate near its
+  // households. Empty: every category serves the population.
+  std::vector<int> basicCategories = {};
 };
 
 // One period of employment allocation for every category n:
-//   W_j = K_j (E_j + 1)^Emp L_j^Land, with L the land open to jobs
-//         (commercial + basic + vacant developable),
+//   W_j = K_j^AKFAC (E_j + 1)^Emp L_j^Land, with L the land open to jobs
+//         (commercial + basic + vacant developable), K = 1 when IFKFAC is 0,
 //   f(c) = c^Alpha exp(Beta c),
-//   E'_j = Lambda s sum_i N_i W_j f(c_ij) / sum_k W_k f(c_ik) + (1 - Lambda) E_j,
-// s the region's jobs of category n per household; then scaled to the card's
-// projection and constrained. Throws ModelInputError when the inputs disagree.
+//   E'_j = Lambda s sum_i O_i W_j f(c_ij) / sum_k W_k f(c_ik) + (1 - Lambda) E_j,
+// where the origins O are the zones' households for population-serving jobs
+// and the zones' jobs of all categories for basic jobs, and s is the region's
+// jobs of category n per unit of O; then scaled to the card's projection and
+// constrained. Throws ModelInputError when the inputs disagree.
 EmploymentAllocation AllocateEmployment(const EmploymentInputs& inputs);
 
 }  // namespace forecast::models

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "models/input_consistency.h"
+#include "models/land_consumption.h"
 #include "models/model_error.h"
 #include "models/model_file_names.h"
 #include "models/model_text.h"
@@ -32,18 +33,64 @@ void CheckInputs(const HouseholdInputs& in) {
   RequireSameZones(names::kStartHouseholds, householdZones, names::kEmploymentForecast, in.employment.zoneNumbers);
 }
 
-// log W_i of household category h, from the zone's land and household mix at the start.
-double LogAttractiveness(const DramCoefficients& c, const ZoneHouseholds& zone, double kFactor) {
+// log W_i of household category h, from the zone's land and household mix
+// (at the start, or after the previous land-use pass) and its population-serving jobs.
+double LogAttractiveness(const DramCoefficients& c, const ZoneHouseholds& zone, double kFactor, double servingJobsPower, double servingJobs) {
   const LandAccount& land = zone.land;
   const double usable = land.Usable();
   const double developedShare = usable > 0 ? land.Developed() / usable : 0.0;
   double log = LogOrMinusInfinity(kFactor) + c.vacDev * std::log(land.vacant + 1) + c.perDev * std::log(1 + developedShare) +
                c.resLand * std::log(land.residential + 1);
+  if (servingJobsPower != 0) log += servingJobsPower * std::log1p(std::max(0.0, servingJobs));
   const double households = zone.HouseholdTotal();
   if (households > 0) {
     for (size_t k = 0; k < c.householdMix.size(); ++k) log += c.householdMix[k] * std::log(1 + zone.households[k] / households);
   }
   return log;
+}
+
+// The card's labour market, kept within the values the equations allow.
+struct LabourMarket {
+  std::vector<double> unemployment;  // per employment category, 0 to 0.95
+  std::vector<double> workers;       // per household category, above 0
+  double residentShare = 1;          // of the region's jobs: 1 - net in-commutation rate, 0.05 to 2
+};
+
+LabourMarket LabourMarketOf(const DramCard& card, std::vector<std::string>* notes) {
+  LabourMarket market;
+  // Values the card leaves out are neutral: no unemployment, one worker per household.
+  for (size_t n = 0; n < static_cast<size_t>(card.employmentCategories); ++n) {
+    const double u = n < card.unemploymentRates.size() ? card.unemploymentRates[n] : 0.0;
+    market.unemployment.push_back(std::clamp(u, 0.0, 0.95));
+    if (market.unemployment.back() != u) {
+      notes->push_back("The unemployment rate " + PlainDecimal(u) + " of employment category " + std::to_string(n + 1) + " was taken as " +
+                       PlainDecimal(market.unemployment.back()) + " (a share of the labour force, 0 to 0.95).");
+    }
+  }
+  for (size_t h = 0; h < static_cast<size_t>(card.householdCategories); ++h) {
+    const double w = h < card.workersPerHousehold.size() ? card.workersPerHousehold[h] : 1.0;
+    market.workers.push_back(w > 0 ? w : 1.0);
+    if (!(w > 0)) {
+      notes->push_back("The workers per household " + PlainDecimal(w) + " of household category " + std::to_string(h + 1) +
+                       " was taken as 1.");
+    }
+  }
+  market.residentShare = std::clamp(1 - card.netCommutationRate, 0.05, 2.0);
+  if (market.residentShare != 1 - card.netCommutationRate) {
+    notes->push_back("The net commutation rate " + PlainDecimal(card.netCommutationRate) + " was taken as " +
+                     PlainDecimal(1 - market.residentShare) + ".");
+  }
+  return market;
+}
+
+// Households of category h that the jobs of one zone call for:
+//   (1 - c) sum_n E(n) CONV(n, h) / ((1 - u_n) w_h).
+double HouseholdsCalledFor(const DramCard& card, const LabourMarket& market, int h, const std::vector<double>& jobs) {
+  double workers = 0;
+  for (size_t n = 0; n < jobs.size(); ++n) {
+    workers += card.conversion[n][static_cast<size_t>(h)] * jobs[n] / (1 - market.unemployment[n]);
+  }
+  return market.residentShare * workers / market.workers[static_cast<size_t>(h)];
 }
 
 EmploymentLandGroups LandGroupsOf(const DramCard& card) {
@@ -59,6 +106,7 @@ EmploymentLandGroups LandGroupsOf(const DramCard& card) {
 HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
   CheckInputs(in);
   const DramCard& card = in.card;
+  const DramSwitches& use = card.use;
   const int zones = card.zoneCount;
   const int nh = card.householdCategories;
   const int ne = card.employmentCategories;
@@ -81,21 +129,20 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
     throw ModelInputError(std::string(names::kStartHouseholds) +
                           " holds no population or no households, so the persons per household of the start year cannot be found.");
   }
-  result.targetHouseholds = result.startHouseholds * card.projectedPopulation / result.startPopulation;
+  result.populationHouseholds = result.startHouseholds * card.projectedPopulation / result.startPopulation;
 
   const ImpedanceTerms impedance(in.impedance);
   if (impedance.RaisedCells() > 0) {
     result.notes.push_back(std::to_string(impedance.RaisedCells()) + " zero impedances were taken as " + PlainDecimal(impedance.RaisedTo()) + ".");
   }
+  const LabourMarket market = LabourMarketOf(card, &result.notes);
 
   // Workers of every employment category become household demand at their workplace.
   std::vector<std::vector<double>> demand(static_cast<size_t>(nh), std::vector<double>(static_cast<size_t>(zones), 0.0));
-  for (int h = 0; h < nh; ++h) {
-    for (int z = 0; z < zones; ++z) {
-      double d = 0;
-      for (int n = 0; n < ne; ++n) d += card.conversion[static_cast<size_t>(n)][static_cast<size_t>(h)] * in.employment.Jobs(z, n);
-      demand[static_cast<size_t>(h)][static_cast<size_t>(z)] = d;
-    }
+  std::vector<double> zoneJobs(static_cast<size_t>(ne));
+  for (int z = 0; z < zones; ++z) {
+    for (int n = 0; n < ne; ++n) zoneJobs[static_cast<size_t>(n)] = in.employment.Jobs(z, n);
+    for (int h = 0; h < nh; ++h) demand[static_cast<size_t>(h)][static_cast<size_t>(z)] = HouseholdsCalledFor(card, market, h, zoneJobs);
   }
   std::vector<double> startJobs(static_cast<size_t>(ne), 0.0);
   for (const ZoneHouseholds& zone : in.households.zones) {
@@ -106,82 +153,135 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
     HouseholdCategoryOutcome outcome;
     outcome.startTotal = in.households.CategoryTotal(h);
     outcome.demand = SumOf(demand[static_cast<size_t>(h)]);
-    for (int n = 0; n < ne; ++n) {
-      outcome.startDemand += card.conversion[static_cast<size_t>(n)][static_cast<size_t>(h)] * startJobs[static_cast<size_t>(n)];
-    }
+    outcome.startDemand = HouseholdsCalledFor(card, market, h, startJobs);
     // Without demand at the start there is nothing to measure growth against: the category keeps its share.
     growthWeight.push_back(outcome.startDemand > 0 ? outcome.startTotal * outcome.demand / outcome.startDemand : outcome.startTotal);
     result.categories.push_back(outcome);
   }
-  const double allWeight = SumOf(growthWeight);
+  const double allDemand = SumOf(growthWeight);
+  result.householdsFromJobs = use.householdsFromJobs;
+  double allCalledFor = 0;
+  for (const HouseholdCategoryOutcome& outcome : result.categories) allCalledFor += outcome.demand;
+  if (use.householdsFromJobs && !(allCalledFor > 0)) {
+    result.householdsFromJobs = false;
+    result.notes.push_back("TRIP_GEN asks for the households the jobs call for, but the conversion matrix calls for none: the households follow "
+                           "the projected population instead.");
+  }
+  result.targetHouseholds = result.householdsFromJobs ? allCalledFor : result.populationHouseholds;
   for (int h = 0; h < nh; ++h) {
     HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
-    const double share = allWeight > 0 ? growthWeight[static_cast<size_t>(h)] / allWeight : outcome.startTotal / result.startHouseholds;
-    outcome.target = result.targetHouseholds * share;
+    if (result.householdsFromJobs) {
+      outcome.target = outcome.demand;
+    } else {
+      const double share = allDemand > 0 ? growthWeight[static_cast<size_t>(h)] / allDemand : outcome.startTotal / result.startHouseholds;
+      outcome.target = result.targetHouseholds * share;
+    }
   }
 
-  AllocationRequest request;
-  request.zoneNumbers = in.employment.zoneNumbers;
-  request.categoryNames = card.preamble.householdNames;
-  request.constraints = card.constraints;
-  request.cardName = names::kDramCard;
-  for (const ZoneHouseholds& zone : in.households.zones) request.fallbackZoneWeights.push_back(zone.land.residential + zone.land.vacant);
-
-  MatrixValues deterrence;
-  double lastAlpha = std::nan("");
-  double lastBeta = std::nan("");
-  for (int h = 0; h < nh; ++h) {
-    const DramCoefficients& c = card.coefficients[static_cast<size_t>(h)];
-    HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
-    outcome.lagHH = std::clamp(c.lagHH, 0.0, 1.0);
-    if (outcome.lagHH != c.lagHH) {
-      result.notes.push_back("LagHH " + PlainDecimal(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
-                             PlainDecimal(outcome.lagHH) + ".");
-    }
-    std::vector<double> start(static_cast<size_t>(zones));
-    for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
-
-    std::vector<double> modelled = start;
-    if (outcome.lagHH < 1 && outcome.demand > 0) {
-      std::vector<double> logWeight(static_cast<size_t>(zones));
-      for (int z = 0; z < zones; ++z) {
-        logWeight[static_cast<size_t>(z)] = LogAttractiveness(c, in.households.zones[static_cast<size_t>(z)], in.kFactors.At(h, z));
-      }
-      const std::vector<double> weight = WeightsFromLogs(logWeight);
-      if (!(c.alpha == lastAlpha && c.beta == lastBeta)) {
-        impedance.Deterrence(c.alpha, c.beta, &deterrence);
-        lastAlpha = c.alpha;
-        lastBeta = c.beta;
-      }
-      const InteractionResult drawn = DrawFromOrigins(deterrence, zones, demand[static_cast<size_t>(h)], weight);
-      if (drawn.unplaced > 0) {
-        result.notes.push_back("Household category " + std::to_string(h + 1) + ": a demand of " + Decimals(drawn.unplaced, 2) +
-                               " households found no zone with attractiveness and was left to the scaling.");
-      }
-      // The interaction term in households of the start, so that LagHH weighs like with like.
-      const double drawnTotal = SumOf(drawn.arriving);
-      const double scale = drawnTotal > 0 ? (outcome.startTotal > 0 ? outcome.startTotal : outcome.target) / drawnTotal : 0.0;
-      for (int z = 0; z < zones; ++z) {
-        const auto i = static_cast<size_t>(z);
-        modelled[i] = outcome.lagHH * start[i] + (1 - outcome.lagHH) * drawn.arriving[i] * scale;
-      }
-    }
-    outcome.modelTotal = SumOf(modelled);
-    if (outcome.modelTotal > 0) {
-      for (double& v : modelled) v *= outcome.target / outcome.modelTotal;
-    }
-    request.forecast.push_back(std::move(modelled));
-    request.targets.push_back(outcome.target);
+  // Jobs that serve the population draw households to their zones (BET4).
+  std::vector<int> servingCategories;
+  if (card.hasGroups) {
+    for (int k : card.secondGroup) servingCategories.push_back(k - 1);
+  } else {
+    for (int n = 0; n < ne; ++n) servingCategories.push_back(n);
   }
-  result.allocation = AllocateWithConstraints(request);
-
+  std::vector<double> servingJobs(static_cast<size_t>(zones), 0.0);
+  for (int z = 0; z < zones; ++z) {
+    for (int n : servingCategories) servingJobs[static_cast<size_t>(z)] += in.employment.Jobs(z, n);
+  }
   std::vector<std::vector<double>> jobs(static_cast<size_t>(ne), std::vector<double>(static_cast<size_t>(zones)));
   for (int n = 0; n < ne; ++n) {
     for (int z = 0; z < zones; ++z) jobs[static_cast<size_t>(n)][static_cast<size_t>(z)] = in.employment.Jobs(z, n);
   }
-  const DevelopmentInputs development{in.households, result.allocation.values, jobs, LandGroupsOf(card), card.projectedPopulation};
-  result.forecast = DevelopZones(development, &result.development);
-  result.forecast.year = card.preamble.endYear;
+  result.landRelation = LandConsumptionRelation::FromRegressionValues(card.regressionValues);
+  EmployedResidentsRule employed;
+  employed.fromCard = card.rjpeOption != 0;
+  employed.residentShareOfJobs = market.residentShare;
+  employed.workersPerHousehold = market.workers;
+
+  if (!use.useKFactors) result.notes.push_back("IFKK is 0: the K-factors of DKFAC.BIN are left out.");
+  if (!use.kFactorsInAttractiveness && use.useKFactors) {
+    result.notes.push_back("KFAC_ATT is 0: the K-factors weigh the households each zone draws, outside the competition of the zones.");
+  }
+  if (!use.lagHouseholds) result.notes.push_back("ILAGV is 0: the start households (LagHH) are left out.");
+
+  // Each land-use pass places the households with the land the previous one developed.
+  const HouseholdTable* state = &in.households;
+  HouseholdTable previous;
+  for (int pass = 1; pass <= use.landUseIterations; ++pass) {
+    const bool lastPass = pass == use.landUseIterations;
+    std::vector<std::string> passNotes;
+    AllocationRequest request;
+    request.zoneNumbers = in.employment.zoneNumbers;
+    request.categoryNames = card.preamble.householdNames;
+    request.constraints = card.constraints;
+    request.cardName = names::kDramCard;
+    for (const ZoneHouseholds& zone : in.households.zones) request.fallbackZoneWeights.push_back(zone.land.residential + zone.land.vacant);
+
+    // First each category's attractiveness, then every interaction term in one pass over the impedances.
+    std::vector<CategoryInteraction> interactions;
+    std::vector<int> interacting;  // the category of each interaction
+    for (int h = 0; h < nh; ++h) {
+      const DramCoefficients& c = card.coefficients[static_cast<size_t>(h)];
+      HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+      outcome.lagHH = use.lagHouseholds ? std::clamp(c.lagHH, 0.0, 1.0) : 0.0;
+      if (use.lagHouseholds && outcome.lagHH != c.lagHH) {
+        passNotes.push_back("LagHH " + PlainDecimal(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
+                            PlainDecimal(outcome.lagHH) + ".");
+      }
+      if (outcome.lagHH < 1 && outcome.demand > 0) {
+        std::vector<double> logWeight(static_cast<size_t>(zones));
+        for (int z = 0; z < zones; ++z) {
+          const double k = use.useKFactors && use.kFactorsInAttractiveness ? in.kFactors.At(h, z) : 1.0;
+          logWeight[static_cast<size_t>(z)] =
+              LogAttractiveness(c, state->zones[static_cast<size_t>(z)], k, use.servingJobsPower, servingJobs[static_cast<size_t>(z)]);
+        }
+        interactions.push_back({c.alpha, c.beta, demand[static_cast<size_t>(h)], WeightsFromLogs(logWeight)});
+        interacting.push_back(h);
+      }
+    }
+    std::vector<InteractionResult> drawnAll = DrawFromOrigins(impedance, interactions);
+
+    for (int h = 0; h < nh; ++h) {
+      HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+      std::vector<double> start(static_cast<size_t>(zones));
+      for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
+      std::vector<double> modelled = start;
+      const auto found = std::find(interacting.begin(), interacting.end(), h);
+      if (found != interacting.end()) {
+        InteractionResult& drawn = drawnAll[static_cast<size_t>(found - interacting.begin())];
+        if (drawn.unplaced > 0) {
+          passNotes.push_back("Household category " + std::to_string(h + 1) + ": a demand of " + Decimals(drawn.unplaced, 2) +
+                              " households found no zone with attractiveness and was left to the scaling.");
+        }
+        if (use.useKFactors && !use.kFactorsInAttractiveness) {
+          for (int z = 0; z < zones; ++z) drawn.arriving[static_cast<size_t>(z)] *= in.kFactors.At(h, z);
+        }
+        // The interaction term in households of the start, so that LagHH weighs like with like.
+        const double drawnTotal = SumOf(drawn.arriving);
+        const double scale = drawnTotal > 0 ? (outcome.startTotal > 0 ? outcome.startTotal : outcome.target) / drawnTotal : 0.0;
+        for (int z = 0; z < zones; ++z) {
+          const auto i = static_cast<size_t>(z);
+          modelled[i] = outcome.lagHH * start[i] + (1 - outcome.lagHH) * drawn.arriving[i] * scale;
+        }
+      }
+      outcome.modelTotal = SumOf(modelled);
+      if (outcome.modelTotal > 0) {
+        for (double& v : modelled) v *= outcome.target / outcome.modelTotal;
+      }
+      request.forecast.push_back(std::move(modelled));
+      request.targets.push_back(outcome.target);
+    }
+    result.allocation = AllocateWithConstraints(request);
+    result.development = {};
+    const DevelopmentInputs development{in.households, result.allocation.values, jobs, LandGroupsOf(card), card.projectedPopulation,
+                                        use.landConsumption ? &result.landRelation : nullptr, employed};
+    result.forecast = DevelopZones(development, &result.development);
+    result.forecast.year = card.preamble.endYear;
+    if (lastPass) result.notes.insert(result.notes.end(), passNotes.begin(), passNotes.end());
+    previous = result.forecast;
+    state = &previous;
+  }
   return result;
 }
 

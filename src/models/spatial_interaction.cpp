@@ -4,33 +4,37 @@
 #include <cmath>
 #include <limits>
 
+#include "models/two_way_split.h"
+#include "models/vector_exp.h"
+
 namespace forecast::models {
 
 ImpedanceTerms::ImpedanceTerms(const ImpedanceMatrix& matrix) : zones_(matrix.zoneCount), cost_(matrix.values) {
   double smallest = std::numeric_limits<double>::infinity();
   for (double c : cost_) {
     if (c > 0) smallest = std::min(smallest, c);
+    raisedCells_ += c > 0 ? 0 : 1;
+    largestCost_ = std::max(largestCost_, c);
   }
   raisedTo_ = std::isfinite(smallest) ? smallest / 2 : 1.0;
-  logCost_.resize(cost_.size());
-  for (size_t i = 0; i < cost_.size(); ++i) {
-    if (!(cost_[i] > 0)) ++raisedCells_;
-    logCost_[i] = std::log(cost_[i] > 0 ? cost_[i] : raisedTo_);
-  }
+  smallestCost_ = raisedCells_ > 0 ? raisedTo_ : smallest;
+  if (!(largestCost_ > 0)) largestCost_ = raisedTo_;
 }
 
-void ImpedanceTerms::Deterrence(double alpha, double beta, MatrixValues* out) const {
-  const size_t n = cost_.size();
-  out->resize(n);
-  double* f = out->data();
-  const double* c = cost_.data();
-  const double* lc = logCost_.data();
-  double largest = -std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < n; ++i) {
-    f[i] = alpha * lc[i] + beta * (c[i] > 0 ? c[i] : raisedTo_);
-    largest = std::max(largest, f[i]);
-  }
-  for (size_t i = 0; i < n; ++i) f[i] = std::exp(f[i] - largest);
+double ImpedanceTerms::Shift(double alpha, double beta) const {
+  // At either end of the range, or at c = -alpha / beta where the curve has its top inside it.
+  const auto exponent = [&](double cost) { return alpha * std::log(cost) + beta * cost; };
+  double shift = std::max(exponent(smallestCost_), exponent(largestCost_));
+  if (alpha > 0 && beta < 0 && -alpha / beta > smallestCost_ && -alpha / beta < largestCost_) shift = std::max(shift, exponent(-alpha / beta));
+  return shift;
+}
+
+void ImpedanceTerms::CostRow(size_t origin, double* cost, double* logCost) const {
+  const auto zones = static_cast<size_t>(zones_);
+  const double* c = cost_.data() + origin * zones;
+  const double raised = raisedTo_;
+  for (size_t j = 0; j < zones; ++j) cost[j] = c[j] > 0 ? c[j] : raised;
+  LogOf(cost, logCost, zones);
 }
 
 double LogOrMinusInfinity(double value) {
@@ -46,57 +50,115 @@ std::vector<double> WeightsFromLogs(const std::vector<double>& logWeights) {
   return weights;
 }
 
-InteractionResult SpreadFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtOrigin,
-                                    const std::vector<double>& destinationWeight) {
-  const auto n = static_cast<size_t>(zones);
-  InteractionResult result;
-  result.arriving.assign(n, 0.0);
-  double* arriving = result.arriving.data();
-  const double* w = destinationWeight.data();
-  for (size_t i = 0; i < n; ++i) {
-    const double amount = amountAtOrigin[i];
-    if (amount == 0) continue;
-    const double* f = deterrence.data() + i * n;
-    double reach = 0;
-    for (size_t j = 0; j < n; ++j) reach += w[j] * f[j];
-    if (!(reach > 0)) {
-      result.unplaced += amount;
-      continue;
-    }
-    const double factor = amount / reach;
-    for (size_t j = 0; j < n; ++j) arriving[j] += factor * w[j] * f[j];
+namespace {
+
+// Sums gathered by the two halves of the origins, added in a fixed order.
+struct HalfSums {
+  std::vector<double> sums[2];
+  HalfSums(size_t categories, size_t zones) {
+    for (std::vector<double>& half : sums) half.assign(categories * zones, 0.0);
   }
-  return result;
+  double* Of(size_t half, size_t category, size_t zones) { return sums[half].data() + category * zones; }
+  double Total(size_t category, size_t zones, size_t j) const { return sums[0][category * zones + j] + sums[1][category * zones + j]; }
+};
+
+std::vector<double> Shifts(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
+  std::vector<double> shifts;
+  for (const CategoryInteraction& c : categories) shifts.push_back(terms.Shift(c.alpha, c.beta));
+  return shifts;
 }
 
-InteractionResult DrawFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtDestination,
-                                  const std::vector<double>& originWeight) {
-  const auto n = static_cast<size_t>(zones);
-  // Each destination's pull over all origins, gathered row by row to read the matrix in order.
-  std::vector<double> pull(n, 0.0);
-  for (size_t i = 0; i < n; ++i) {
-    const double w = originWeight[i];
-    if (w == 0) continue;
-    const double* f = deterrence.data() + i * n;
-    for (size_t j = 0; j < n; ++j) pull[j] += w * f[j];
+// visit(half, origin, category, row of deterrences) for every origin and
+// category where the category's `needed` values are not 0, the origins in two
+// fixed halves on two threads.
+template <typename Visit>
+void ForEachDeterrenceRow(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories,
+                          const std::vector<double>& shifts, std::vector<double> CategoryInteraction::*needed, const Visit& visit) {
+  const auto n = static_cast<size_t>(terms.ZoneCount());
+  InTwoHalves(n, [&](size_t begin, size_t end) {
+    const size_t half = begin == 0 ? 0 : 1;
+    std::vector<double> row(n), cost(n), logCost(n);
+    for (size_t i = begin; i < end; ++i) {
+      bool costRead = false;
+      for (size_t k = 0; k < categories.size(); ++k) {
+        const CategoryInteraction& c = categories[k];
+        if ((c.*needed)[i] == 0) continue;
+        if (!costRead) {
+          terms.CostRow(i, cost.data(), logCost.data());
+          costRead = true;
+        }
+        // c^alpha exp(beta c), relative to the largest the curve reaches.
+        for (size_t j = 0; j < n; ++j) row[j] = c.alpha * logCost[j] + c.beta * cost[j] - shifts[k];
+        ExpInPlace(row.data(), n);
+        visit(half, i, k, row.data());
+      }
+    }
+  });
+}
+
+}  // namespace
+
+std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
+  const auto n = static_cast<size_t>(terms.ZoneCount());
+  const size_t count = categories.size();
+  const std::vector<double> shifts = Shifts(terms, categories);
+  HalfSums gathered(count, n);
+  std::vector<char> unreached(count * n, 0);
+  ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::amount, [&](size_t half, size_t i, size_t k, const double* row) {
+    const double* w = categories[k].weight.data();
+    double reach = 0;
+    for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
+    if (!(reach > 0)) {
+      unreached[k * n + i] = 1;
+      return;
+    }
+    const double factor = categories[k].amount[i] / reach;
+    double* sum = gathered.Of(half, k, n);
+    for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
+  });
+  std::vector<InteractionResult> results(count);
+  for (size_t k = 0; k < count; ++k) {
+    InteractionResult& result = results[k];
+    result.arriving.resize(n);
+    for (size_t j = 0; j < n; ++j) result.arriving[j] = categories[k].weight[j] * gathered.Total(k, n, j);
+    for (size_t i = 0; i < n; ++i) {
+      if (unreached[k * n + i]) result.unplaced += categories[k].amount[i];
+    }
   }
-  InteractionResult result;
-  std::vector<double> perPull(n, 0.0);
-  for (size_t j = 0; j < n; ++j) {
-    if (amountAtDestination[j] == 0) continue;
-    if (pull[j] > 0) perPull[j] = amountAtDestination[j] / pull[j];
-    else result.unplaced += amountAtDestination[j];
+  return results;
+}
+
+std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
+  const auto n = static_cast<size_t>(terms.ZoneCount());
+  const size_t count = categories.size();
+  const std::vector<double> shifts = Shifts(terms, categories);
+  // Each destination's pull over all origins.
+  HalfSums pull(count, n);
+  ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::weight, [&](size_t half, size_t i, size_t k, const double* row) {
+    const double w = categories[k].weight[i];
+    double* sum = pull.Of(half, k, n);
+    for (size_t j = 0; j < n; ++j) sum[j] += w * row[j];
+  });
+  std::vector<InteractionResult> results(count);
+  std::vector<double> perPull(count * n, 0.0);
+  for (size_t k = 0; k < count; ++k) {
+    for (size_t j = 0; j < n; ++j) {
+      const double amount = categories[k].amount[j];
+      if (amount == 0) continue;
+      const double total = pull.Total(k, n, j);
+      if (total > 0) perPull[k * n + j] = amount / total;
+      else results[k].unplaced += amount;
+    }
+    results[k].arriving.assign(n, 0.0);
   }
-  result.arriving.assign(n, 0.0);
-  for (size_t i = 0; i < n; ++i) {
-    const double w = originWeight[i];
-    if (w == 0) continue;
-    const double* f = deterrence.data() + i * n;
+  // What each origin supplies: a sum over its own row, so each origin belongs to one half.
+  ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::weight, [&](size_t, size_t i, size_t k, const double* row) {
+    const double* per = perPull.data() + k * n;
     double sum = 0;
-    for (size_t j = 0; j < n; ++j) sum += perPull[j] * f[j];
-    result.arriving[i] = w * sum;
-  }
-  return result;
+    for (size_t j = 0; j < n; ++j) sum += per[j] * row[j];
+    results[k].arriving[i] = categories[k].weight[i] * sum;
+  });
+  return results;
 }
 
 }  // namespace forecast::models

@@ -6,8 +6,9 @@
 
 namespace forecast::models {
 
-// The impedances prepared once per run: each pair's impedance and its
-// logarithm, so that the deterrence of a category costs one exp per pair.
+// The impedances as the travel-cost function uses them. The deterrences are
+// taken row by row where they are used, never kept as a matrix: every
+// category shares one pass over the impedances and each row's logarithms.
 class ImpedanceTerms {
  public:
   // Impedances of zero (the travel model's intrazonal zeros) are taken as
@@ -19,17 +20,20 @@ class ImpedanceTerms {
   int RaisedCells() const { return raisedCells_; }
   double RaisedTo() const { return raisedTo_; }
 
-  // c^alpha exp(beta c) for every pair, row-major, all multiplied by one
-  // factor that makes the largest 1: the factor cancels in every share and
-  // keeps large coefficients from overflowing.
-  void Deterrence(double alpha, double beta, MatrixValues* out) const;
+  // The exponent alpha ln c + beta c that every deterrence is taken
+  // relative to: the largest the curve reaches over the impedances' range.
+  // It cancels in every share and keeps large coefficients from overflowing.
+  double Shift(double alpha, double beta) const;
+  // The impedances from one origin to every zone as used (zeros raised), and their logarithms.
+  void CostRow(size_t origin, double* cost, double* logCost) const;
 
  private:
   int zones_ = 0;
   int raisedCells_ = 0;
   double raisedTo_ = 0;
+  double smallestCost_ = 1;  // of the impedances as used (zeros raised)
+  double largestCost_ = 0;
   const MatrixValues& cost_;  // as given; zeros are raised where they are used
-  MatrixValues logCost_;
 };
 
 // log of a multiplicative term of an attractiveness; -inf (a weight of 0) for 0.
@@ -43,14 +47,21 @@ struct InteractionResult {
   double unplaced = 0;           // amount of zones that reach no zone with weight
 };
 
-// Origin-constrained: the amount of each origin i goes to the destinations j
-// in proportion to W_j f_ij. Returns what arrives at each destination.
-InteractionResult SpreadFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtOrigin,
-                                    const std::vector<double>& destinationWeight);
+// One category's part in an interaction: f(c) = c^alpha exp(beta c).
+struct CategoryInteraction {
+  double alpha = 0;
+  double beta = 0;
+  std::vector<double> amount;  // per zone: at the origins (spread) or the destinations (draw)
+  std::vector<double> weight;  // per zone: of the destinations (spread) or the origins (draw)
+};
 
-// Destination-constrained: the amount of each destination j comes from the
-// origins i in proportion to W_i f_ij. Returns what each origin supplies.
-InteractionResult DrawFromOrigins(const MatrixValues& deterrence, int zones, const std::vector<double>& amountAtDestination,
-                                  const std::vector<double>& originWeight);
+// Origin-constrained, for every category in one sweep over the impedances:
+// the amount of each origin i goes to the destinations j in proportion to
+// W_j f_ij. Returns what arrives at each destination, in category order.
+std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories);
+
+// Destination-constrained, likewise: the amount of each destination j comes
+// from the origins i in proportion to W_i f_ij. Returns what each origin supplies.
+std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories);
 
 }  // namespace forecast::models

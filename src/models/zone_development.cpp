@@ -27,6 +27,37 @@ struct RegionalStart {
   double residential = 0, commercial = 0, basic = 0, basicJobs = 0, commercialJobs = 0;
 };
 
+// Acres each use wants to add (positive) or give back (negative) over the period.
+struct LandChange {
+  double residential = 0, commercial = 0, basic = 0;
+};
+
+// Applies the change: what is given back becomes vacant; growth takes vacant
+// land, shrunk in proportion where the vacant land (with what was given back)
+// is not enough. Returns true when it was not.
+bool ApplyLandChange(LandChange change, LandAccount* land) {
+  double wanted = 0, freed = 0;
+  for (double v : {change.residential, change.commercial, change.basic}) (v > 0 ? wanted : freed) += std::fabs(v);
+  const double available = land->vacant + freed;
+  const bool shortOfLand = wanted > available;
+  const double share = shortOfLand ? available / wanted : 1.0;
+  for (double* v : {&change.residential, &change.commercial, &change.basic}) {
+    if (*v > 0) *v *= share;
+  }
+  land->residential = std::max(0.0, land->residential + change.residential);
+  land->commercial = std::max(0.0, land->commercial + change.commercial);
+  land->basic = std::max(0.0, land->basic + change.basic);
+  land->vacant = shortOfLand ? 0.0 : std::max(0.0, land->vacant + freed - wanted);
+  return shortOfLand;
+}
+
+// The five conditions of the land-consumption relation: jobs, households,
+// job land, vacant land and the developed share of usable land.
+std::vector<double> Conditions(double jobs, double households, const LandAccount& land) {
+  const double usable = land.Usable();
+  return {jobs, households, land.commercial + land.basic, land.vacant, usable > 0 ? land.Developed() / usable : 0.0};
+}
+
 }  // namespace
 
 HouseholdTable DevelopZones(const DevelopmentInputs& in, DevelopmentSummary* summary) {
@@ -57,15 +88,26 @@ HouseholdTable DevelopZones(const DevelopmentInputs& in, DevelopmentSummary* sum
   const double growth = region.population > 0 ? in.projectedPopulation / region.population : 1.0;
   summary->populationGrowth = growth;
   const double regionalPersonsPerHousehold = region.households > 0 ? (region.population - region.groupQuarters) / region.households : 0.0;
+  summary->startPersonsPerHousehold = regionalPersonsPerHousehold;
 
   HouseholdTable out;
   out.householdCategories = nh;
   out.employmentCategories = ne;
   out.zones.resize(static_cast<size_t>(zones));
 
+  const EmployedResidentsRule& rule = in.employed;
+  const auto cardWorkers = [&](const ZoneHouseholds& zone) {
+    double workers = 0;
+    for (int h = 0; h < nh; ++h) {
+      const auto k = static_cast<size_t>(h);
+      workers += zone.households[k] * (k < rule.workersPerHousehold.size() ? rule.workersPerHousehold[k] : 1.0);
+    }
+    return workers;
+  };
+
   std::vector<double> personsPerHousehold(static_cast<size_t>(zones));
   std::vector<double> workersPerHousehold(static_cast<size_t>(zones));
-  double householdPopulation = 0, employedResidents = 0, forecastJobs = 0, groupQuarters = 0;
+  double householdPopulation = 0, employedResidents = 0, forecastJobs = 0, groupQuarters = 0, households = 0;
   for (int z = 0; z < zones; ++z) {
     const auto i = static_cast<size_t>(z);
     const ZoneHouseholds& before = start.zones[i];
@@ -80,65 +122,73 @@ HouseholdTable DevelopZones(const DevelopmentInputs& in, DevelopmentSummary* sum
                                                  : (region.households > 0 ? region.employedResidents / region.households : 0.0);
     after.groupQuartersPopulation = startGroupQuarters * growth;
     groupQuarters += after.groupQuartersPopulation;
+    households += after.HouseholdTotal();
     householdPopulation += after.HouseholdTotal() * personsPerHousehold[i];
-    employedResidents += after.HouseholdTotal() * workersPerHousehold[i];
+    employedResidents += rule.fromCard ? cardWorkers(after) : after.HouseholdTotal() * workersPerHousehold[i];
     forecastJobs += SumOf(after.jobs);
   }
-  const double householdPopulationTarget = in.projectedPopulation - groupQuarters;
-  const double personScale = householdPopulation > 0 ? std::max(0.0, householdPopulationTarget) / householdPopulation : 1.0;
-  const double employedTarget = region.jobs > 0 ? region.employedResidents * forecastJobs / region.jobs : employedResidents;
+  const double householdPopulationTarget = std::max(0.0, in.projectedPopulation - groupQuarters);
+  const double personScale = householdPopulation > 0 ? householdPopulationTarget / householdPopulation : 1.0;
+  summary->personsPerHousehold = households > 0 ? householdPopulation * personScale / households : 0.0;
+  double employedTarget = region.jobs > 0 ? region.employedResidents * forecastJobs / region.jobs : employedResidents;
+  if (rule.fromCard) employedTarget = forecastJobs * rule.residentShareOfJobs;
   const double workerScale = employedResidents > 0 ? employedTarget / employedResidents : 1.0;
 
+  const bool withRelation = in.landRelation != nullptr && in.landRelation->usable;
   for (int z = 0; z < zones; ++z) {
     const auto i = static_cast<size_t>(z);
     const ZoneHouseholds& before = start.zones[i];
     ZoneHouseholds& after = out.zones[i];
-    const double households = after.HouseholdTotal();
+    const double zoneHouseholds = after.HouseholdTotal();
     after.personsPerHousehold = personsPerHousehold[i] * personScale;
-    after.population = households * after.personsPerHousehold + after.groupQuartersPopulation;
-    after.employedResidents = households * workersPerHousehold[i] * workerScale;
+    after.population = zoneHouseholds * after.personsPerHousehold + after.groupQuartersPopulation;
+    after.employedResidents = (rule.fromCard ? cardWorkers(after) : zoneHouseholds * workersPerHousehold[i]) * workerScale;
 
-    LandAccount land = before.land;
-    const double recordedTotal = land.totalArea;
-    const double growthHouseholds = households - before.HouseholdTotal();
-    const double growthBasicJobs = JobsOf(after.jobs, groups.basic) - JobsOf(before.jobs, groups.basic);
-    const double growthCommercialJobs = JobsOf(after.jobs, groups.commercial) - JobsOf(before.jobs, groups.commercial);
-    double residential =
-        std::max(0.0, growthHouseholds) / Density(before.HouseholdTotal(), land.residential, region.households, region.residential);
-    double commercial = 0, basic = 0;
+    const LandAccount& land = before.land;
+    const double startHouseholds = before.HouseholdTotal();
+    LandChange change;
+    const double residentialDensity = Density(startHouseholds, land.residential, region.households, region.residential);
+    change.residential = (zoneHouseholds - startHouseholds) / residentialDensity;
+    const double basicNow = JobsOf(before.jobs, groups.basic), commercialNow = JobsOf(before.jobs, groups.commercial);
+    const double basicGrowth = JobsOf(after.jobs, groups.basic) - basicNow;
+    const double commercialGrowth = JobsOf(after.jobs, groups.commercial) - commercialNow;
     if (groups.known) {
-      basic = std::max(0.0, growthBasicJobs) / Density(JobsOf(before.jobs, groups.basic), land.basic, region.basicJobs, region.basic);
-      commercial = std::max(0.0, growthCommercialJobs) /
-                   Density(JobsOf(before.jobs, groups.commercial), land.commercial, region.commercialJobs, region.commercial);
+      change.basic = basicGrowth / Density(basicNow, land.basic, region.basicJobs, region.basic);
+      change.commercial = commercialGrowth / Density(commercialNow, land.commercial, region.commercialJobs, region.commercial);
     } else {
       // One pool of job land, divided as the zone's commercial and basic land already are.
-      const double pool = std::max(0.0, growthCommercialJobs) / Density(JobsOf(before.jobs, groups.commercial), land.commercial + land.basic,
-                                                                        region.commercialJobs, region.commercial + region.basic);
+      const double pool = commercialGrowth / Density(commercialNow, land.commercial + land.basic, region.commercialJobs,
+                                                     region.commercial + region.basic);
       const double both = land.commercial + land.basic;
       const double commercialShare = both > 0 ? land.commercial / both : 0.5;
-      commercial = pool * commercialShare;
-      basic = pool - commercial;
+      change.commercial = pool * commercialShare;
+      change.basic = pool - change.commercial;
     }
-    const double wanted = residential + commercial + basic;
-    if (wanted > land.vacant) {
-      const double share = wanted > 0 ? land.vacant / wanted : 0.0;
-      residential *= share;
-      commercial *= share;
-      basic *= share;
-      ++summary->zonesOutOfVacantLand;
-      land.vacant = 0;
-    } else {
-      land.vacant -= wanted;
+    // Nothing gives back more than it holds.
+    change.residential = std::max(change.residential, -land.residential);
+    change.commercial = std::max(change.commercial, -land.commercial);
+    change.basic = std::max(change.basic, -land.basic);
+    if (withRelation && startHouseholds > 0 && land.residential > 0) {
+      // The relation reads the zone's conditions at the start and as they would be at the start's density.
+      LandAccount provisional = land;
+      ApplyLandChange(change, &provisional);
+      const double startJobs = SumOf(before.jobs), endJobs = SumOf(after.jobs);
+      const double residential = in.landRelation->ResidentialLand(land.residential, Conditions(startJobs, startHouseholds, land),
+                                                                  Conditions(endJobs, zoneHouseholds, provisional));
+      // The relation sets how much land the change of households takes or frees, never the direction:
+      // a zone that loses households does not take land for them.
+      const double wanted = residential - land.residential;
+      change.residential = zoneHouseholds >= startHouseholds ? std::max(0.0, wanted) : std::min(0.0, wanted);
     }
-    land.residential += residential;
-    land.commercial += commercial;
-    land.basic += basic;
-    land.totalArea = land.unusable + land.Usable();
-    if (std::fabs(recordedTotal - (before.land.unusable + before.land.Usable())) > 0.01) summary->zonesWithOddTotalArea.push_back(before.number);
-    summary->residentialAdded += residential;
-    summary->commercialAdded += commercial;
-    summary->basicAdded += basic;
-    after.land = land;
+    LandAccount next = land;
+    if (ApplyLandChange(change, &next)) ++summary->zonesOutOfVacantLand;
+    next.totalArea = next.unusable + next.Usable();
+    if (std::fabs(land.totalArea - (land.unusable + land.Usable())) > 0.01) summary->zonesWithOddTotalArea.push_back(before.number);
+    const auto tally = [](double delta, double* added, double* returned) { (delta >= 0 ? *added : *returned) += std::fabs(delta); };
+    tally(next.residential - land.residential, &summary->residentialAdded, &summary->residentialReturned);
+    tally(next.commercial - land.commercial, &summary->commercialAdded, &summary->jobLandReturned);
+    tally(next.basic - land.basic, &summary->basicAdded, &summary->jobLandReturned);
+    after.land = next;
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "models/household_table.h"
+#include "models/land_consumption.h"
 
 namespace forecast::models {
 
@@ -20,9 +21,24 @@ struct DevelopmentSummary {
   double residentialAdded = 0;
   double commercialAdded = 0;
   double basicAdded = 0;
+  double residentialReturned = 0;  // acres given back to vacant land where households declined
+  double jobLandReturned = 0;      // acres given back where jobs declined
   int zonesOutOfVacantLand = 0;          // development wanted more than the vacant land; density rose instead
   std::vector<int> zonesWithOddTotalArea;  // zones whose recorded total area did not equal unusable + usable
   double populationGrowth = 1;           // projected / start population
+  double startPersonsPerHousehold = 0;   // household population / households, the region
+  double personsPerHousehold = 0;        // the same at the end
+};
+
+// How employed residents (TEPR) are carried forward.
+struct EmployedResidentsRule {
+  // false: each zone keeps its start employed residents per household, scaled
+  // with the region's jobs; true (the RJPE option): the region's employed
+  // residents are the jobs its residents hold, jobs x residentShareOfJobs,
+  // shared by the zones' households times the card's workers per household.
+  bool fromCard = false;
+  double residentShareOfJobs = 1;           // 1 - net in-commutation rate
+  std::vector<double> workersPerHousehold;  // per household category
 };
 
 struct DevelopmentInputs {
@@ -31,18 +47,20 @@ struct DevelopmentInputs {
   const std::vector<std::vector<double>>& jobs;        // forecast [employment category][zone index]
   EmploymentLandGroups groups;
   double projectedPopulation = 0;
+  const LandConsumptionRelation* landRelation = nullptr;  // nullptr or unusable: densities stay at the start's
+  EmployedResidentsRule employed = {};
 };
 
 // Carries population and land from the start of the period to its end:
 //  - group quarters grow with the region's population; household population
 //    per zone follows households at the zone's start persons per household,
 //    scaled so that the region reaches the projected population;
-//  - employed residents follow households at the zone's start rate, scaled
-//    with the region's jobs;
-//  - residential land grows with households at the zone's start density,
-//    commercial and basic land with their jobs; land taken comes out of
-//    vacant developable land, which never falls below zero: when it runs
-//    out the zone grows denser instead. Land never goes back to vacant;
+//  - employed residents as the rule says;
+//  - residential land follows the land-consumption relation where it is
+//    given, else households at the zone's start density; commercial and
+//    basic land follow their jobs at the start density. Growth takes vacant
+//    developable land, which never falls below zero: when it runs out the
+//    zone grows denser instead. Decline gives the land back to vacant;
 //  - total area = unusable + usable, usable = basic + commercial +
 //    residential + streets + vacant, in every zone.
 // The returned table holds the forecast households and jobs and year 0; the caller sets the year.

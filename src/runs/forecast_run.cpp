@@ -5,6 +5,8 @@
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
 
+#include <set>
+
 namespace forecast::runs {
 
 namespace files = inputs::files;
@@ -124,7 +126,20 @@ class PeriodRunner {
       app_.messages.Show(kProgramFailedMessage, "VORAN");
       return StepResult::Retry;
     }
+    if (report) ShowModelWarnings(FilePath(folder_, *report));
     return StepResult::Ok;
+  }
+
+  // A model's warnings (a switch it has no use for, persons per household
+  // that had to move) reach the planner once per run each.
+  void ShowModelWarnings(const std::filesystem::path& report) {
+    const auto lines = platform::ReadTextLines(report);
+    if (!lines) return;
+    for (const std::string& line : *lines) {
+      if (line.rfind(kModelWarningPrefix, 0) != 0) continue;
+      const std::string warning = line.substr(std::string(kModelWarningPrefix).size());
+      if (shownWarnings_.insert(warning).second) app_.messages.Show("Forecast of " + std::to_string(year_) + ": " + warning, "VORAN");
+    }
   }
 
   // Files a program's outputs per period; an empty output, or an empty report
@@ -149,6 +164,7 @@ class PeriodRunner {
   std::filesystem::path folder_;
   std::string run_;
   int year_ = 0;
+  std::set<std::string> shownWarnings_;
 };
 
 }  // namespace

@@ -40,6 +40,8 @@ ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress);
 std::string ProcessingText(int year);
 
 inline constexpr int kMaxRetries = 2;
+// EMPAL.OUT and DRAM.OUT lines that start with this are warnings for the planner.
+inline constexpr const char* kModelWarningPrefix = "WARNING: ";
 inline constexpr const char* kProgramFailedMessage =
     "An error occurred while running Forecasting. Please exit VORAN and please seek assistance from a VORAN "
     "representative.";

@@ -118,8 +118,8 @@ TEST_F(ModelCardsTest, EmploymentGroupLinesFollowTheCheckListOrAreLeftOut) {
   // Header, five heading lines, 6 + 12 + 6 parameter lines and three regression lines come first.
   const size_t groups = 6 + 24 + 3;
   ASSERT_GT(lines.size(), groups + 2);
-  EXPECT_EQ(lines[groups], "  2 01 02 00 00 00 00 00 00");
-  EXPECT_EQ(lines[groups + 1], "  1 03 00 00 00 00 00 00 00");
+  EXPECT_EQ(lines[groups], "  1 01 00 00 00 00 00 00 00");
+  EXPECT_EQ(lines[groups + 1], "  2 02 03 00 00 00 00 00 00");
 
   std::filesystem::remove(region.File("\\VORAN_SYS\\empchklist.txt"));
   ASSERT_TRUE(WriteDramCard(context, 2005, 1));

@@ -186,6 +186,74 @@ TEST(DramCardTest, ReadsTheTwoLineCoefficientsGroupsAndConstraints) {
   EXPECT_DOUBLE_EQ(card.constraints[2].value, 10);
 }
 
+TEST(DramCardTest, ReadsTheSwitchesAndWarnsOfThoseWithoutUse) {
+  const DramCard card = ParseDramCard(kDramCard, "DRAM.CRD");
+  EXPECT_TRUE(card.use.householdsFromJobs);
+  EXPECT_TRUE(card.use.useKFactors);
+  EXPECT_TRUE(card.use.landConsumption);
+  EXPECT_TRUE(card.use.kFactorsInAttractiveness);
+  EXPECT_EQ(card.use.landUseIterations, 1);
+  EXPECT_DOUBLE_EQ(card.use.servingJobsPower, 0.125);
+  EXPECT_TRUE(card.use.lagHouseholds);
+  EXPECT_DOUBLE_EQ(card.rjpeOption, 1);
+  ASSERT_EQ(card.warnings.size(), 2u);
+  EXPECT_EQ(card.warnings[0],
+            "DRAM.CRD sets IEQSLN to 1, which these models have no use for; it is left out of the forecast (0 leaves it out without this "
+            "warning).");
+  EXPECT_NE(card.warnings[1].find("ITRHH to 1"), std::string::npos);
+
+  struct HeaderCase {
+    const char* header;
+    std::function<bool(const DramCard&)> holds;
+    size_t warnings;
+  };
+  const std::vector<HeaderCase> cases = {
+      {"    3    6    2    0    5    0    0    0    0    3    0  0.000   0   0",
+       [](const DramCard& c) {
+         return !c.use.householdsFromJobs && !c.use.useKFactors && !c.use.landConsumption && !c.use.kFactorsInAttractiveness &&
+                c.use.landUseIterations == 3 && c.use.servingJobsPower == 0 && !c.use.lagHouseholds;
+       },
+       0},
+      // Blank switches mean the defaults.
+      {"    3    6    2         5",
+       [](const DramCard& c) {
+         return !c.use.householdsFromJobs && c.use.useKFactors && c.use.landConsumption && c.use.landUseIterations == 1 &&
+                c.use.lagHouseholds;
+       },
+       0},
+      {"    3    6    2    1    5    1    1    1    0   99    0  0.125   1   2",
+       [](const DramCard& c) { return c.use.landUseIterations == 10 && c.warnings[0].find("IEXTV to 2") != std::string::npos; }, 1},
+      // A switch that is no number is taken as blank, with a word; the card is still read.
+      {"    3    6    2    1    5    1  yes    1    0    1    0  0.125   1   0",
+       [](const DramCard& c) {
+         return c.use.landConsumption && c.warnings[0] == "DRAM.CRD sets IFLAND to yes, which is not a number; it is taken as blank.";
+       },
+       1},
+  };
+  for (const HeaderCase& c : cases) {
+    std::vector<std::string> lines = kDramCard;
+    lines[0] = c.header;
+    const DramCard parsed = ParseDramCard(lines, "DRAM.CRD");
+    EXPECT_TRUE(c.holds(parsed)) << c.header;
+    EXPECT_EQ(parsed.warnings.size(), c.warnings) << c.header;
+  }
+}
+
+TEST(EmpalCardTest, ReadsTheKFactorSwitchesAndWarnsOfDataSwitchesWithoutUse) {
+  const EmpalCard card = ParseEmpalCard(kEmpalCard, "EMPAL.CRD");
+  EXPECT_TRUE(card.useKFactors);
+  EXPECT_DOUBLE_EQ(card.kFactorPower, 1);
+  EXPECT_TRUE(card.warnings.empty());
+  std::vector<std::string> lines = kEmpalCard;
+  lines[0] = "    3    2    2   10    0  0.5   2   1   1   1   1   0   0   0   0   0   7";
+  const EmpalCard changed = ParseEmpalCard(lines, "EMPAL.CRD");
+  EXPECT_FALSE(changed.useKFactors);
+  EXPECT_DOUBLE_EQ(changed.kFactorPower, 0.5);
+  ASSERT_EQ(changed.warnings.size(), 2u);
+  EXPECT_NE(changed.warnings[0].find("IEX to 2"), std::string::npos);
+  EXPECT_NE(changed.warnings[1].find("NDAT8 to 7"), std::string::npos);
+}
+
 TEST(DramCardTest, ReadsACardWithoutTheEmploymentGroupLines) {
   std::vector<std::string> lines = kDramCard;
   lines.erase(lines.begin() + 33, lines.begin() + 35);

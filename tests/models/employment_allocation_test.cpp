@@ -18,6 +18,7 @@ struct HandRegion {
   HouseholdTable households;
   ImpedanceMatrix impedance{3, {1, 2, 3, 2, 1, 1, 3, 1, 1}};
   KFactorTable kFactors = KFactorTable::Ones(KFactorSide::Employment, 3, 1);
+  std::vector<int> basicCategories;
 
   HandRegion() {
     card.zoneCount = 3;
@@ -40,7 +41,7 @@ struct HandRegion {
       households.zones.push_back(zone);
     }
   }
-  EmploymentAllocation Run() const { return AllocateEmployment({card, employment, households, impedance, kFactors}); }
+  EmploymentAllocation Run() const { return AllocateEmployment({card, employment, households, impedance, kFactors, basicCategories}); }
 };
 
 struct EmploymentCase {
@@ -61,6 +62,21 @@ TEST(EmploymentAllocationTest, FollowsTheModelByHand) {
       // Half the interaction term and half the start jobs: (445, 415, 540) / 7, doubled.
       {"Lambda one half", [](HandRegion& r) { r.card.coefficients[0].lambda = 0.5; }, {890, 830, 1080}},
       {"Lambda above one is taken as one", [](HandRegion& r) { r.card.coefficients[0].lambda = 1.5; }, {1080, 960, 760}},
+      {"IFKFAC 0 leaves the K-factors out",
+       [](HandRegion& r) {
+         r.kFactors.factors[2] = 2;
+         r.card.useKFactors = false;
+       },
+       {1080, 960, 760}},
+      {"AKFAC one half takes a K-factor of 4 as 2",
+       [](HandRegion& r) {
+         r.kFactors.factors[2] = 4;
+         r.card.kFactorPower = 0.5;
+       },
+       {900, 750, 1150}},
+      // Basic jobs spread from the jobs (50, 50, 100): rows send (200, 100, 50) / 7, (10, 20, 20) and (100, 400, 400) / 9.
+      {"basic employment locates near the jobs", [](HandRegion& r) { r.basicCategories = {0}; },
+       {540 + 1400.0 / 9, 480 + 5600.0 / 9, 380 + 5600.0 / 9}},
   };
   for (const EmploymentCase& c : cases) {
     HandRegion region;

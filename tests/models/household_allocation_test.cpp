@@ -3,7 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "models/allocation_report.h"
+#include "models/dram_program.h"
 #include "models/household_allocation.h"
+#include "models/model_text.h"
 
 namespace forecast::models {
 namespace {
@@ -130,6 +133,153 @@ TEST(HouseholdAllocationTest, SplitsTheRegionalHouseholdsByTheGrowthOfTheirDeman
   EXPECT_DOUBLE_EQ(result.forecast.zones[1].households[1], 20);
   EXPECT_DOUBLE_EQ(result.categories[1].startDemand, 100);
   EXPECT_DOUBLE_EQ(result.categories[1].demand, 50);
+}
+
+double TotalHouseholds(const HouseholdAllocation& result) { return result.forecast.CategoryTotal(0); }
+double EmployedResidents(const HouseholdAllocation& result) {
+  double sum = 0;
+  for (const ZoneHouseholds& zone : result.forecast.zones) sum += zone.employedResidents;
+  return sum;
+}
+double Zone2Households(const HouseholdAllocation& result) { return result.forecast.zones[1].households[0]; }
+double Zone1Households(const HouseholdAllocation& result) { return result.forecast.zones[0].households[0]; }
+double Zone1ResidentialLand(const HouseholdAllocation& result) { return result.forecast.zones[0].land.residential; }
+
+// The hand region with its households following its jobs: 200 jobs at 5
+// percent unemployment and 1.25 workers per household call for 168.42
+// households, none commuting in.
+HandRegion LabourMarketRegion() {
+  HandRegion region;
+  region.card.use.householdsFromJobs = true;
+  region.card.unemploymentRates = {0.05};
+  region.card.workersPerHousehold = {1.25};
+  region.card.netCommutationRate = 0;
+  return region;
+}
+
+// A fitted relation of residential land: R2 0.8 over 120 zones; coefficients
+// EMP, HH, LAND, VAC, DEV, RES; all significant.
+std::vector<std::string> RegressionValues(double households, double tHouseholds) {
+  return {"0.8", "0.79", "0.1", "100", "120", "-40", "90", "0", PlainDecimal(households), "0", "0", "0", "0.2",
+          "3", PlainDecimal(tHouseholds), "3", "3", "3", "3"};
+}
+
+struct DirectionCase {
+  const char* what;
+  std::function<void(HandRegion&)> base;    // the region before the input changes
+  std::function<void(HandRegion&)> change;  // the input that changes
+  std::function<double(const HouseholdAllocation&)> measure;
+  int direction;  // +1 the measure rises, -1 it falls
+};
+
+TEST(HouseholdAllocationTest, EveryInputMovesTheForecastTheWayAPlannerExpects) {
+  const auto none = [](HandRegion&) {};
+  const auto kFactorOfZone2 = [](HandRegion& r) { r.kFactors.factors[1] = 2; };
+  // Households that follow the population grow in every zone.
+  const auto growing = [](HandRegion& r) { r.card.use.householdsFromJobs = false; };
+  const auto withRelation = [](HandRegion& r) {
+    r.card.use.householdsFromJobs = false;
+    r.card.regressionValues = RegressionValues(0.5, 3);
+  };
+  const std::vector<DirectionCase> cases = {
+      {"higher unemployment: more households per job", none, [](HandRegion& r) { r.card.unemploymentRates = {0.12}; }, TotalHouseholds, +1},
+      {"more workers per household: fewer households per job", none, [](HandRegion& r) { r.card.workersPerHousehold = {1.6}; },
+       TotalHouseholds, -1},
+      {"more in-commuting: fewer resident households", none, [](HandRegion& r) { r.card.netCommutationRate = 0.15; }, TotalHouseholds, -1},
+      {"more in-commuting: fewer employed residents (RJPE option)", [](HandRegion& r) { r.card.rjpeOption = 1; },
+       [](HandRegion& r) { r.card.netCommutationRate = 0.15; }, EmployedResidents, -1},
+      {"RJPE option: employed residents from the card's workers", none, [](HandRegion& r) { r.card.rjpeOption = 1; }, EmployedResidents, -1},
+      {"TRIP_GEN off: households follow the population", none, [](HandRegion& r) { r.card.use.householdsFromJobs = false; },
+       TotalHouseholds, +1},
+      {"BET4: households move to the zones with population-serving jobs", none,
+       [](HandRegion& r) { r.card.use.servingJobsPower = 1; }, Zone2Households, -1},
+      {"IFKK 0 leaves the K-factor of zone 2 out", kFactorOfZone2, [](HandRegion& r) { r.card.use.useKFactors = false; }, Zone2Households,
+       -1},
+      {"KFAC_ATT 0 weighs the drawn households by K", kFactorOfZone2,
+       [](HandRegion& r) { r.card.use.kFactorsInAttractiveness = false; }, Zone2Households, +1},
+      {"ILAGV 0 leaves LagHH out", [](HandRegion& r) { r.card.coefficients[0].lagHH = 1; },
+       [](HandRegion& r) { r.card.use.lagHouseholds = false; }, Zone1Households, +1},
+      {"LUIT 3: later passes see the land the first one developed",
+       [](HandRegion& r) {
+         r.card.use.householdsFromJobs = false;
+         r.card.coefficients[0].vacDev = 2;
+       },
+       [](HandRegion& r) { r.card.use.landUseIterations = 3; }, Zone1Households, -1},
+      {"the land-consumption relation makes a growing zone denser", growing, withRelation, Zone1ResidentialLand, -1},
+      {"a larger household coefficient takes more land", withRelation,
+       [](HandRegion& r) { r.card.regressionValues = RegressionValues(0.9, 3); }, Zone1ResidentialLand, +1},
+      {"IFLAND 0 keeps the start density", withRelation, [](HandRegion& r) { r.card.use.landConsumption = false; }, Zone1ResidentialLand,
+       +1},
+      {"an insignificant coefficient counts as 0", withRelation, [](HandRegion& r) { r.card.regressionValues = RegressionValues(0.5, 1); },
+       Zone1ResidentialLand, -1},
+  };
+  for (const DirectionCase& c : cases) {
+    HandRegion before = LabourMarketRegion();
+    c.base(before);
+    HandRegion after = before;
+    c.change(after);
+    const double from = c.measure(before.Run());
+    const double to = c.measure(after.Run());
+    EXPECT_GT(c.direction * (to - from), 1e-9 * std::max(1.0, std::fabs(from))) << c.what << ": " << from << " -> " << to;
+  }
+}
+
+TEST(HouseholdAllocationTest, HouseholdsCalledForByJobsFollowTheLabourMarketByHand) {
+  HandRegion region = LabourMarketRegion();
+  region.card.netCommutationRate = 0.1;
+  const HouseholdAllocation result = region.Run();
+  // (1 - 0.1) * 200 / (1 - 0.05) / 1.25 households.
+  EXPECT_NEAR(TotalHouseholds(result), 0.9 * 200 / 0.95 / 1.25, 1e-9);
+  EXPECT_TRUE(result.householdsFromJobs);
+  // The population still meets the projection; the persons per household make up the difference.
+  double population = 0;
+  for (const ZoneHouseholds& zone : result.forecast.zones) population += zone.population;
+  EXPECT_NEAR(population, 900, 1e-6);
+  EXPECT_NEAR(result.development.personsPerHousehold, 900 / TotalHouseholds(result), 1e-9);
+  EXPECT_DOUBLE_EQ(result.development.startPersonsPerHousehold, 2.5);
+}
+
+TEST(HouseholdAllocationTest, TheReportWarnsOfMovedPersonsPerHouseholdAndUnusedSwitches) {
+  HandRegion region = LabourMarketRegion();
+  region.card.warnings = {"DRAM.CRD sets ITRHH to 1, which these models have no use for."};
+  const HouseholdAllocation moved = region.Run();
+  std::vector<std::string> warnings;
+  for (const std::string& line : DramReport(region.card, region.households, moved)) {
+    if (line.rfind(kReportWarningPrefix, 0) == 0) warnings.push_back(line);
+  }
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "WARNING: DRAM.CRD sets ITRHH to 1, which these models have no use for.");
+  // 900 persons in 168.42 households instead of 2.5 per household.
+  EXPECT_EQ(warnings[1], "WARNING: Persons per household move from 2.50 to 5.34 (113.8%) so that the households reach the projected population.");
+
+  // Households that follow the population keep their size: no warning.
+  region.card.use.householdsFromJobs = false;
+  EXPECT_TRUE(PersonsPerHouseholdWarnings(region.Run()).empty());
+}
+
+TEST(HouseholdAllocationTest, DecliningZonesGiveLandBackAndTheAccountsBalance) {
+  HandRegion region;
+  // Zone 1 loses most of its households: jobs now sit in zones 2 and 3 only.
+  region.employment = {2005, 1, {1, 2, 3}, {0, 100, 100}};
+  region.card.coefficients[0].alpha = 0;
+  region.card.coefficients[0].beta = std::log(0.01);
+  for (bool relation : {false, true}) {
+    if (relation) region.card.regressionValues = RegressionValues(0.7, 3);
+    const HouseholdAllocation result = region.Run();
+    const ZoneHouseholds& zone1 = result.forecast.zones[0];
+    const ZoneHouseholds& start1 = region.households.zones[0];
+    ASSERT_LT(zone1.households[0], start1.households[0]);
+    EXPECT_LT(zone1.land.residential, start1.land.residential) << relation;
+    EXPECT_GT(zone1.land.vacant, start1.land.vacant) << relation;
+    EXPECT_GT(result.development.residentialReturned, 0) << relation;
+    for (size_t z = 0; z < 3; ++z) {
+      const LandAccount& land = result.forecast.zones[z].land;
+      const LandAccount& was = region.households.zones[z].land;
+      EXPECT_NEAR(land.Usable(), was.Usable(), 1e-9) << relation;
+      EXPECT_DOUBLE_EQ(land.totalArea, land.unusable + land.Usable());
+      EXPECT_GE(land.vacant, 0);
+    }
+  }
 }
 
 }  // namespace

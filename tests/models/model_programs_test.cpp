@@ -143,5 +143,31 @@ TEST(ModelProgramsTest, TwoPeriodsRunThroughAllProgramsAndChain) {
   EXPECT_NE(report.find("\r\n"), std::string::npos);
 }
 
+TEST(ModelProgramsTest, EmpaltLocatesTheDramCardsBasicGroupNearTheJobs) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    const char* line;  // in EMPAL.OUT
+  };
+  const std::vector<Case> cases = {
+      {"the card beside it", [](const fs::path&) {}, "Basic employment (the DRAM card's first group) locates near the region's jobs"},
+      {"no DRAM card", [](const fs::path& f) { fs::remove(f / "DRAM.CRD"); }, "DRAM.CRD is not beside the card"},
+      {"a DRAM card it cannot read", [](const fs::path& f) { Truncate(f / "DRAM.CRD"); }, "The employment groups could not be read: DRAM.CRD"},
+  };
+  std::vector<std::string> forecasts;
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    testing::WriteRunFolder(folder.Path(), testing::SyntheticRegion(9, 3, 4, 7));
+    c.change(folder.Path());
+    const testing::ProgramRun run = RunBuiltProgram("EMPALT.EXE", folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.errorText;
+    EXPECT_NE(ReadBytes(folder / "EMPAL.OUT").find(c.line), std::string::npos) << c.what;
+    forecasts.push_back(ReadBytes(folder / "EMPFCST.BIN"));
+  }
+  // Without the groups every category follows the households: another forecast, the same whichever way the groups went missing.
+  EXPECT_NE(forecasts[0], forecasts[1]);
+  EXPECT_EQ(forecasts[1], forecasts[2]);
+}
+
 }  // namespace
 }  // namespace forecast::models

@@ -26,6 +26,15 @@ class ReviewTest : public ::testing::Test {
     auto db = platform::Database::Open(ResultDatabasePath(demo.region.Path(), "BL"));
     return db->Query("SELECT sum(\"" + column + "\") FROM \"" + table + "\"").rows[0][0].ToDouble();
   }
+  // The same in single precision, zone by zone, as the review adds up.
+  float FloatSum(const std::string& table, const std::string& column) {
+    auto db = platform::Database::Open(ResultDatabasePath(demo.region.Path(), "BL"));
+    float sum = 0;
+    for (const auto& row : db->Query("SELECT \"" + column + "\" FROM \"" + table + "\" ORDER BY \"Zone\"").rows) {
+      sum += static_cast<float>(row[0].ToDouble());
+    }
+    return sum;
+  }
   testing::ForecastedRegion demo{3};
   platform::RecordingMessages messages;
 };
@@ -61,13 +70,13 @@ TEST_F(ReviewTest, ALaterPeriodIsComparedWithThePeriodBefore) {
   EXPECT_NEAR(page.households[1].value, (1.12 / 1.08 - 1) * 100, 0.01);
 
   const TotalsChangePage totals = ComputeTotalsChangePage(demo.session);
-  const float population = static_cast<float>(Sum("HH_2015_BL", "TOTAL_POPN"));
-  const float before = static_cast<float>(Sum("HH_2010_BL", "TOTAL_POPN"));
+  const float population = FloatSum("HH_2015_BL", "TOTAL_POPN");
+  const float before = FloatSum("HH_2010_BL", "TOTAL_POPN");
   EXPECT_EQ(totals.boxes[2].text, GeneralText((population - before) * 100.0f / before));
   EXPECT_TRUE(totals.upperComments.empty());
 
   const RatiosPage ratios = ComputeRatiosPage(demo.session);
-  EXPECT_EQ(ratios.ratios[0].text, GeneralText(population / static_cast<float>(Sum("HH_2015_BL", "TOTAL_HHS"))));
+  EXPECT_EQ(ratios.ratios[0].text, GeneralText(population / FloatSum("HH_2015_BL", "TOTAL_HHS")));
 }
 
 TEST_F(ReviewTest, TablesWithFewerRowsThanZonesFailThePage) {

@@ -330,5 +330,20 @@ TEST_F(ScriptedProgramsTest, AScriptThatAlwaysFailsRunsThreeTimes) {
   EXPECT_FALSE(std::filesystem::exists(r.Period(kPeriodDrmForecast, 2)));
 }
 
+TEST_F(ScriptedProgramsTest, TheModelsWarningsReachThePlannerOncePerRun) {
+  r.PrepareForecast();
+  // Every period's report carries the same warning about a switch, the last period's also one of its own.
+  testing::WriteScript(inputs::FolderPath(r.Path(), ModelFolder::Forecasting), "DRAMT.EXE",
+                       "cp DRMDAT.BIN DRMFCST.BIN && echo hh >> DRMFCST.BIN\n"
+                       "echo run >> periods.txt\n"
+                       "printf 'DRAM household allocation\\r\\nWARNING: DRAM.CRD sets ITRHH to 1.\\r\\n' > DRAM.OUT\n"
+                       "if [ $(wc -l < periods.txt) -eq 3 ]; then echo 'WARNING: Persons per household move.' >> DRAM.OUT; fi");
+  ASSERT_EQ(RunForecast(services, {}), ForecastOutcome::Completed);
+  ASSERT_EQ(r.app.messages.shown.size(), 2u);
+  EXPECT_EQ(r.app.messages.shown[0].text, "Forecast of 2005: DRAM.CRD sets ITRHH to 1.");
+  EXPECT_EQ(r.app.messages.shown[1].text, "Forecast of 2015: Persons per household move.");
+  EXPECT_EQ(r.app.messages.shown[1].title, "VORAN");
+}
+
 }  // namespace
 }  // namespace forecast::runs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "inputs/demo_region.h"
+#include "models/dram_card.h"
+#include "models/empal_card.h"
+#include "models/employment_table.h"
+#include "models/k_factor_table.h"
+
+namespace forecast::models {
+
+// Brings the demo region's base year to what its calibrated models reproduce,
+// so that a forecast from it moves as a real region's does rather than
+// jumping towards the models' own pattern. From the generated zones, EMPAL
+// and DRAM run period after period at constant regional totals, with the
+// demo's coefficients and each zone's attraction factors (the ones its
+// residual files carry, which the attractiveness modification turns into
+// K-factors), until the pattern settles; the settled zones become the base
+// year. Needs the zones, categories, options and impedances of the region.
+void SettleDemoRegion(inputs::DemoRegion* region);
+
+// The demo's cards of a period as the wizard writes them from its databases.
+EmpalCard DemoEmpalCard(const inputs::DemoRegion& region, int zones, const std::vector<double>& projections, int startYear, int endYear);
+DramCard DemoDramCard(const inputs::DemoRegion& region, int zones, double projectedPopulation, int startYear, int endYear);
+// The zones' attraction factors as K-factors: what the attractiveness
+// modification makes of the demo's residual files.
+KFactorTable DemoAttractionFactorTable(const inputs::DemoRegion& region, KFactorSide side, int zones, int categories);
+
+// Periods run to settle; each moves the zones at least LagHH and 1 - Lambda
+// of the remaining way.
+inline constexpr int kDemoSettlingPeriods = 10;
+
+}  // namespace forecast::models

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+namespace forecast::models {
+
+// values[i] = exp(values[i]) for every i, to within a few units in the last
+// place, 0 below -708. Written so that the compiler runs several values per
+// instruction; every processor gives the same bits (no fused multiply-add).
+void ExpInPlace(double* values, size_t count);
+
+// out[i] = log(values[i]) for positive, normal values, to within a few
+// units in the last place; the same way, several at a time and the same bits
+// on every processor.
+void LogOf(const double* values, double* out, size_t count);
+
+}  // namespace forecast::models
