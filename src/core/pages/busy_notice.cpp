@@ -11,6 +11,7 @@ namespace forecast::pages {
 
 BusyPanel::BusyPanel(const QString& text, QWidget* parent) : QFrame(parent) {
   setObjectName("busyPanel");
+  setAttribute(Qt::WA_StyledBackground);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(28, 18, 28, 18);
   layout->setSpacing(14);
