@@ -93,7 +93,7 @@ QString ApplicationStyleSheet() {
     QFrame#busyPanel { background: white; border: 1px solid #c5ccd6; border-radius: 8px; }
     QLabel#busyText { font-size: 13pt; color: #1f3a5f; }
     QProgressBar#busyBar { font-size: 11pt; }
-    QDialog#messageBox { background: #f7f8fa; }
+    QDialog#messageBox { background: white; border: 2px solid #1f3a5f; }
     QLabel#messageTitle { background: #1f3a5f; color: white; font-size: 13pt; font-weight: 600; padding: 8px 24px; }
     QLabel#messageText { font-size: 12pt; color: #222; }
     QDialog#messageBox QPushButton { min-width: 96px; }
