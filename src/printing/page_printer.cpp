@@ -3,6 +3,7 @@
 #include "printing/page_setup_dialog.h"
 
 #include <QFileDialog>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -36,6 +37,8 @@ bool ChoosePdfWhenNoPrinter(QPrinter& printer, QWidget* owner) {
   return true;
 }
 
+constexpr int kPrintDetail = 2;
+
 // What of a page goes on paper: all of it but its button bar, which is of no use there.
 QRegion PrintedRegion(QWidget* widget) {
   QRegion region(widget->rect());
@@ -53,11 +56,21 @@ void DrawScaled(QWidget* widget, QPainter& painter, const QSize& area) {
   if (source.isEmpty() || area.isEmpty()) return;
   const double scale = std::min(static_cast<double>(area.width()) / source.width(),
                                 static_cast<double>(area.height()) / source.height());
+  // Drawn once into a picture at twice the screen's detail (sharp on paper, and
+  // far lighter than drawing the widgets at the printer's own resolution).
+  QImage picture(source.size() * kPrintDetail, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(kPrintDetail);
+  picture.fill(Qt::white);
+  {
+    QPainter onPicture(&picture);
+    widget->render(&onPicture, QPoint(), region, QWidget::DrawChildren);
+  }
+  const QRectF target((area.width() - source.width() * scale) / 2, 0, source.width() * scale,
+                      source.height() * scale);
   painter.save();
   painter.setClipRect(QRect(QPoint(0, 0), area));
-  painter.translate((area.width() - source.width() * scale) / 2, 0);
-  painter.scale(scale, scale);
-  widget->render(&painter, QPoint(), region, QWidget::DrawChildren);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, picture);
   painter.restore();
 }
 
