@@ -38,6 +38,7 @@ class ConstraintSummaryDialog : public ConstraintDialog {
       heading->setObjectName("paragraph");
       auto* count = new QLabel(this);
       count->setObjectName(QString("lblConstraintNum%1").arg(i));
+      count->setStyleSheet("font-size: 12pt; color: #222;");
       auto* grid = new QTableView(this);
       grid->setObjectName(QString("DataGrid1_%1").arg(i));
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
