@@ -4,7 +4,9 @@
 #include "core/pages/busy_notice.h"
 #include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
+#include "impedance/impedance_conversion.h"
 #include "impedance/pages/impedance_pages.h"
+#include "impedance/year_choice.h"
 #include "layout_checks.h"
 #include "platform/database.h"
 #include "platform/qt_message_box.h"
@@ -15,6 +17,7 @@
 #include "policy/projections/pages/policy_input_pages.h"
 #include "results/pages/results_pages.h"
 #include "results_fixture.h"
+#include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 #include "support/fakes.h"
 #include "support/recording_printer.h"
@@ -33,18 +36,17 @@ namespace {
 using platform::Value;
 using policy::ConstraintGroup;
 
-// Long messages of the program that were once cut off on the right.
+// Long messages of the program that were once cut off on the right, and one
+// with a path that has no blank to wrap at.
 const std::vector<platform::RecordingMessages::Message> kLongMessages = {
-    {"Please enter a valid number of new forecast time periods. The number of periods must be a whole number from 1 "
-     "to 6.",
-     "VORAN"},
-    {"There are discrepancies between the impedance values you entered and those found in your impedance file. "
-     "Please check the values marked in red.",
-     "VORAN"},
-    {"An error occurred while running Forecasting. Please check the model report files in the forecasting folder "
-     "and try again.",
-     "Error"},
-    {"The file C:/a/rather/long/folder/name/VORAN_SYS/forecasting/EMPAL10BL.CRD cannot be written.", ""},
+    {impedance::kCountMessage, "VORAN"},
+    {impedance::kDiscrepancyMessage, "VORAN"},
+    {impedance::kUnreadableMessage, "VORAN"},
+    {std::string(runs::kProgramFailedMessage), "VORAN"},
+    {std::string(runs::kStartFailedMessage) + "2010", "Error"},
+    {"The forecast of 2005 cannot go on: the file /home/planner/regions/VORAN_SYS/FORECASTING/DRMDAT05BL.bin is "
+     "missing or empty.",
+     ""},
     {"You have previously selected to use the constraint. Please make the choices or go back.", ""},
 };
 
