@@ -11,4 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libsqlite3-dev sqlite3 \
   libgdal-dev libgeos-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core \
+  libpoppler-qt6-dev

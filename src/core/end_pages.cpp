@@ -41,6 +41,8 @@ void ExitPageExit(AppServices& app) {
 }
 
 void ExitPageReturn(AppServices& app) {
+  // The place to resume is kept first: when the data-entry program cannot start, this program ends all the same.
+  WriteHandoffFile(app.session.appFolder, kResumeFile, app.session.resumePageName);
   platform::RemoveFileIfExists(inputs::RegionFile(app.session.appFolder, kDataEntryHandoffFile));
   WriteHandoffFile(app.session.appFolder, kDataEntryHandoffFile, "p0_2");
   // A data-entry program that cannot be started is reported, so the user is not left wondering.

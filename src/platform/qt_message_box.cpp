@@ -1,13 +1,98 @@
 #include "platform/qt_message_box.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace forecast::platform {
 
+namespace {
+
+// Lines longer than this wrap, so that a long message reads as a paragraph.
+constexpr int kReadableTextWidth = 560;
+constexpr int kIconSize = 40;
+
+bool IsErrorTitle(const QString& title) {
+  return title.startsWith("Error", Qt::CaseInsensitive) || title.startsWith("Troubleshoot", Qt::CaseInsensitive);
+}
+
+// The widest line or word of the text: the label must hold every word whole,
+// and need not be wider than its longest line.
+int TextWidth(const QFontMetrics& metrics, const QString& text, int readable) {
+  int longestLine = 0;
+  int longestWord = 0;
+  for (const QString& line : text.split('\n')) {
+    longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+    for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+      longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    }
+  }
+  return std::max(std::min(longestLine, readable), longestWord) + 2;
+}
+
+}  // namespace
+
+QString MessageTitle(const std::string& title) { return title.empty() ? QString("VORAN") : QString::fromStdString(title); }
+
+MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent) : QDialog(parent) {
+  setObjectName("messageBox");
+  setWindowTitle(title);
+  setModal(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  // The dialog takes exactly the room its text needs.
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+
+  title_ = new QLabel(title, this);
+  title_->setObjectName("messageTitle");
+  outer->addWidget(title_);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(24, 20, 28, 12);
+  body->setSpacing(18);
+  icon_ = new QLabel(this);
+  icon_->setObjectName("messageIcon");
+  const QStyle::StandardPixmap icon =
+      IsErrorTitle(title) ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+  icon_->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
+  icon_->setFixedSize(kIconSize, kIconSize);
+  body->addWidget(icon_, 0, Qt::AlignTop);
+
+  text_ = new QLabel(text, this);
+  text_->setObjectName("messageText");
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The font comes from the style sheet: measure with it.
+  text_->ensurePolished();
+  int readable = kReadableTextWidth;
+  if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+    readable = std::min(readable, screen->availableGeometry().width() - 200);
+  }
+  text_->setFixedWidth(TextWidth(text_->fontMetrics(), text, std::max(readable, 200)));
+  body->addWidget(text_, 1);
+  outer->addLayout(body);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(24, 8, 24, 18);
+  buttons->addStretch(1);
+  ok_ = new QPushButton("OK", this);
+  ok_->setObjectName("cmdOK");
+  ok_->setDefault(true);
+  buttons->addWidget(ok_);
+  outer->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
 void QtMessageBox::Show(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
-                  QApplication::activeWindow());
+  MessageDialog box(QString::fromStdString(text), MessageTitle(title), QApplication::activeWindow());
   box.exec();
 }
 

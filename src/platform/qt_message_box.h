@@ -2,6 +2,11 @@
 
 #include "platform/messages.h"
 
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
 namespace forecast::platform {
 
 // A modal message box with an OK button over the current page.
@@ -9,5 +14,27 @@ class QtMessageBox : public MessageSink {
  public:
   void Show(const std::string& text, const std::string& title) override;
 };
+
+// The window of a message: its title as a heading (a window manager may show
+// no title bar), an icon, the text wrapped to a readable width and sized so
+// that every line shows whole, and OK.
+class MessageDialog : public QDialog {
+ public:
+  MessageDialog(const QString& text, const QString& title, QWidget* parent = nullptr);
+
+  QLabel* TextLabel() const { return text_; }
+  QLabel* TitleLabel() const { return title_; }
+  QLabel* IconLabel() const { return icon_; }
+  QPushButton* OkButton() const { return ok_; }
+
+ private:
+  QLabel* title_ = nullptr;
+  QLabel* icon_ = nullptr;
+  QLabel* text_ = nullptr;
+  QPushButton* ok_ = nullptr;
+};
+
+// The title a message shows: messages without one carry the program's.
+QString MessageTitle(const std::string& title);
 
 }  // namespace forecast::platform

@@ -3,11 +3,13 @@
 #include "printing/page_setup_dialog.h"
 
 #include <QFileDialog>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace forecast::printing {
@@ -35,16 +37,44 @@ bool ChoosePdfWhenNoPrinter(QPrinter& printer, QWidget* owner) {
   return true;
 }
 
-void DrawScaled(QWidget* widget, QPainter& painter, const QRect& area) {
-  const QSize size = widget->size();
-  const double scale = std::min(static_cast<double>(area.width()) / size.width(),
-                                static_cast<double>(area.height()) / size.height());
+constexpr int kPrintDetail = 2;
+
+// What of a page goes on paper: all of it but its button bar, which is of no use there.
+QRegion PrintedRegion(QWidget* widget) {
+  QRegion region(widget->rect());
+  for (QWidget* bar : widget->findChildren<QWidget*>("buttonBar")) {
+    if (bar->isVisibleTo(widget)) region -= QRect(bar->mapTo(widget, QPoint(0, 0)), bar->size());
+  }
+  return region;
+}
+
+// Draws the page scaled to fit the printable area, centred across it and at its top.
+// The painter's origin is already the top-left corner inside the margins.
+void DrawScaled(QWidget* widget, QPainter& painter, const QSize& area) {
+  const QRegion region = PrintedRegion(widget);
+  const QRect source = region.boundingRect();
+  if (source.isEmpty() || area.isEmpty()) return;
+  const double scale = std::min(static_cast<double>(area.width()) / source.width(),
+                                static_cast<double>(area.height()) / source.height());
+  // Drawn once into a picture at twice the screen's detail (sharp on paper, and
+  // far lighter than drawing the widgets at the printer's own resolution).
+  QImage picture(source.size() * kPrintDetail, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(kPrintDetail);
+  picture.fill(Qt::white);
+  {
+    QPainter onPicture(&picture);
+    widget->render(&onPicture, QPoint(), region, QWidget::DrawChildren);
+  }
+  const QRectF target((area.width() - source.width() * scale) / 2, 0, source.width() * scale,
+                      source.height() * scale);
   painter.save();
-  painter.translate(area.left() + (area.width() - size.width() * scale) / 2, area.top());
-  painter.scale(scale, scale);
-  widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.setClipRect(QRect(QPoint(0, 0), area));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, picture);
   painter.restore();
 }
+
+QSize PrintableArea(QPrinter& printer) { return printer.pageLayout().paintRectPixels(printer.resolution()).size(); }
 
 }  // namespace
 
@@ -54,7 +84,7 @@ void SetActivePagePrinter(PagePrinter* printer) { Active() = printer ? printer :
 
 void RenderWidget(QWidget* widget, QPrinter& printer) {
   QPainter painter(&printer);
-  DrawScaled(widget, painter, printer.pageLayout().paintRectPixels(printer.resolution()));
+  DrawScaled(widget, painter, PrintableArea(printer));
 }
 
 bool WriteWidgetsToPdf(const std::vector<QWidget*>& widgets, const QString& file) {
@@ -66,7 +96,7 @@ bool WriteWidgetsToPdf(const std::vector<QWidget*>& widgets, const QString& file
   if (!painter.begin(&printer)) return false;
   for (size_t i = 0; i < widgets.size(); ++i) {
     if (i > 0) printer.newPage();
-    DrawScaled(widgets[i], painter, printer.pageLayout().paintRectPixels(printer.resolution()));
+    DrawScaled(widgets[i], painter, PrintableArea(printer));
   }
   return painter.end();
 }
@@ -82,6 +112,8 @@ void QtPagePrinter::PrintReportPage(QWidget* page) {
 
 void QtPagePrinter::PrintHelpPage(QWidget* page) {
   QPrinter printer(QPrinter::HighResolution);
+  // A page wider than high fills more of a sheet turned sideways.
+  if (page->width() > page->height()) printer.setPageOrientation(QPageLayout::Landscape);
   if (!ChoosePdfWhenNoPrinter(printer, page)) return;
   RenderWidget(page, printer);
 }

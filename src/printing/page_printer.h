@@ -23,7 +23,8 @@ class PagePrinter {
 PagePrinter& ActivePagePrinter();
 void SetActivePagePrinter(PagePrinter* printer);
 
-// Draws a widget onto the printer's page, scaled to fit and centred at the top.
+// Draws a page onto the printer's sheet without its button bar, scaled to fit
+// within the margins, centred across and at the top.
 void RenderWidget(QWidget* widget, QPrinter& printer);
 
 // Writes widgets as the pages of one PDF file; false when it cannot be written.

@@ -75,6 +75,19 @@ TEST_F(EndPagesTest, ReturnWritesTheDataEntryHandOffAndStartsIt) {
   EXPECT_TRUE(app.navigator.ended);
 }
 
+TEST_F(EndPagesTest, ReturnKeepsThePlaceToResumeAlsoWhenTheDataEntryProgramIsMissing) {
+  for (const bool starts : {true, false}) {
+    testing::FakeApp returning;
+    returning.session.appFolder = region.Path();
+    returning.session.resumePageName = starts ? "P7_14" : "P7_30_4";
+    returning.processes.siblingsStart = starts;
+    ExitPageReturn(returning.services);
+    EXPECT_EQ(region.ReadLines("\\VORAN_SYS\\progress4.txt"), std::vector<std::string>{returning.session.resumePageName});
+    EXPECT_EQ(returning.messages.shown.size(), starts ? 0u : 1u);
+    EXPECT_TRUE(returning.navigator.ended);
+  }
+}
+
 TEST_F(EndPagesTest, WelcomeContinueAndEndPageBack) {
   WelcomeContinue(app.services);
   EXPECT_EQ(app.session.previousPageName, "P7_1");

@@ -290,6 +290,33 @@ TEST_F(ConstraintPagesTest, CopyAndDeleteInTheGrid) {
                                                     "2005 2 Household 5 0 300", "2010 2 Employee 4 0 200"}));
 }
 
+TEST_F(ConstraintPagesTest, CopyWithNothingToCopySaysWhy) {
+  AddConstraint(2005, 2, "Household", 5, 0, 300);  // another group: nothing of it is copied
+  struct Case {
+    int row;
+    const char* heading;
+    const char* message;
+  };
+  for (const Case& c : {Case{0, "2005 Absolute Total Employee Constraint By Zone",
+                             "2005 is the first forecast period: there are no constraints of a previous period to copy."},
+                        Case{1, "2010 Absolute Total Employee Constraint By Zone",
+                             "There are no Employee constraints of this type for 2005 to copy."}}) {
+    app.messages.shown.clear();
+    auto page = Open("P7_5_2");
+    Click(page.get(), "cmdContinue");
+    QWidget* years = OpenWindow("P7_5_BC");
+    Check(years, {{c.row, true}});
+    Click(years, "cmdContinue");
+    QWidget* grid = OpenGrid(c.heading);
+    ASSERT_NE(grid, nullptr);
+    Click(grid, "cmdCopyConstraints");
+    ASSERT_EQ(app.messages.shown.size(), 1u) << c.heading;
+    EXPECT_EQ(app.messages.shown[0].text, c.message);
+    EXPECT_EQ(grid->findChild<QLabel*>("lblRecordCount")->text(), "Total constraints: 0");
+    TearDown();
+  }
+}
+
 TEST_F(ConstraintPagesTest, TheReviewShowsEachYearAndThenTheFileCheck) {
   AddConstraint(2005, 1, "Employee", 3, 2, 450);
   AddConstraint(2005, 1, "Household", 6, 1, 80);

@@ -188,12 +188,20 @@ TEST_F(RunPagesTest, WhileTheProgramsRunTheNoticeNamesThePeriodAndTheButtonsAreD
   auto program = r->app.processes.onRun;
   r->app.processes.onRun = [&](const std::filesystem::path& folder, const std::string& name) {
     std::string notice = "no notice";
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* busy = dynamic_cast<BusyNotice*>(widget);
-      if (!busy || !busy->isVisible()) continue;
+    auto* busy = dynamic_cast<BusyPanel*>(Page()->findChild<QWidget*>("Processing"));
+    if (busy && busy->isVisible()) {
       const auto* bar = busy->findChild<QProgressBar*>();
-      notice = busy->windowTitle().toStdString() + " | " + busy->findChild<QLabel*>()->text().toStdString() + " | " +
-               bar->text().toStdString() + " | " + std::to_string(bar->value()) + " done";
+      notice = busy->Text()->text().toStdString() + " | " + bar->text().toStdString() + " | " +
+               std::to_string(bar->value()) + " done";
+      // The notice hides none of the periods and check marks it reports on.
+      const QRect shown(busy->mapTo(Page(), QPoint(0, 0)), busy->size());
+      for (QLabel* label : Page()->findChildren<QLabel*>()) {
+        if (!label->objectName().startsWith("lblForecast") && !label->objectName().startsWith("Image1")) continue;
+        if (shown.intersects(QRect(label->mapTo(Page(), QPoint(0, 0)), label->size()))) notice += " | covers a period";
+      }
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget != window.get()) notice += " | a window over the page";
     }
     bool anyEnabled = false;
     for (const char* button : {"cmdGO", "cmdBack", "cmdContinue", "cmdExit"}) anyEnabled |= Enabled(button);
@@ -202,17 +210,13 @@ TEST_F(RunPagesTest, WhileTheProgramsRunTheNoticeNamesThePeriodAndTheButtonsAreD
   };
   Show("P7_8");
   Click("cmdGO");
-  EXPECT_EQ(seen, (std::vector<std::string>{"VORAN | Processing Forecast Time Period: 2005 | Period 1 of 3 | 0 done",
-                                            "VORAN | Processing Forecast Time Period: 2010 | Period 2 of 3 | 1 done",
-                                            "VORAN | Processing Forecast Time Period: 2015 | Period 3 of 3 | 2 done"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Processing Forecast Time Period: 2005 | Period 1 of 3 | 0 done",
+                                            "Processing Forecast Time Period: 2010 | Period 2 of 3 | 1 done",
+                                            "Processing Forecast Time Period: 2015 | Period 3 of 3 | 2 done"}));
   EXPECT_EQ(Marks(), "1 2 3");
   EXPECT_TRUE(Enabled("cmdContinue") && Enabled("cmdBack") && Enabled("cmdExit"));
   EXPECT_FALSE(Enabled("cmdGO"));
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (dynamic_cast<BusyNotice*>(widget)) {
-      EXPECT_FALSE(widget->isVisible());
-    }
-  }
+  EXPECT_FALSE(Page()->findChild<QWidget*>("Processing")->isVisible());
 }
 
 TEST_F(RunPagesTest, AFailedForecastLeavesGoForAnotherTry) {

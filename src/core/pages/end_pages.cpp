@@ -35,12 +35,12 @@ class ExitPage : public Page {
         "This ends your current session. When you resume, QEST will automatically return you to the previous screen "
         "in the QEST.");
     Content()->addStretch(2);
-    UseButtons(true, true);
-    ContinueButton()->setText("Return");
-    ContinueButton()->setObjectName("cmdReturn");
+    // Return hands over to another program: a plain button beside Back, not the main action.
+    UseButtons(true, false);
+    QPushButton* ret = AddBarButton("Return", QStyle::SP_ArrowUp, "cmdReturn");
     disconnect(ExitButton(), nullptr, this, nullptr);
     connect(ExitButton(), &QPushButton::clicked, this, [this] { ExitPageExit(this->app()); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { ExitPageReturn(this->app()); });
+    connect(ret, &QPushButton::clicked, this, [this] { ExitPageReturn(this->app()); });
     connect(BackButton(), &QPushButton::clicked, this, [this] { ExitPageBack(this->app()); });
   }
 };

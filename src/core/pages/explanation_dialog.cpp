@@ -76,7 +76,7 @@ void ExplanationDialog::AddWidget(QWidget* widget) { content_->addWidget(widget,
 
 void ExplanationDialog::OpenOverPage() {
   content_->addStretch(1);
-  if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) setGeometry(host->geometry());
+  CoverWizardWindow(this);
   open();
 }
 

@@ -3,7 +3,10 @@
 #include "core/end_pages.h"
 #include "core/page_registry.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -53,7 +56,7 @@ Page::Page(AppServices& app, QString formName, QWidget* parent)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  auto* banner = new QLabel("Model Forecasting Unit", this);
+  auto* banner = heading_ = new QLabel("Model Forecasting Unit", this);
   banner->setObjectName("heading");
   banner->setAlignment(Qt::AlignCenter);
   outer->addWidget(banner);
@@ -105,11 +108,33 @@ void Page::UseButtons(bool back, bool cont, bool go) {
   go_->setVisible(go);
 }
 
-QPushButton* Page::AddPrintButton() {
-  auto* print = MakeButton("Print", QStyle::SP_FileDialogDetailedView, "cmdPrint", this);
+QPushButton* Page::AddPrintButton() { return AddBarButton("Print", QStyle::SP_FileDialogDetailedView, "cmdPrint"); }
+
+QPushButton* Page::AddBarButton(const QString& text, QStyle::StandardPixmap icon, const char* name) {
+  auto* button = MakeButton(text, icon, name, this);
   // After the stretch, before Back, GO and Continue.
-  buttons_->insertWidget(buttons_->indexOf(back_), print);
-  return print;
+  buttons_->insertWidget(buttons_->indexOf(back_), button);
+  return button;
+}
+
+void Page::SetHeading(const QString& text, Qt::Alignment alignment) {
+  heading_->setText(text);
+  heading_->setAlignment(alignment);
+}
+
+void CoverWizardWindow(QWidget* window) {
+  QWidget* host = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  if (!host || !host->isVisible()) {
+    host = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+      if (candidate != window && candidate->isVisible() && qobject_cast<QMainWindow*>(candidate)) host = candidate;
+    }
+  }
+  if (host) {
+    window->setGeometry(host->geometry());
+  } else if (const QScreen* screen = window->screen()) {
+    window->setGeometry(screen->availableGeometry());
+  }
 }
 
 void Page::DefaultExit() { PressExit(app_, formName_.toStdString()); }

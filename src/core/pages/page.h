@@ -3,6 +3,7 @@
 #include "core/app_services.h"
 
 #include <QPushButton>
+#include <QStyle>
 
 #include <functional>
 #include <QString>
@@ -28,6 +29,10 @@ class Page : public QWidget {
   QPushButton* GoButton() const { return go_; }
   // A Print button (cmdPrint) in the button bar, left of the others.
   QPushButton* AddPrintButton();
+  // A further plain button in the button bar, left of Back.
+  QPushButton* AddBarButton(const QString& text, QStyle::StandardPixmap icon, const char* name);
+  // The text of the band at the top, where it is not the program's heading.
+  void SetHeading(const QString& text, Qt::Alignment alignment);
 
  protected:
   AppServices& app() { return app_; }
@@ -53,6 +58,7 @@ class Page : public QWidget {
   QPushButton* continue_ = nullptr;
   QPushButton* go_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
+  QLabel* heading_ = nullptr;
 };
 
 // A link-like label that runs onClick and turns purple once visited; for
@@ -64,6 +70,11 @@ QLabel* NewLinkLabel(const QString& text, std::function<void()> onClick, QWidget
 void AddReadableLabel(QVBoxLayout* content, QLabel* label);
 // A centred paragraph of running text, added as a readable line.
 QLabel* AddParagraphTo(QVBoxLayout* content, const QString& text, QWidget* parent);
+
+// Places a window that stands for a page (a dialog page, an explanation) exactly
+// over the wizard window: with or without a window manager it then reads as a
+// page of the program, and the page beneath does not show through.
+void CoverWizardWindow(QWidget* window);
 
 // Colours, type and measures the pages share.
 namespace look {

@@ -19,6 +19,12 @@ const PageFactory* PageFactories::Find(const std::string& formName) const {
   return it == factories_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> PageFactories::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : factories_) names.push_back(name);
+  return names;
+}
+
 WizardWindow::WizardWindow(const PageFactories& factories, QWidget* parent)
     : QMainWindow(parent), factories_(factories) {
   setWindowTitle("VORAN");
@@ -66,16 +72,17 @@ QString ApplicationStyleSheet() {
   return R"(
     QMainWindow, QWidget#body { background: #f7f8fa; }
     QLabel#heading { background: #1f3a5f; color: white; font-size: 22pt; font-weight: 600; padding: 18px; }
-    QLabel#title, QLabel#lblRun { font-size: 22pt; font-weight: 600; color: #1f3a5f; }
+    QLabel#title, QLabel#lblRun, QLabel#lblConstraintTypeDesc, QLabel#lblConstraintDescription {
+      font-size: 22pt; font-weight: 600; color: #1f3a5f; }
     QLabel#subtitle { font-size: 15pt; color: #1f3a5f; }
-    QLabel#paragraph { font-size: 13pt; color: #222; }
+    QLabel#paragraph, QWidget#P7_5_BC QLabel#lblYear, QLabel#lblRecordCount { font-size: 13pt; color: #222; }
     QLabel#link { font-size: 13pt; color: #0645ad; text-decoration: underline; }
     QWidget#buttonBar { background: #e4e8ee; border-top: 1px solid #c5ccd6; }
     QLabel#pageLabel { font-size: 10pt; color: #555; }
     QPushButton { font-size: 12pt; padding: 6px 16px; border: 1px solid #8a99ad; border-radius: 6px; background: white; }
     QPushButton:hover { background: #eef3fa; }
     QPushButton:disabled { color: #999; background: #f0f0f0; }
-    QPushButton#cmdContinue, QPushButton#cmdGO, QPushButton#cmdReturn, QPushButton#cmdOK { background: #2b6cb0; color: white; border-color: #245a93; }
+    QPushButton#cmdContinue, QPushButton#cmdGO, QPushButton#cmdOK { background: #2b6cb0; color: white; border-color: #245a93; }
     QPushButton#cmdContinue:disabled, QPushButton#cmdGO:disabled { background: #9fb6cf; }
     QRadioButton, QCheckBox { font-size: 13pt; spacing: 8px; }
     QRadioButton::indicator, QCheckBox::indicator { width: 18px; height: 18px; }
@@ -83,8 +90,13 @@ QString ApplicationStyleSheet() {
     QComboBox { font-size: 13pt; }
     QListWidget, QTableView, QHeaderView { font-size: 12pt; }
     QGroupBox { font-size: 12pt; }
-    QMessageBox QLabel#qt_msgbox_label { font-size: 12pt; min-width: 380px; }
-    QMessageBox QPushButton { min-width: 96px; }
+    QFrame#busyPanel { background: white; border: 1px solid #c5ccd6; border-radius: 8px; }
+    QLabel#busyText { font-size: 13pt; color: #1f3a5f; }
+    QProgressBar#busyBar { font-size: 11pt; }
+    QDialog#messageBox { background: white; border: 2px solid #1f3a5f; }
+    QLabel#messageTitle { background: #1f3a5f; color: white; font-size: 13pt; font-weight: 600; padding: 8px 24px; }
+    QLabel#messageText { font-size: 12pt; color: #222; }
+    QDialog#messageBox QPushButton { min-width: 96px; }
   )";
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPages)
 
@@ -23,6 +24,8 @@ class PageFactories {
   void Add(const std::string& formName, PageFactory factory);
   // The factory of a form, or nothing when the program has no such page yet.
   const PageFactory* Find(const std::string& formName) const;
+  // Every form, by its upper-case name.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, PageFactory> factories_;  // keyed by upper-case name

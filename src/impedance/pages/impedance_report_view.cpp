@@ -1,9 +1,13 @@
 #include "impedance/pages/impedance_report_view.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace forecast::pages {
 
@@ -11,6 +15,9 @@ namespace {
 
 constexpr int kCellWidth = 92;
 constexpr int kCellHeight = 28;
+constexpr int kValueBoxWidth = 160;
+// Room beside a number for the frame and margins of its box or cell.
+constexpr int kTextRoom = 24;
 
 QString ColourFor(bool differs) { return differs ? QString("color: %1;").arg(kDifferingValue) : QString(); }
 
@@ -18,7 +25,11 @@ QString ColourFor(bool differs) { return differs ? QString("color: %1;").arg(kDi
 
 ImpedanceReportView::ImpedanceReportView(const impedance::ImpedanceReport& report, QWidget* parent)
     : QWidget(parent) {
-  auto* grid = new QGridLayout(this);
+  // The three values above, the two blocks side by side below: each part takes the room it needs.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(16);
+  auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(24);
   grid->setVerticalSpacing(10);
   const auto& d = report.differences;
@@ -33,17 +44,25 @@ ImpedanceReportView::ImpedanceReportView(const impedance::ImpedanceReport& repor
     grid->addWidget(label, i, 0, Qt::AlignRight);
     grid->addWidget(AddValueBox(i, caption, *value, differs), i, 1, Qt::AlignLeft);
   }
+  outer->addLayout(grid);
+  outer->setAlignment(grid, Qt::AlignHCenter);
+  auto* blockRow = new QHBoxLayout;
+  blockRow->setSpacing(48);
   const std::array<std::tuple<const char*, const char*, const std::array<std::string, 16>*, bool>, 2> blocks = {
       std::tuple{"Top 4x4 of Impedance Table", "List1", &report.topList, d.TopDiffers()},
       std::tuple{"Bottom 4x4 of Impedance Table", "List2", &report.bottomList, d.BottomDiffers()}};
-  for (int b = 0; b < 2; ++b) {
-    const auto& [caption, name, entries, differs] = blocks[static_cast<size_t>(b)];
+  for (const auto& [caption, name, entries, differs] : blocks) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
     auto* label = new QLabel(caption, this);
     label->setObjectName("paragraph");
     label->setAlignment(Qt::AlignCenter);
-    grid->addWidget(label, 3, b * 2, 1, 2, Qt::AlignCenter);
-    grid->addWidget(AddBlockList(name, *entries, differs), 4, b * 2, 1, 2, Qt::AlignCenter);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addWidget(AddBlockList(name, *entries, differs), 0, Qt::AlignHCenter);
+    blockRow->addLayout(column);
   }
+  outer->addLayout(blockRow);
+  outer->setAlignment(blockRow, Qt::AlignHCenter);
 }
 
 QLineEdit* ImpedanceReportView::AddValueBox(int index, const QString& caption, const std::string& value,
@@ -52,8 +71,11 @@ QLineEdit* ImpedanceReportView::AddValueBox(int index, const QString& caption, c
   box->setObjectName(QString("txt_empl%1").arg(index));
   box->setAccessibleName(caption);
   box->setReadOnly(true);
-  box->setFixedWidth(160);
   box->setStyleSheet(ColourFor(differs));
+  // Wide enough for the whole number, shown from its first digit.
+  box->ensurePolished();
+  box->setFixedWidth(std::max(kValueBoxWidth, box->fontMetrics().horizontalAdvance(box->text()) + kTextRoom));
+  box->setCursorPosition(0);
   return box;
 }
 
@@ -64,15 +86,21 @@ QListWidget* ImpedanceReportView::AddBlockList(const char* name, const std::arra
   // Filled top to bottom, four entries a column, so the list shows the block as it stands in the matrix.
   list->setFlow(QListView::TopToBottom);
   list->setWrapping(true);
-  list->setGridSize(QSize(kCellWidth, kCellHeight));
+  list->setStyleSheet(ColourFor(differs));
+  // Every cell as wide as the longest number of the block, so that each shows whole.
+  list->ensurePolished();
+  int cellWidth = kCellWidth;
+  for (const std::string& entry : entries) {
+    cellWidth = std::max(cellWidth, list->fontMetrics().horizontalAdvance(QString::fromStdString(entry)) + kTextRoom);
+  }
+  list->setGridSize(QSize(cellWidth, kCellHeight));
   list->setUniformItemSizes(true);
   list->setSelectionMode(QAbstractItemView::NoSelection);
   list->setFocusPolicy(Qt::NoFocus);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setFixedSize(4 * kCellWidth + 4, 4 * kCellHeight + 4);
+  list->setFixedSize(4 * cellWidth + 2 * list->frameWidth() + 2, 4 * kCellHeight + 2 * list->frameWidth() + 2);
   for (const std::string& entry : entries) list->addItem(QString::fromStdString(entry));
-  list->setStyleSheet(ColourFor(differs));
   return list;
 }
 

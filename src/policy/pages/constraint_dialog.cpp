@@ -10,7 +10,8 @@ void ShowAsModalWindow(QWidget* page) {
   page->setWindowModality(Qt::ApplicationModal);
   page->setAttribute(Qt::WA_DeleteOnClose);
   page->setWindowTitle("VORAN");
-  page->showMaximized();
+  CoverWizardWindow(page);
+  page->show();
 }
 
 void SetPageLabel(Page* page, const QString& label) {

@@ -48,6 +48,15 @@ QString Description(const policy::ConstraintEntry& entry) {
   }
 }
 
+std::string NothingToCopyMessage(const policy::ConstraintCalendar& calendar, const policy::ConstraintEntry& entry) {
+  if (entry.year - calendar.step <= calendar.dataYear) {
+    return std::to_string(entry.year) + " is the first forecast period: there are no constraints of a previous period "
+           "to copy.";
+  }
+  return "There are no " + std::string(policy::GroupText(entry.group)) + " constraints of this type for " +
+         std::to_string(entry.year - calendar.step) + " to copy.";
+}
+
 class ConstraintGridDialog : public ConstraintDialog {
  public:
   ConstraintGridDialog(AppServices& app, const policy::ConstraintEntry& entry)
@@ -90,9 +99,12 @@ class ConstraintGridDialog : public ConstraintDialog {
   void ShowCount(const QString& text) { count_->setText(text + QString::number(rows_.RowCount())); }
 
   void CopyFromPreviousPeriod() {
+    const policy::ConstraintCalendar calendar = policy::CalendarOf(session().regionSettings);
     try {
-      policy::CopyConstraints(*session().inputDatabase, policy::CalendarOf(session().regionSettings), entry_.year,
-                              entry_.type, entry_.group);
+      const int copied = policy::CopyConstraints(*session().inputDatabase, calendar, entry_.year, entry_.type,
+                                                 entry_.group);
+      // A click that changes nothing says why, so the user does not wait for rows that will not come.
+      if (copied == 0) app().messages.Show(NothingToCopyMessage(calendar, entry_), "VORAN");
     } catch (const std::exception& e) {
       app().messages.Show(std::string("The constraints cannot be copied: ") + e.what(), "VORAN");
     }

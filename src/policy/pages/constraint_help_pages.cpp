@@ -1,8 +1,9 @@
 #include "policy/pages/constraint_help_pages.h"
 
-#include "policy/pages/constraint_dialog.h"
+#include "core/pages/explanation_dialog.h"
 #include "printing/page_printer.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -123,16 +124,16 @@ const HelpContent* FindHelp(const std::string& form) {
 class ConstraintHelpPage : public Page {
  public:
   ConstraintHelpPage(AppServices& app, const HelpContent& content) : Page(app, content.form), okShows_(content.okShows) {
-    SetPageLabel(this, "HELP");
+    // The look of every explanation: "HELP" at the top right, OK in place of Continue, no Exit.
+    SetHeading("HELP", Qt::AlignRight | Qt::AlignVCenter);
     Content()->addStretch(1);
     AddTitle(content.heading);
     for (const char* paragraph : content.paragraphs) AddParagraph(paragraph);
     for (const HelpLink& link : content.links) {
       const std::string form = link.form;
-      AddLink(link.text, [this, form] { OpenConstraintHelp(this->app(), form); });
+      AddLink(link.text, [this, form] { OpenConstraintHelp(this, form); });
     }
     Content()->addStretch(2);
-    // OK in place of Continue; there is no Exit.
     UseButtons(false, true);
     ExitButton()->hide();
     ContinueButton()->setText("OK");
@@ -140,26 +141,29 @@ class ConstraintHelpPage : public Page {
     if (content.printable) {
       connect(AddPrintButton(), &QPushButton::clicked, this, [this] { printing::ActivePagePrinter().PrintHelpPage(this); });
     }
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { Ok(); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm(okShows_); });
   }
 
  private:
-  void Ok() {
-    // Opened over another page: that page is still there underneath.
-    if (isWindow()) {
-      close();
-      return;
-    }
-    app().navigator.ShowForm(okShows_);
-  }
-
   std::string okShows_;
 };
 
 }  // namespace
 
-void OpenConstraintHelp(AppServices& app, const std::string& formName) {
-  if (const HelpContent* content = FindHelp(formName)) ShowAsModalWindow(new ConstraintHelpPage(app, *content));
+void OpenConstraintHelp(QWidget* over, const std::string& formName) {
+  const HelpContent* content = FindHelp(formName);
+  if (!content) return;
+  auto* dialog = new ExplanationDialog(over, content->form, content->heading);
+  for (const char* paragraph : content->paragraphs) dialog->AddParagraph(paragraph);
+  for (const HelpLink& link : content->links) {
+    const std::string form = link.form;
+    dialog->AddLink(link.text, [dialog, form] { OpenConstraintHelp(dialog, form); });
+  }
+  if (content->printable) {
+    QObject::connect(dialog->AddPrintButton(), &QPushButton::clicked, dialog,
+                     [dialog] { printing::ActivePagePrinter().PrintHelpPage(dialog); });
+  }
+  dialog->OpenOverPage();
 }
 
 void RegisterConstraintHelpPages(PageFactories& factories) {

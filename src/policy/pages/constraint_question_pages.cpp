@@ -61,9 +61,9 @@ class ConstraintQuestionPage : public Page {
     AddTitle(content.heading);
     AddParagraph(content.question);
     const std::string help = content.help;
-    for (const char* link : content.links) AddLink(link, [this, help] { OpenConstraintHelp(this->app(), help); });
+    for (const char* link : content.links) AddLink(link, [this, help] { OpenConstraintHelp(this, help); });
     if (content.type == 0) {
-      AddLink("Forecasting with Attractiveness Adjustments", [this] { OpenConstraintHelp(this->app(), "P7_5b"); });
+      AddLink("Forecasting with Attractiveness Adjustments", [this] { OpenConstraintHelp(this, "P7_5b"); });
     }
 
     auto* options = new QHBoxLayout();

@@ -25,6 +25,7 @@ class ConstraintSummaryDialog : public ConstraintDialog {
  public:
   ConstraintSummaryDialog(AppServices& app, int year) : ConstraintDialog(app, "P7_5_5", "P7.5.5") {
     AddTitle("Constraint Summary Report");
+    AddParagraph("Constraints in force in " + QString::number(year))->setObjectName("subtitle");
     auto* hiddenYear = new QLabel(QString::number(year), this);
     hiddenYear->setObjectName("lblYear");
     hiddenYear->hide();
@@ -37,10 +38,12 @@ class ConstraintSummaryDialog : public ConstraintDialog {
       heading->setObjectName("paragraph");
       auto* count = new QLabel(this);
       count->setObjectName(QString("lblConstraintNum%1").arg(i));
+      count->setStyleSheet("font-size: 12pt; color: #222;");
       auto* grid = new QTableView(this);
       grid->setObjectName(QString("DataGrid1_%1").arg(i));
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      grid->horizontalHeader()->setStretchLastSection(true);
+      // The shown columns share the width of the grid, so that none is cut off.
+      grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
       const bool employees = period && policy::IsConstraintSelected(app.session, type, *period, ConstraintGroup::Employee);
       const bool households =
           period && policy::IsConstraintSelected(app.session, type, *period, ConstraintGroup::Household);

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <memory>
@@ -40,7 +41,12 @@ class ConstraintYearsDialog : public ConstraintDialog {
       rows->addWidget(household, i, 2);
       boxes_.push_back({employment, household});
     }
-    Content()->addLayout(rows);
+    // The rows stand together in the middle, as the other pages' content does.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addLayout(rows);
+    centred->addStretch(1);
+    Content()->addLayout(centred);
     Content()->addStretch(1);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }

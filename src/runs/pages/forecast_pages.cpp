@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace forecast::pages {
 
@@ -88,6 +87,15 @@ class ForecastPage : public Page {
     row->addLayout(grid);
     row->addStretch(1);
     Content()->addLayout(row);
+    // The progress shows below the periods, so that it hides none of the check marks it reports.
+    processing_ = new BusyPanel(QString(), this);
+    processing_->setObjectName("Processing");
+    processing_->setMinimumWidth(520);
+    QSizePolicy keepRoom = processing_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    processing_->setSizePolicy(keepRoom);
+    processing_->hide();
+    Content()->addWidget(processing_, 0, Qt::AlignHCenter);
     Content()->addStretch(2);
     UseButtons(true, true, true);
 
@@ -107,19 +115,18 @@ class ForecastPage : public Page {
   void Go() {
     for (QPushButton* button : {GoButton(), BackButton(), ContinueButton(), ExitButton()}) button->setEnabled(false);
     for (QLabel* mark : marks_) mark->setVisible(false);
-    auto notice = std::make_unique<BusyNotice>(QString(), window());
-    notice->show();
+    processing_->show();
     runs::ForecastProgress progress;
-    progress.periodStarted = [&](int period, int periods, int year) {
-      notice->SetText(QString::fromStdString(runs::ProcessingText(year)));
-      notice->SetProgress(period, periods);
+    progress.periodStarted = [this](int period, int periods, int year) {
+      processing_->SetText(QString::fromStdString(runs::ProcessingText(year)));
+      processing_->SetProgress(period, periods);
     };
     progress.periodFinished = [this](int period) {
       if (period <= static_cast<int>(marks_.size())) marks_[static_cast<size_t>(period - 1)]->setVisible(true);
       QApplication::processEvents();
     };
     const runs::ForecastOutcome outcome = runs::RunForecast(app(), progress);
-    notice->close();
+    processing_->hide();
     const bool completed = outcome == runs::ForecastOutcome::Completed;
     ContinueButton()->setEnabled(completed);
     GoButton()->setEnabled(!completed);
@@ -128,6 +135,7 @@ class ForecastPage : public Page {
   }
 
   std::vector<QLabel*> marks_;
+  BusyPanel* processing_ = nullptr;
 };
 
 }  // namespace

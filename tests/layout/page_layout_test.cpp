@@ -1,0 +1,217 @@
+// Renders every page and dialog of the wizard, and the messages met on the way,
+// at two screen sizes, and checks each for cut text and misplaced widgets.
+// FORECAST_SCREENSHOTS=<folder> keeps the pictures for a look by eye.
+#include "core/pages/busy_notice.h"
+#include "core/pages/end_pages.h"
+#include "core/pages/wizard_window.h"
+#include "impedance/impedance_conversion.h"
+#include "impedance/pages/impedance_pages.h"
+#include "impedance/year_choice.h"
+#include "layout_checks.h"
+#include "platform/database.h"
+#include "platform/qt_message_box.h"
+#include "policy/constraint_calendar.h"
+#include "policy/constraint_selection.h"
+#include "policy/pages/constraint_dialogs.h"
+#include "policy/pages/constraint_pages.h"
+#include "policy/projections/pages/policy_input_pages.h"
+#include "results/pages/results_pages.h"
+#include "results_fixture.h"
+#include "runs/forecast_run.h"
+#include "runs/pages/run_pages.h"
+#include "support/fakes.h"
+#include "support/recording_printer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace forecast::pages {
+namespace {
+
+using platform::Value;
+using policy::ConstraintGroup;
+
+// Long messages of the program that were once cut off on the right, and one
+// with a path that has no blank to wrap at.
+const std::vector<platform::RecordingMessages::Message> kLongMessages = {
+    {impedance::kCountMessage, "VORAN"},
+    {impedance::kDiscrepancyMessage, "VORAN"},
+    {impedance::kUnreadableMessage, "VORAN"},
+    {std::string(runs::kProgramFailedMessage), "VORAN"},
+    {std::string(runs::kStartFailedMessage) + "2010", "Error"},
+    {"The forecast of 2005 cannot go on: the file /home/planner/regions/VORAN_SYS/FORECASTING/DRMDAT05BL.bin is "
+     "missing or empty.",
+     ""},
+    {"You have previously selected to use the constraint. Please make the choices or go back.", ""},
+};
+
+class PageLayoutTest : public ::testing::TestWithParam<QSize> {
+ protected:
+  void SetUp() override {
+    qApp->setStyleSheet(ApplicationStyleSheet());
+    RegisterEndPages(factories);
+    RegisterPolicyInputPages(factories);
+    RegisterImpedancePages(factories);
+    RegisterConstraintPages(factories);
+    RegisterRunPages(factories);
+    RegisterResultsPages(factories);
+    window = std::make_unique<WizardWindow>(factories);
+    services = std::make_unique<AppServices>(AppServices{demo.session, messages, processes, clock, *window});
+    window->SetServices(services.get());
+    window->setGeometry(QRect(QPoint(0, 0), GetParam()));
+    window->show();
+    shots = qEnvironmentVariable("FORECAST_SCREENSHOTS");
+    if (!shots.isEmpty()) QDir().mkpath(shots);
+  }
+  void TearDown() override { qApp->setStyleSheet(QString()); }
+
+  QString SizeName() const { return QString("%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+  // Lays out, draws and checks one window; a page is checked with the windows over it.
+  void Check(QWidget* shown, const QString& what) {
+    QCoreApplication::processEvents();
+    const QPixmap picture = shown->grab();
+    EXPECT_FALSE(picture.isNull()) << what.toStdString();
+    if (!shots.isEmpty()) picture.save(shots + "/" + SizeName() + "_" + what + ".png");
+    QStringList problems = testing::LayoutProblems(shown);
+    problems << testing::HeadingOverlaps(window.get(), window->CurrentPage());
+    EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << " at " << SizeName().toStdString() << ":\n  "
+                                    << problems.join("\n  ").toStdString();
+  }
+
+  std::vector<QWidget*> OpenWindows() const {
+    std::vector<QWidget*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget != window.get() && widget->isVisible()) open.push_back(widget);
+    }
+    return open;
+  }
+
+  void CloseWindows() {
+    for (QWidget* open : OpenWindows()) open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Opens each explanation link of a window, checks what it opens, and the links there in turn.
+  void FollowLinks(QWidget* from, const QString& trail, int depth) {
+    for (QLabel* link : from->findChildren<QLabel*>("link")) {
+      if (!link->isVisibleTo(from) || from->window() != link->window()) continue;
+      const std::vector<QWidget*> before = OpenWindows();
+      QTest::mouseClick(link, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      for (QWidget* opened : OpenWindows()) {
+        if (std::find(before.begin(), before.end(), opened) != before.end()) continue;
+        const QString name = trail + "+" + opened->objectName();
+        Check(opened, name);
+        if (depth < 2) FollowLinks(opened, name, depth + 1);
+        opened->close();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  testing::ForecastedRegion demo{3};
+  platform::RecordingMessages messages;
+  testing::FakeProcessRunner processes;
+  platform::FixedClock clock{{2026, 12, 10}};
+  PageFactories factories;
+  std::unique_ptr<WizardWindow> window;
+  std::unique_ptr<AppServices> services;
+  testing::RecordingPrinter printer;
+  QString shots;
+};
+
+TEST_P(PageLayoutTest, EveryPageItsExplanationsAndItsNoticesShowWhole) {
+  for (const std::string& name : factories.Names()) {
+    window->ShowForm(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Page* page = window->CurrentPage();
+    ASSERT_NE(page, nullptr) << name;
+    const QString form = page->FormName();
+    Check(window.get(), form);
+    FollowLinks(page, form, 0);
+    // A notice that a page shows while it works, as it looks then.
+    for (QFrame* frame : page->findChildren<QFrame*>()) {
+      auto* busy = dynamic_cast<BusyPanel*>(frame);
+      if (!busy || busy->isVisible()) continue;
+      busy->SetText("Processing Forecast Time Period: 2030");
+      busy->SetProgress(3, 6);
+      busy->show();
+      Check(window.get(), form + "_busy");
+      busy->hide();
+    }
+    CloseWindows();
+  }
+}
+
+TEST_P(PageLayoutTest, TheConstraintDialogsCoverTheWizardAndShowWhole) {
+  window->ShowForm("P7_5_1");
+  const policy::ConstraintCalendar calendar = policy::CalendarOf(demo.session.regionSettings);
+  const int year = calendar.YearOfPeriod(1);
+  for (int type = 1; type <= 4; ++type) {
+    demo.session.inputDatabase->Execute(
+        "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") VALUES (?, ?, ?, ?, ?, ?)",
+        {Value(year), Value(type), Value(std::string("Employee")), Value(12), Value(type == 2 ? 0 : 3),
+         Value(123456.75)});
+    policy::SetConstraintSelected(demo.session, type, 1, ConstraintGroup::Employee, true);
+  }
+  const auto check = [&](const char* form) {
+    const std::vector<QWidget*> open = OpenWindows();
+    ASSERT_EQ(open.size(), 1u) << form;
+    EXPECT_EQ(open[0]->objectName(), form);
+    // A dialog page stands where the wizard is, as a page of it.
+    EXPECT_EQ(open[0]->geometry(), window->geometry()) << form;
+    Check(open[0], form);
+    FollowLinks(open[0], form, 1);
+    CloseWindows();
+  };
+  ShowConstraintYears(*services, 3, [](policy::PageResult) {});
+  check("P7_5_BC");
+  EditConstraints(*services, {1, year, ConstraintGroup::Employee}, [](policy::PageResult) {});
+  check("P7_5_C");
+  EditConstraints(*services, {2, year, ConstraintGroup::Employee}, [](policy::PageResult) {});
+  check("P7_5_C");
+  ShowConstraintSummary(*services, year, [](policy::PageResult) {});
+  check("P7_5_5");
+}
+
+TEST_P(PageLayoutTest, MessageBoxesShowTheirTitleIconAndWholeText) {
+  // The messages met when each page is shown, and the long ones of the program.
+  for (const std::string& name : factories.Names()) {
+    window->ShowForm(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  CloseWindows();
+  std::vector<platform::RecordingMessages::Message> all = messages.shown;
+  all.insert(all.end(), kLongMessages.begin(), kLongMessages.end());
+  std::set<std::string> seen;
+  int index = 0;
+  for (const auto& message : all) {
+    if (!seen.insert(message.text).second) continue;
+    platform::MessageDialog box(QString::fromStdString(message.text), platform::MessageTitle(message.title),
+                                window.get());
+    box.show();
+    Check(&box, QString("message%1").arg(index++));
+    EXPECT_FALSE(box.TitleLabel()->text().isEmpty()) << message.text;
+    EXPECT_EQ(box.windowTitle(), box.TitleLabel()->text());
+    EXPECT_FALSE(box.IconLabel()->pixmap().isNull()) << message.text;
+    EXPECT_EQ(box.TextLabel()->text().toStdString(), message.text);
+    EXPECT_LE(box.width(), window->width()) << message.text;
+    // A long message wraps into lines of a readable length rather than running across the screen.
+    EXPECT_LE(box.TextLabel()->width(), 640) << message.text;
+    box.close();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, PageLayoutTest, ::testing::Values(QSize(1280, 800), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& size) {
+                           return std::to_string(size.param.width()) + "x" + std::to_string(size.param.height());
+                         });
+
+}  // namespace
+}  // namespace forecast::pages
