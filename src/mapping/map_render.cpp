@@ -103,7 +103,8 @@ std::vector<QPainterPath> ZonePaths(const ZoneShapes& shapes) {
 }
 
 QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& shapes,
-                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view) {
+                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view,
+                    const QTransform& zoomPan) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.fillRect(area, Qt::white);
@@ -133,6 +134,7 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   toArea.translate(mapArea.center().x(), mapArea.center().y());
   toArea.scale(scale, -scale);
   toArea.translate(-(shapes.minX + shapes.maxX) / 2, -(shapes.minY + shapes.maxY) / 2);
+  toArea *= zoomPan;
 
   const int classes = static_cast<int>(view.bounds.size()) - 1;
   bool anyNoData = false;
