@@ -5,6 +5,7 @@
 #include "mapping/zone_layer.h"
 #include "mapping_region.h"
 #include "support/fakes.h"
+#include "support/recording_printer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,6 +158,10 @@ TEST(MapWindow, ClickingAZoneListsItsValues) {
   auto* table = window->findChild<QTableWidget*>("zoneValues");
   ASSERT_GT(table->rowCount(), 10);
   EXPECT_EQ(table->item(0, 1)->text(), QString::number(shape.zone));
+
+  forecast::testing::RecordingPrinter printer;
+  window->findChild<QPushButton*>("cmdPrint")->click();
+  EXPECT_EQ(printer.reports, QStringList{"mapCanvas"});
   window->close();
   QApplication::processEvents();
 }

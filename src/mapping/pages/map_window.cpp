@@ -3,6 +3,7 @@
 #include "mapping/classification.h"
 #include "mapping/gis_module.h"
 #include "mapping/zone_layer.h"
+#include "printing/page_printer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -154,8 +155,11 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   whole->setObjectName("zoomRegion");
   auto* exportButton = new QPushButton("Export...", this);
   exportButton->setObjectName("export");
+  auto* print = new QPushButton("Print", this);
+  print->setObjectName("cmdPrint");
   bar->addWidget(whole);
   bar->addWidget(exportButton);
+  bar->addWidget(print);
   outer->addLayout(bar);
   auto* body = new QHBoxLayout();
   canvas_ = new MapCanvas(this);
@@ -175,6 +179,8 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   canvas_->onZoneClicked = [this](int zone) { Identify(zone); };
   connect(whole, &QPushButton::clicked, canvas_, &MapCanvas::ZoomToRegion);
   connect(exportButton, &QPushButton::clicked, this, [this] { Export(); });
+  // The map as it stands, title and legend included, through the pages' printer.
+  connect(print, &QPushButton::clicked, this, [this] { printing::ActivePagePrinter().PrintReportPage(canvas_); });
   connect(run_, &QComboBox::currentIndexChanged, this, [this] {
     FillYears(run_, year_);
     Redraw();
