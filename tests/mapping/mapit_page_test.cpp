@@ -1,4 +1,6 @@
+#include "core/pages/end_pages.h"
 #include "core/pages/page.h"
+#include "core/pages/wizard_window.h"
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/mapit_page.h"
 #include "mapping/pages/zone_field_dialog.h"
@@ -125,6 +127,22 @@ TEST(MapItPage, ClosingTheChooserWithoutAChoiceRestoresThePage) {
   EXPECT_FALSE(std::filesystem::exists(ZoneFieldFile(f.region.Path())));
   EXPECT_FALSE(TopLevel<MapWindow>("mapWindow"));
   EXPECT_EQ(f.Enabled(), kAllEnabled);
+}
+
+TEST(MapItPage, TheWizardShowsItUnderItsPageNameAndExitKeepsTheWayBack) {
+  MapItFixture f;
+  pages::RegisterEndPages(f.factories);
+  pages::WizardWindow window(f.factories);
+  AppServices services{f.app.session, f.app.messages, f.app.processes, f.app.clock, window};
+  window.SetServices(&services);
+  window.ShowPage("MAPIT_7_1");
+  ASSERT_TRUE(window.CurrentPage());
+  EXPECT_EQ(window.CurrentPage()->FormName(), "mapit_7_1");
+  window.CurrentPage()->ExitButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(window.CurrentPage()->FormName(), "P7_e");
+  EXPECT_EQ(f.app.session.exitBackPageName, "MAPIT_7_1");
+  EXPECT_EQ(f.app.session.resumePageName, "P7_30_4");
 }
 
 TEST(MapItPage, NavigationButtons) {
