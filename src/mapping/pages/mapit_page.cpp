@@ -83,6 +83,11 @@ class MapItPage : public Page {
       QApplication::processEvents();
       prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages);
     }
+    if (!prepared.notes.empty()) {
+      std::string text = "The zone layer Zone.shp has faults; the neighbour search went on as follows:";
+      for (const std::string& note : prepared.notes) text += "\n" + note;
+      app().messages.Show(text, "VORAN");
+    }
     if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
       Restore();
       return;
