@@ -3,7 +3,8 @@
 #  - `forecast map-prep` on a demo region of 499 zones with BL and two policy
 #    runs of six periods, from scratch and again when the databases are current
 #    (targets: under 1 s and under 0.1 s);
-#  - `forecast adjacency` on a layer of 10,000 Voronoi polygons (target: under 1 s).
+#  - `forecast adjacency` on a layer of 10,000 Voronoi polygons (target: under 1 s);
+#  - the redraw of that layer's map after a change of variable (target: under 100 ms).
 #   scripts/bench_mapping.sh [build folder] [rounds]
 set -euo pipefail
 
@@ -11,7 +12,7 @@ build=${1:-build}
 rounds=${2:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/$build/bin"
-cmake --build "$root/$build" --target forecast mapping_bench_setup >/dev/null
+cmake --build "$root/$build" --target forecast mapping_bench_setup mapping_render_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,3 +52,4 @@ echo "map-prep, 499 zones, BL + 2 runs of 6 periods, from scratch: median $(medi
 echo "map-prep when current: median $(median "${current[@]}") s, cpu $(median "${currentCpu[@]}") s (target: under 0.1 s)"
 echo "adjacency, 10,000 polygons: median $(median "${adjacency[@]}") s, cpu $(median "${adjacencyCpu[@]}") s" \
   "(target: under 1 s)"
+"$bin/mapping_render_bench" "$work/voronoi.shp" ZONE 10 2>/dev/null

@@ -8,6 +8,7 @@
 #include "policy/new_run/run_commands.h"
 #include "mapping/map_command.h"
 #include "mapping/map_commands.h"
+#include "mapping/pages/mapit_page.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "results/pages/report_pdf.h"
@@ -60,6 +61,7 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   forecast::pages::RegisterRunPages(factories);
   forecast::pages::RegisterResultsPages(factories);
   forecast::pages::RegisterNewRunPages(factories);
+  forecast::pages::RegisterMappingPages(factories);
 
   forecast::platform::QtProcessRunner processes(appFolder);
   forecast::platform::SystemClock clock;

@@ -74,9 +74,9 @@ bool ParseMapOption(const std::string& word, const NextValue& value, mapping::Ma
     if (!value(&text) || !ParseCount(text, 3, 9, &map->classes)) *error = "--classes takes a number from 3 to 9.";
   } else if (word == "--method") {
     if (!value(&text) || !mapping::ParseClassMethod(text, &map->method)) *error = "--method takes quantile, equal or jenks.";
-  } else if (word == "--png" || word == "--pdf") {
+  } else if (word == "--png" || word == "--pdf" || word == "--gpkg") {
     if (!value(&text) || text.empty()) *error = word + " needs a file name.";
-    (word == "--png" ? map->png : map->pdf) = text;
+    (word == "--png" ? map->png : word == "--pdf" ? map->pdf : map->gpkg) = text;
   } else {
     return false;
   }
@@ -103,6 +103,8 @@ std::string UsageText() {
          "  forecast map --project DIR --run CODE --year YEAR --variable NAME [--compare RUN:YEAR [--percent]]\n"
          "               [--classes N] [--method quantile|equal|jenks] --png FILE | --pdf FILE\n"
          "                                 draw a map of a variable (a category code, Usable or a density type)\n"
+         "  forecast map --project DIR --gpkg FILE\n"
+         "                                 export the zones with all their values as a GeoPackage\n"
          "\n"
          "Demo region size (with --demo or make-demo):\n"
          "  --zones N                      1 to 499 zones (default 120)\n"
@@ -223,9 +225,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Map) {
     line.map.appFolder = line.appFolder;
     if (line.map.run.empty()) line.map.run = line.runCode;
-    if (line.appFolder.empty() || line.writeDemoFirst || line.map.run.empty() || line.map.year == 0 ||
-        line.map.variable.empty() || (line.map.png.empty() && line.map.pdf.empty())) {
-      return Fail("map needs --project DIR, --run CODE, --year YEAR, --variable NAME and --png FILE or --pdf FILE.");
+    const bool picture = !line.map.png.empty() || !line.map.pdf.empty();
+    if (line.appFolder.empty() || line.writeDemoFirst || (!picture && line.map.gpkg.empty()) ||
+        (picture && (line.map.run.empty() || line.map.year == 0 || line.map.variable.empty()))) {
+      return Fail("map needs --project DIR and --gpkg FILE, or --run CODE, --year YEAR, --variable NAME and "
+                  "--png FILE or --pdf FILE.");
     }
   }
   if (line.action == CommandLine::Action::Report && (line.runCode.empty() || line.period == 0)) {

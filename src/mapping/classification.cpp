@@ -13,7 +13,7 @@ namespace {
 
 // Natural breaks are fitted on at most this many values, evenly spread over
 // the sorted values, as desktop GIS programs do, so large layers stay quick.
-constexpr size_t kNaturalBreaksSample = 3000;
+constexpr size_t kNaturalBreaksSample = 1000;
 
 std::vector<double> Defined(const std::vector<double>& values) {
   std::vector<double> defined;

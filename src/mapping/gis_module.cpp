@@ -65,3 +65,13 @@ bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::ve
 }
 
 }  // namespace forecast::mapping
+
+namespace forecast::mapping {
+
+bool WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                         const std::string& zoneField, const ZoneTable& table, std::string* error) {
+  const GisFunctions* gis = LoadGisModule(error);
+  return gis && gis->writeZoneTable(geopackage, zoneLayer, zoneField, table, error);
+}
+
+}  // namespace forecast::mapping

@@ -9,6 +9,14 @@
 
 namespace forecast::mapping {
 
+// Zones with named values, for export: row r is zone zones[r], values[r][c]
+// the value of column c (NaN for none).
+struct ZoneTable {
+  std::vector<std::string> columns;
+  std::vector<int> zones;
+  std::vector<std::vector<double>> values;
+};
+
 // The layer files are read and written by GDAL, which brings in a hundred
 // shared libraries. It lives in a module of its own, loaded on first use, so
 // that every other start of the program stays quick.
@@ -18,7 +26,14 @@ struct GisFunctions {
                        std::vector<LayerFeature>* features, std::string* error);
   bool (*writeVoronoiLayer)(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
                             std::string* error);
+  bool (*writeZoneTable)(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                         const std::string& zoneField, const ZoneTable& table, std::string* error);
 };
+
+// Writes a GeoPackage layer "zones": one multipolygon per zone of the zone
+// layer (its features joined), a Zone column and one column per table column.
+bool WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                         const std::string& zoneField, const ZoneTable& table, std::string* error);
 
 // The module's functions, loaded from beside the program; nothing, with a
 // reason, when the module cannot be loaded.
@@ -31,6 +46,8 @@ bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldNam
                   std::string* error);
 bool WriteVoronoiLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
                        std::string* error);
+bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                    const std::string& zoneField, const ZoneTable& table, std::string* error);
 }  // namespace gis
 
 }  // namespace forecast::mapping

@@ -31,6 +31,20 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
   MapData data;
   if (!LoadMapData(appFolder, &data, messages)) return 1;
   std::string error;
+  std::string field;
+  platform::RecordingMessages quiet;
+  if (!LoadZoneFieldName(appFolder, &field, quiet)) {
+    err << "forecast: the zone field of Zone.shp is not known.\n";
+    return 1;
+  }
+  if (!request.gpkg.empty()) {
+    if (!WriteZoneGeoPackage(request.gpkg, ZoneLayerPath(appFolder), field, ExportTable(data), &error)) {
+      err << "forecast: " << error << '\n';
+      return 1;
+    }
+    out << "written: " << request.gpkg.string() << '\n';
+    if (request.png.empty() && request.pdf.empty()) return 0;
+  }
   auto values = VariableValues(data, request.variable, request.run, request.year, &error);
   if (!values) {
     err << "forecast: " << error << '\n';
@@ -57,12 +71,6 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
     view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
   }
 
-  std::string field;
-  platform::RecordingMessages quiet;
-  if (!LoadZoneFieldName(appFolder, &field, quiet)) {
-    err << "forecast: the zone field of Zone.shp is not known.\n";
-    return 1;
-  }
   std::vector<LayerFeature> features;
   if (!ReadLayerFeatures(ZoneLayerPath(appFolder), field, &features, &error)) {
     err << "forecast: " << error << '\n';

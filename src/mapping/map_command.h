@@ -20,7 +20,7 @@ struct MapRequest {
   bool percent = false;    // a comparison in percent of the other map
   int classes = 5;
   ClassMethod method = ClassMethod::Quantile;
-  std::filesystem::path png, pdf, gpkg;
+  std::filesystem::path png, pdf, gpkg;  // gpkg alone needs no run, year or variable
 };
 
 // Prepares the map data when needed, then draws the map as PNG or PDF or

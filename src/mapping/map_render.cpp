@@ -103,7 +103,8 @@ std::vector<QPainterPath> ZonePaths(const ZoneShapes& shapes) {
 }
 
 QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& shapes,
-                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view) {
+                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view,
+                    const QTransform& zoomPan) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.fillRect(area, Qt::white);
@@ -133,26 +134,44 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   toArea.translate(mapArea.center().x(), mapArea.center().y());
   toArea.scale(scale, -scale);
   toArea.translate(-(shapes.minX + shapes.maxX) / 2, -(shapes.minY + shapes.maxY) / 2);
+  toArea *= zoomPan;
 
   const int classes = static_cast<int>(view.bounds.size()) - 1;
   bool anyNoData = false;
   QPen outline(kOutline);
   outline.setCosmetic(true);
   outline.setWidthF(0.6);
+  // Zones of one class are filled as one path, and all outlines drawn at once:
+  // far fewer painter calls on large layers.
+  std::vector<QPainterPath> byClass(static_cast<size_t>(std::max(classes, 0)));
+  QPainterPath noData;
+  QPainterPath outlines;
   for (size_t i = 0; i < shapes.shapes.size() && i < paths.size(); ++i) {
     const int zone = shapes.shapes[i].zone;
     const double value = zone >= 1 && static_cast<size_t>(zone) <= values.size() ? values[static_cast<size_t>(zone - 1)]
                                                                                   : std::nan("");
-    const QPainterPath path = toArea.map(paths[i]);
     const int cls = ClassOf(value, view.bounds);
-    if (cls < 0) {
-      anyNoData = true;
-      FillNoData(painter, path);
-    } else {
-      painter.fillPath(path, ClassColour(cls, classes, view.diverging));
-    }
-    painter.strokePath(path, outline);
+    (cls < 0 ? noData : byClass[static_cast<size_t>(cls)]).addPath(paths[i]);
+    outlines.addPath(paths[i]);
   }
+  painter.save();
+  painter.setClipRect(mapArea.adjusted(-unit, -unit, unit, unit));
+  painter.setTransform(toArea, true);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (int c = 0; c < classes; ++c) {
+    painter.fillPath(byClass[static_cast<size_t>(c)], ClassColour(c, classes, view.diverging));
+  }
+  if (!noData.isEmpty()) {
+    anyNoData = true;
+    painter.fillPath(noData, kNoDataFill);
+    // The hatch is laid in page coordinates, so its lines keep their spacing at any scale.
+    QBrush hatch(kNoDataHatch, Qt::BDiagPattern);
+    hatch.setTransform(toArea.inverted());
+    painter.fillPath(noData, hatch);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.strokePath(outlines, outline);
+  painter.restore();
   PaintLegend(painter, legendArea, view, anyNoData);
   painter.restore();
   return toArea;

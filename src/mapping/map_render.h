@@ -33,9 +33,11 @@ QColor ClassColour(int classIndex, int classCount, bool diverging);
 std::vector<QPainterPath> ZonePaths(const ZoneShapes& shapes);
 
 // Paints title, zones and legend into the area. values holds zone z at index
-// z - 1. Returns the transform from layer coordinates to the painter's.
+// z - 1; zoomPan moves the fitted map in page coordinates (pan and zoom of a
+// window). Returns the transform from layer coordinates to the painter's.
 QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& shapes,
-                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view);
+                    const std::vector<QPainterPath>& paths, const std::vector<double>& values, const MapView& view,
+                    const QTransform& zoomPan = QTransform());
 
 struct RenderedMap {
   QImage image;

@@ -112,6 +112,40 @@ std::optional<std::vector<double>> VariableValues(const MapData& data, const std
   return values;
 }
 
+ZoneTable ExportTable(const MapData& data) {
+  ZoneTable table;
+  table.columns = data.variables.Names();
+  const size_t stored = table.columns.size();
+  struct Indicator {
+    const DensityTable* values;
+    size_t year;
+  };
+  std::vector<Indicator> indicators;
+  for (const auto& [type, runs] : data.densities) {
+    for (const MappingRun& run : data.runs) {
+      const auto found = runs.find(run.code);
+      if (found == runs.end()) continue;
+      for (size_t y = 0; y < run.years.size(); ++y) {
+        table.columns.push_back(type + "_" + run.code + "_" + std::to_string(run.years[y]));
+        indicators.push_back({&found->second, y});
+      }
+    }
+  }
+  const double none = std::nan("");
+  for (int zone = 1; zone <= data.settings.zones; ++zone) {
+    table.zones.push_back(zone);
+    std::vector<double> row;
+    row.reserve(table.columns.size());
+    for (size_t c = 0; c < stored; ++c) row.push_back(data.variables.Find(zone, table.columns[c]).value_or(none));
+    for (const Indicator& indicator : indicators) {
+      const double value = indicator.values->at(static_cast<size_t>(zone - 1)).at(indicator.year);
+      row.push_back(IsNoData(value) ? none : value);
+    }
+    table.values.push_back(std::move(row));
+  }
+  return table;
+}
+
 std::vector<double> DifferenceValues(const std::vector<double>& values, const std::vector<double>& against, bool percent) {
   std::vector<double> difference(values.size(), kUndefinedDensity);
   for (size_t i = 0; i < values.size() && i < against.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapping/densities.h"
+#include "mapping/gis_module.h"
 #include "mapping/mapping_data.h"
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_variables.h"
@@ -35,6 +36,11 @@ std::vector<std::string> MapVariables(const MappingSettings& settings);
 // unknown variable, run or year.
 std::optional<std::vector<double>> VariableValues(const MapData& data, const std::string& variable,
                                                   const std::string& run, int year, std::string* error);
+
+// Every zone with every value of the container and the three indicators of
+// every run and year (named type_run_year), for export. No value, and the
+// undefined density, are NaN.
+ZoneTable ExportTable(const MapData& data);
 
 // The change from the second set to the first, per zone: absolute, or in
 // percent of the second (undefined where that is 0). Undefined where either is.

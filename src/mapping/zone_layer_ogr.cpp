@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -121,11 +122,83 @@ bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldNam
   return true;
 }
 
+bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                    const std::string& zoneField, const ZoneTable& table, std::string* error) {
+  Dataset source;
+  OGRLayerH layer = OpenFirstLayer(zoneLayer, &source, error);
+  if (!layer) return false;
+  const int field = OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(layer), zoneField.c_str());
+  if (field < 0) {
+    *error = "Error in Find Adjacent Neighbors: Field " + zoneField + " not found in zone.shp.";
+    return false;
+  }
+  // Every zone's features joined into one multipolygon.
+  std::map<long long, OGRGeometryH> shapes;
+  OGR_L_ResetReading(layer);
+  while (Feature feature{OGR_L_GetNextFeature(layer)}) {
+    std::string text;
+    const auto zone = WholeNumber(feature.get(), field, &text);
+    OGRGeometryH geometry = OGR_F_GetGeometryRef(feature.get());
+    if (!zone || !geometry) continue;
+    OGRGeometryH& joined = shapes[*zone];
+    if (!joined) joined = OGR_G_CreateGeometry(wkbMultiPolygon);
+    OGRGeometryH parts = OGR_G_ForceToMultiPolygon(OGR_G_Clone(geometry));
+    for (int i = 0; parts && i < OGR_G_GetGeometryCount(parts); ++i) {
+      OGR_G_AddGeometry(joined, OGR_G_GetGeometryRef(parts, i));
+    }
+    if (parts) OGR_G_DestroyGeometry(parts);
+  }
+  const auto release = [&] {
+    for (auto& entry : shapes) OGR_G_DestroyGeometry(entry.second);
+  };
+
+  GDALDriverH driver = GDALGetDriverByName("GPKG");
+  std::error_code ignored;
+  std::filesystem::remove(geopackage, ignored);
+  Dataset target(driver ? GDALCreate(driver, geopackage.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
+  if (!target) {
+    *error = "Cannot create " + geopackage.string() + ".";
+    release();
+    return false;
+  }
+  OGRLayerH zones = GDALDatasetCreateLayer(target.get(), "zones", OGR_L_GetSpatialRef(layer), wkbMultiPolygon, nullptr);
+  bool ok = zones != nullptr;
+  const auto addField = [&](const char* name, OGRFieldType type) {
+    OGRFieldDefnH definition = OGR_Fld_Create(name, type);
+    ok = ok && OGR_L_CreateField(zones, definition, TRUE) == OGRERR_NONE;
+    OGR_Fld_Destroy(definition);
+  };
+  addField("Zone", OFTInteger);
+  for (const std::string& column : table.columns) addField(column.c_str(), OFTReal);
+  ok = ok && GDALDatasetStartTransaction(target.get(), FALSE) == OGRERR_NONE;
+  for (size_t row = 0; ok && row < table.zones.size(); ++row) {
+    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(zones));
+    OGR_F_SetFieldInteger(feature, 0, table.zones[row]);
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+      const double value = table.values[row][c];
+      if (std::isnan(value)) OGR_F_SetFieldNull(feature, static_cast<int>(c + 1));
+      else OGR_F_SetFieldDouble(feature, static_cast<int>(c + 1), value);
+    }
+    const auto shape = shapes.find(table.zones[row]);
+    if (shape != shapes.end()) OGR_F_SetGeometry(feature, shape->second);
+    ok = OGR_L_CreateFeature(zones, feature) == OGRERR_NONE;
+    OGR_F_Destroy(feature);
+  }
+  ok = ok && GDALDatasetCommitTransaction(target.get()) == OGRERR_NONE;
+  release();
+  if (!ok) {
+    *error = "The zones cannot be written to " + geopackage.string() + ".";
+    target.reset();
+    std::filesystem::remove(geopackage, ignored);
+  }
+  return ok;
+}
+
 }  // namespace forecast::mapping::gis
 
 extern "C" const forecast::mapping::GisFunctions* ForecastGisFunctions() {
   static const forecast::mapping::GisFunctions functions{
       forecast::mapping::gis::ReadFieldNames, forecast::mapping::gis::ReadFeatures,
-      forecast::mapping::gis::WriteVoronoiLayer};
+      forecast::mapping::gis::WriteVoronoiLayer, forecast::mapping::gis::WriteZoneTable};
   return &functions;
 }

@@ -3,8 +3,10 @@
 #include "platform/messages.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace forecast::mapping {
 
@@ -16,8 +18,12 @@ class ZoneVariables {
   // The stored value; a name never stored reads as 0. A zone without any value
   // is reported and throws AlreadyReported.
   double Get(int zone, const std::string& name, platform::MessageSink& messages) const;
+  // The stored value, without messages; nothing when the zone lacks it.
+  std::optional<double> Find(int zone, const std::string& name) const;
   bool HasZone(int zone) const { return zones_.count(zone) != 0; }
   size_t ZoneCount() const { return zones_.size(); }
+  // Every name held by any zone, in alphabetical order.
+  std::vector<std::string> Names() const;
 
  private:
   std::map<int, std::unordered_map<std::string, double>> zones_;

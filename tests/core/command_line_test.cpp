@@ -113,6 +113,9 @@ TEST(CommandLine, MapTakesItsOptions) {
   }
   std::vector<std::string> noPicture(good.begin(), good.end() - 2);
   EXPECT_EQ(ParseCommandLine(noPicture).action, CommandLine::Action::Error);
+  const CommandLine gpkg = ParseCommandLine({"map", "--project", "r", "--gpkg", "z.gpkg"});
+  ASSERT_EQ(gpkg.action, CommandLine::Action::Map) << gpkg.error;
+  EXPECT_EQ(gpkg.map.gpkg, "z.gpkg");
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {

@@ -66,7 +66,10 @@ TEST(MapPrepProgram, WorksOnAFreshDemoRegionAfterTheBatchForecast) {
   run = Program("map --project " + region + " --run BL --year 2030 --variable HouseholdsWeightedDensity "
                 "--compare BL:2000 --percent --pdf '" + pdf + "'");
   EXPECT_EQ(run.code, 0) << run.out;
-  for (const auto& [file, magic] : {std::pair{png, std::string("\x89PNG")}, std::pair{pdf, std::string("%PDF")}}) {
+  const std::string gpkg = (dir.Path() / "zones.gpkg").string();
+  EXPECT_EQ(Program("map --project " + region + " --gpkg '" + gpkg + "'").code, 0);
+  for (const auto& [file, magic] : {std::pair{png, std::string("\x89PNG")}, std::pair{pdf, std::string("%PDF")},
+                                    std::pair{gpkg, std::string("SQLi")}}) {
     std::string start(4, ' ');
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
       start.resize(std::fread(start.data(), 1, 4, f));

@@ -1,0 +1,300 @@
+#include "mapping/pages/map_window.h"
+
+#include "mapping/classification.h"
+#include "mapping/gis_module.h"
+#include "mapping/zone_layer.h"
+#include "printing/page_printer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace forecast::mapping {
+
+MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setMinimumSize(600, 400);
+  setObjectName("mapCanvas");
+}
+
+void MapCanvas::SetLayer(ZoneShapes shapes) {
+  shapes_ = std::move(shapes);
+  paths_ = ZonePaths(shapes_);
+  zoomPan_ = QTransform();
+  update();
+}
+
+void MapCanvas::SetMap(std::vector<double> values, MapView view) {
+  values_ = std::move(values);
+  view_ = std::move(view);
+  update();
+}
+
+void MapCanvas::ZoomToRegion() {
+  zoomPan_ = QTransform();
+  update();
+}
+
+void MapCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  layerToWidget_ = PaintMap(painter, QRectF(rect()), shapes_, paths_, values_, view_, zoomPan_);
+}
+
+int MapCanvas::ZoneAt(const QPointF& point) const {
+  bool invertible = false;
+  const QPointF layerPoint = layerToWidget_.inverted(&invertible).map(point);
+  if (!invertible) return 0;
+  for (size_t i = 0; i < paths_.size(); ++i) {
+    if (paths_[i].contains(layerPoint)) return shapes_.shapes[i].zone;
+  }
+  return 0;
+}
+
+void MapCanvas::wheelEvent(QWheelEvent* event) {
+  const double factor = std::pow(1.0015, event->angleDelta().y());
+  const QPointF at = event->position();
+  QTransform step;
+  step.translate(at.x(), at.y());
+  step.scale(factor, factor);
+  step.translate(-at.x(), -at.y());
+  // Zoomed about the cursor, so the point under it stays put.
+  zoomPan_ = zoomPan_ * step;
+  update();
+}
+
+void MapCanvas::mousePressEvent(QMouseEvent* event) {
+  pressAt_ = lastAt_ = event->position();
+  dragging_ = event->button() == Qt::LeftButton;
+}
+
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+    const QPointF delta = event->position() - lastAt_;
+    lastAt_ = event->position();
+    zoomPan_ = zoomPan_ * QTransform::fromTranslate(delta.x(), delta.y());
+    update();
+    return;
+  }
+  const int zone = ZoneAt(event->position());
+  if (zone > 0 && static_cast<size_t>(zone) <= values_.size()) {
+    const double value = values_[static_cast<size_t>(zone - 1)];
+    QToolTip::showText(event->globalPosition().toPoint(),
+                       QStringLiteral("Zone %1: %2").arg(zone).arg(
+                           IsNoData(value) ? QStringLiteral("no data") : QString::fromStdString(BoundText(value))),
+                       this);
+  } else {
+    QToolTip::hideText();
+  }
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  if ((event->position() - pressAt_).manhattanLength() < 4 && onZoneClicked) {
+    const int zone = ZoneAt(event->position());
+    if (zone > 0) onZoneClicked(zone);
+  }
+}
+
+MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, ZoneShapes shapes, std::string zoneField,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window), appFolder_(appFolder), data_(std::move(mapData)), zoneField_(std::move(zoneField)) {
+  setWindowTitle(QStringLiteral("VORAN - MAP IT"));
+  setObjectName("mapWindow");
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* outer = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout();
+  const auto combo = [&](const char* name) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    return box;
+  };
+  variable_ = combo("variable");
+  for (const std::string& name : MapVariables(data_.settings)) variable_->addItem(QString::fromStdString(name));
+  run_ = combo("run");
+  compareRun_ = combo("compareRun");
+  for (const MappingRun& run : data_.runs) {
+    run_->addItem(QString::fromStdString(run.code));
+    compareRun_->addItem(QString::fromStdString(run.code));
+  }
+  year_ = combo("year");
+  compareYear_ = combo("compareYear");
+  method_ = combo("method");
+  method_->addItem("Quantiles", static_cast<int>(ClassMethod::Quantile));
+  method_->addItem("Equal intervals", static_cast<int>(ClassMethod::EqualInterval));
+  method_->addItem("Natural breaks", static_cast<int>(ClassMethod::NaturalBreaks));
+  classes_ = new QSpinBox(this);
+  classes_->setObjectName("classes");
+  classes_->setRange(3, 9);
+  classes_->setValue(5);
+  compare_ = new QCheckBox("Change from", this);
+  compare_->setObjectName("compare");
+  percent_ = new QCheckBox("in percent", this);
+  percent_->setObjectName("percent");
+  for (QWidget* widget : std::initializer_list<QWidget*>{new QLabel("Variable", this), variable_, new QLabel("Run", this),
+                                                         run_, new QLabel("Year", this), year_, method_, classes_,
+                                                         compare_, compareRun_, compareYear_, percent_}) {
+    bar->addWidget(widget);
+  }
+  bar->addStretch(1);
+  auto* whole = new QPushButton("Whole region", this);
+  whole->setObjectName("zoomRegion");
+  auto* exportButton = new QPushButton("Export...", this);
+  exportButton->setObjectName("export");
+  auto* print = new QPushButton("Print", this);
+  print->setObjectName("cmdPrint");
+  bar->addWidget(whole);
+  bar->addWidget(exportButton);
+  bar->addWidget(print);
+  outer->addLayout(bar);
+  auto* body = new QHBoxLayout();
+  canvas_ = new MapCanvas(this);
+  canvas_->SetLayer(std::move(shapes));
+  table_ = new QTableWidget(0, 2, this);
+  table_->setObjectName("zoneValues");
+  table_->setHorizontalHeaderLabels({"Variable", "Value"});
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setMinimumWidth(320);
+  body->addWidget(canvas_, 1);
+  body->addWidget(table_);
+  outer->addLayout(body, 1);
+
+  FillYears(run_, year_);
+  FillYears(compareRun_, compareYear_);
+  if (year_->count() > 0) year_->setCurrentIndex(year_->count() - 1);
+  canvas_->onZoneClicked = [this](int zone) { Identify(zone); };
+  connect(whole, &QPushButton::clicked, canvas_, &MapCanvas::ZoomToRegion);
+  connect(exportButton, &QPushButton::clicked, this, [this] { Export(); });
+  // The map as it stands, title and legend included, through the pages' printer.
+  connect(print, &QPushButton::clicked, this, [this] { printing::ActivePagePrinter().PrintReportPage(canvas_); });
+  connect(run_, &QComboBox::currentIndexChanged, this, [this] {
+    FillYears(run_, year_);
+    Redraw();
+  });
+  connect(compareRun_, &QComboBox::currentIndexChanged, this, [this] {
+    FillYears(compareRun_, compareYear_);
+    Redraw();
+  });
+  for (QComboBox* box : {variable_, year_, method_, compareYear_}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
+  }
+  connect(classes_, &QSpinBox::valueChanged, this, [this] { Redraw(); });
+  connect(compare_, &QCheckBox::toggled, this, [this] { Redraw(); });
+  connect(percent_, &QCheckBox::toggled, this, [this] { Redraw(); });
+  resize(1400, 900);
+  Redraw();
+}
+
+void MapWindow::FillYears(QComboBox* runs, QComboBox* years) {
+  const QSignalBlocker blocker(years);
+  const QString kept = years->currentText();
+  years->clear();
+  if (const MappingRun* run = data_.FindRun(runs->currentText().toStdString())) {
+    for (int year : run->years) years->addItem(QString::number(year));
+  }
+  const int index = years->findText(kept);
+  if (index >= 0) years->setCurrentIndex(index);
+}
+
+void MapWindow::Show(const std::string& variable, const std::string& run, int year) {
+  variable_->setCurrentText(QString::fromStdString(variable));
+  run_->setCurrentText(QString::fromStdString(run));
+  year_->setCurrentText(QString::number(year));
+  Redraw();
+}
+
+void MapWindow::Redraw() {
+  std::string error;
+  const std::string variable = variable_->currentText().toStdString();
+  const std::string run = run_->currentText().toStdString();
+  auto values = VariableValues(data_, variable, run, year_->currentText().toInt(), &error);
+  MapView view;
+  view.title = variable_->currentText();
+  if (!values) {
+    view.subtitle = QString::fromStdString(error);
+    canvas_->SetMap({}, view);
+    return;
+  }
+  const bool comparing = compare_->isChecked();
+  compareRun_->setEnabled(comparing);
+  compareYear_->setEnabled(comparing);
+  percent_->setEnabled(comparing);
+  method_->setEnabled(!comparing);
+  if (comparing) {
+    const auto against = VariableValues(data_, variable, compareRun_->currentText().toStdString(),
+                                        compareYear_->currentText().toInt(), &error);
+    if (against) *values = DifferenceValues(*values, *against, percent_->isChecked());
+    view.subtitle = QStringLiteral("Change from run %1, %2 to run %3, %4%5")
+                        .arg(compareRun_->currentText(), compareYear_->currentText(), run_->currentText(),
+                             year_->currentText(), percent_->isChecked() ? QStringLiteral(", in percent") : QString());
+    view.bounds = DivergingBounds(*values, classes_->value());
+    view.diverging = true;
+    view.method = QStringLiteral("Change");
+  } else {
+    const auto method = static_cast<ClassMethod>(method_->currentData().toInt());
+    view.subtitle = QStringLiteral("run %1, %2").arg(run_->currentText(), year_->currentText());
+    view.bounds = ClassBounds(*values, method, classes_->value());
+    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(method));
+  }
+  canvas_->SetMap(std::move(*values), view);
+  if (identified_ > 0) Identify(identified_);
+}
+
+void MapWindow::Identify(int zone) {
+  identified_ = zone;
+  table_->setRowCount(0);
+  const auto add = [this](const QString& name, const QString& value) {
+    const int row = table_->rowCount();
+    table_->insertRow(row);
+    table_->setItem(row, 0, new QTableWidgetItem(name));
+    table_->setItem(row, 1, new QTableWidgetItem(value));
+  };
+  add("Zone", QString::number(zone));
+  std::string error;
+  for (const std::string& variable : MapVariables(data_.settings)) {
+    const auto values = VariableValues(data_, variable, run_->currentText().toStdString(), year_->currentText().toInt(),
+                                       &error);
+    if (!values || zone > static_cast<int>(values->size())) continue;
+    const double value = (*values)[static_cast<size_t>(zone - 1)];
+    add(QString::fromStdString(variable),
+        IsNoData(value) ? QStringLiteral("no data") : QString::fromStdString(BoundText(value)));
+  }
+}
+
+void MapWindow::Export() {
+  const QString file = QFileDialog::getSaveFileName(this, "Export the map", QString(),
+                                                    "PNG picture (*.png);;PDF page (*.pdf);;GeoPackage (*.gpkg)");
+  if (file.isEmpty()) return;
+  const std::filesystem::path path = file.toStdString();
+  std::string error;
+  bool ok = false;
+  if (file.endsWith(".gpkg", Qt::CaseInsensitive)) {
+    ok = WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_), &error);
+  } else if (file.endsWith(".pdf", Qt::CaseInsensitive)) {
+    ok = WriteMapPdf(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
+  } else {
+    ok = WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
+  }
+  if (!ok) QMessageBox::warning(this, "VORAN", QString::fromStdString(error));
+}
+
+void MapWindow::closeEvent(QCloseEvent* event) {
+  if (onClosed) onClosed();
+  event->accept();
+}
+
+}  // namespace forecast::mapping

@@ -1,0 +1,133 @@
+#include "mapping/pages/mapit_page.h"
+
+#include "core/pages/busy_notice.h"
+#include "core/pages/page.h"
+#include "mapping/map_prep.h"
+#include "mapping/map_values.h"
+#include "mapping/pages/map_window.h"
+#include "mapping/pages/zone_field_dialog.h"
+#include "mapping/zone_layer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace forecast::pages {
+
+namespace {
+
+using mapping::MapPrepResult;
+
+class MapItPage : public Page {
+ public:
+  explicit MapItPage(AppServices& app) : Page(app, "mapit_7_1") {
+    AddTitle("Data Review");
+    AddParagraph("Mapping Forecast Spatial Analysis")->setObjectName("subtitle");
+    Content()->addStretch(1);
+    AddParagraph(
+        "MAP IT will display your regional forecasts by category type and by zone.  Use the tool bar drop down boxes "
+        "to select the category(s) you wish to observe. ");
+    AddParagraph("Please remember to close the map window to return to VORAN.");
+    AddParagraph("Begin Map Forecast by clicking on the MAP IT button below. ");
+    mapIt_ = new QPushButton("MAP IT", this);
+    mapIt_->setObjectName("cmdMapIt");
+    mapIt_->setMinimumSize(180, 64);
+    Content()->addWidget(mapIt_, 0, Qt::AlignCenter);
+    Content()->addStretch(2);
+    UseButtons(true, true);
+    connect(mapIt_, &QPushButton::clicked, this, [this] { MapIt(); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8_1"); });
+  }
+
+  ~MapItPage() override {
+    if (window_) {
+      window_->onClosed = nullptr;
+      window_->close();
+    }
+  }
+
+ private:
+  void SetButtonsEnabled(bool enabled) {
+    for (QPushButton* button : {mapIt_, ExitButton(), ContinueButton(), BackButton()}) button->setEnabled(enabled);
+  }
+
+  // Back to idle: the buttons work again.
+  void Restore() {
+    loading_.reset();
+    SetButtonsEnabled(true);
+    QApplication::restoreOverrideCursor();
+  }
+
+  void MapIt() {
+    SetButtonsEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    loading_ = std::make_unique<BusyNotice>(kLoadingText, this);
+    loading_->show();
+    QApplication::processEvents();
+    const std::filesystem::path appFolder = session().appFolder;
+    MapPrepResult prepared = mapping::PrepareMapData(appFolder, "", app().messages);
+    if (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
+      // The choice is waited for by the dialog itself, not by watching for a file.
+      loading_->hide();
+      QApplication::restoreOverrideCursor();
+      mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this);
+      if (chooser.exec() != QDialog::Accepted || chooser.Chosen().empty()) {
+        app().messages.Show("Error in Map It Click: User did not specify which field contains the zone numbers.", "VORAN");
+        Restore();
+        return;
+      }
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      loading_->show();
+      QApplication::processEvents();
+      prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages);
+    }
+    if (!prepared.notes.empty()) {
+      std::string text = "The zone layer Zone.shp has faults; the neighbour search went on as follows:";
+      for (const std::string& note : prepared.notes) text += "\n" + note;
+      app().messages.Show(text, "VORAN");
+    }
+    if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
+      Restore();
+      return;
+    }
+    StartSession(appFolder);
+  }
+
+  // The map window stands in for the outside GIS session; it is started once.
+  void StartSession(const std::filesystem::path& appFolder) {
+    mapping::MapData mapData;
+    std::string field;
+    std::string error;
+    std::vector<mapping::LayerFeature> features;
+    if (!mapping::LoadMapData(appFolder, &mapData, app().messages) ||
+        !mapping::LoadZoneFieldName(appFolder, &field, app().messages)) {
+      Restore();
+      return;
+    }
+    if (!mapping::ReadLayerFeatures(mapping::ZoneLayerPath(appFolder), field, &features, &error)) {
+      app().messages.Show(error, "VORAN");
+      Restore();
+      return;
+    }
+    const int zones = mapData.settings.zones;
+    window_ = new mapping::MapWindow(appFolder, std::move(mapData), mapping::ToZoneShapes(features, zones), field);
+    window_->onClosed = [this] { Restore(); };
+    loading_.reset();
+    QApplication::restoreOverrideCursor();
+    window_->show();
+  }
+
+  QPushButton* mapIt_ = nullptr;
+  std::unique_ptr<BusyNotice> loading_;
+  QPointer<mapping::MapWindow> window_;
+};
+
+}  // namespace
+
+void RegisterMappingPages(PageFactories& factories) {
+  factories.Add("mapit_7_1", [](AppServices& app) { return new MapItPage(app); });
+}
+
+}  // namespace forecast::pages

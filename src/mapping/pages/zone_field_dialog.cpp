@@ -1,0 +1,39 @@
+#include "mapping/pages/zone_field_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forecast::mapping {
+
+ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platform::MessageSink& messages,
+                                 QWidget* parent)
+    : QDialog(parent), messages_(messages) {
+  setObjectName("SelectZoneForm");
+  setWindowTitle("Voran");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("Select the shapefile field that contains the zone number", this));
+  list_ = new QComboBox(this);
+  list_->setObjectName("FieldName");
+  for (const std::string& field : fields) list_->addItem(QString::fromStdString(field));
+  list_->setCurrentIndex(list_->count() - 1);
+  layout->addWidget(list_);
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("cmdOkayButton");
+  ok->setDefault(true);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  connect(ok, &QPushButton::clicked, this, [this] { Choose(); });
+}
+
+void ZoneFieldDialog::Choose() {
+  const std::string text = list_->currentText().trimmed().toStdString();
+  if (text.empty()) {
+    messages_.Show("cmdOkayButton_Click: You must specify the shapefile field that contains zone names.", "");
+    return;
+  }
+  chosen_ = text;
+  accept();
+}
+
+}  // namespace forecast::mapping
