@@ -5,6 +5,7 @@
 #include "models/model_files.h"
 #include "models/model_program.h"
 #include "models/model_text.h"
+#include "models/result_sense.h"
 
 namespace forecast::models {
 
@@ -54,12 +55,21 @@ std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllo
 
 bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
-    const EmpalCard card = ParseEmpalCard(ReadInputLines(folder, names::kEmpalCard), names::kEmpalCard);
+    const std::vector<std::string> cardLines = ReadInputLines(folder, names::kEmpalCard);
+    const EmpalCard card = ParseEmpalCard(cardLines, names::kEmpalCard);
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kStartEmployment);
     const HouseholdTable households = ReadHouseholdTable(folder, names::kStartHouseholds);
     const ImpedanceMatrix impedance = ReadImpedanceMatrix(folder, names::kImpedances);
     const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Employment);
+    // Finite but huge inputs overflow; they are named, and nothing that makes
+    // no sense is written.
+    InputExtremes inputs;
+    inputs.AddCardLines(names::kEmpalCard, cardLines);
+    inputs.Add(employment, names::kStartEmployment);
+    inputs.Add(households, names::kStartHouseholds);
+    RequireSensibleInputs(inputs);
     const EmploymentAllocation result = AllocateEmployment({card, employment, households, impedance, kFactors});
+    RequireSensible(result.forecast, names::kEmploymentForecast, inputs);
     WriteEmploymentTable(folder / names::kEmploymentForecast, result.forecast);
     // The report last: the caller takes it for the sign of success.
     WriteOutputLines(folder / names::kEmpalReport, EmpalReport(card, result));

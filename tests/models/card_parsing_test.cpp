@@ -76,6 +76,7 @@ TEST(EmpalCardTest, RefusesBrokenCardsNamingTheLine) {
       {"unknown category", [](auto& l) { l[12] = "      3    3        50"; }, "names category 3; the categories are 1 to 2"},
       {"negative value", [](auto& l) { l[12] = "      3    2       -50"; }, "has a negative value"},
       {"too many categories", [](auto& l) { l[0].replace(5, 5, "    9"); }, "employment categories must be 1 to 8"},
+      {"absurd zone count", [](auto& l) { l[0].replace(0, 5, "99999"); }, "the zone count must be 1 to 20000, not 99999"},
       {"card cut short", [](auto& l) { l.resize(5); }, "ends after line 5, before the years line"},
   };
   for (const BrokenCard& c : cases) {
