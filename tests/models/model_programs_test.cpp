@@ -8,6 +8,7 @@
 #include "models/household_table.h"
 #include "models/impedance_statistics.h"
 #include "models/impedance_text.h"
+#include "models/k_factor_table.h"
 #include "models/model_files.h"
 #include "models/residual_file.h"
 #include "program_runner.h"
@@ -56,6 +57,7 @@ TEST(ModelProgramsTest, BadInputFailsWithAMessageAndLeavesNoOutput) {
          EmploymentTable table = ReadEmploymentTable(f, "DRMEMP.BIN");
          table.jobs[1] = 2.2e303;
          WriteEmploymentTable(f / "DRMEMP.BIN", table);
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, table.ZoneCount(), table.categoryCount));
        },
        "EMPALT: DRMEMP.BIN holds 2.2e+303 (zone", {"EMPFCST.BIN", "EMPAL.OUT"}},
       {"EMPALT.EXE",
@@ -63,6 +65,7 @@ TEST(ModelProgramsTest, BadInputFailsWithAMessageAndLeavesNoOutput) {
          EmploymentTable table = ReadEmploymentTable(f, "DRMEMP.BIN");
          table.jobs[0] = 1e308;
          WriteEmploymentTable(f / "DRMEMP.BIN", table);
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, table.ZoneCount(), table.categoryCount));
        },
        "EMPALT: DRMEMP.BIN holds 1e+308", {"EMPFCST.BIN", "EMPAL.OUT"}},
       {"DRAMT.EXE",
