@@ -16,13 +16,13 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DFORECAST_FUZZ=ON -DFORECAST_BUILD_TESTS=OFF >/dev/null
 
 if [ "$#" -gt 0 ]; then
   harnesses=("$@")
 else
-  mapfile -t harnesses < <(ls tests/fuzz/seeds)
+  mapfile -t harnesses < <(cd tests/fuzz && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
 fi
 targets=()
 for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
@@ -33,7 +33,7 @@ for h in "${harnesses[@]}"; do
   corpus="build-fuzz/corpus/$h"
   findings="build-fuzz/findings/$h"
   mkdir -p "$corpus" "$findings"
-  cp -n tests/fuzz/seeds/"$h"/* "$corpus"/ 2>/dev/null || true
+  if [ -d "tests/fuzz/seeds/$h" ]; then cp -n tests/fuzz/seeds/"$h"/* "$corpus"/ 2>/dev/null || true; fi
   echo "== $h: ${seconds}s"
   if ! build-fuzz/bin/fuzz_"$h" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"build-fuzz/$h.log" 2>&1; then

@@ -5,9 +5,9 @@
 
 namespace forecast::pages {
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+bool EventGuard::Deliver(const std::function<bool()>& delivery) {
   try {
-    return QApplication::notify(receiver, event);
+    return delivery();
   } catch (const std::exception& e) {
     Report(e.what());
   } catch (...) {
@@ -16,7 +16,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void GuardedApplication::Report(const std::string& what) {
+void EventGuard::Report(const std::string& what) {
   const std::string text = "An unexpected error stopped this step: " + what;
   std::cerr << "forecast: " << text << '\n';
   // A failure while showing the report is not reported again.
@@ -27,6 +27,10 @@ void GuardedApplication::Report(const std::string& what) {
   } catch (...) {
   }
   reporting_ = false;
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  return guard_.Deliver([&] { return QApplication::notify(receiver, event); });
 }
 
 }  // namespace forecast::pages
