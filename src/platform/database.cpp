@@ -401,6 +401,7 @@ bool Database::RunStoredProcedure(std::string_view name) {
 }
 
 void Database::Begin() {
+  if (transactionDepth_ == 0) ownsTransaction_ = sqlite3_get_autocommit(handle_) != 0;
   Execute("SAVEPOINT forecast_" + std::to_string(++transactionDepth_));
 }
 
@@ -413,7 +414,7 @@ void Database::Rollback() {
   if (transactionDepth_ == 0) return;
   // The outermost level ends the transaction without a commit, so a file
   // whose changes were all taken back stays byte for byte as it was.
-  if (transactionDepth_ == 1) {
+  if (transactionDepth_ == 1 && ownsTransaction_) {
     --transactionDepth_;
     Execute("ROLLBACK");
     return;

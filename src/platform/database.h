@@ -190,6 +190,7 @@ class Database {
   std::filesystem::path file_;
   sqlite3* handle_ = nullptr;
   int transactionDepth_ = 0;
+  bool ownsTransaction_ = false;  // the outermost level began the engine's transaction
 };
 
 // Begins a transaction that rolls back unless committed.
