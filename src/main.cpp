@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 #include "core/handoff_files.h"
+#include "core/pages/guarded_application.h"
 #include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
@@ -28,17 +29,19 @@
 namespace {
 
 int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
-  QApplication application(argc, argv);
+  forecast::pages::GuardedApplication application(argc, argv);
   QApplication::setApplicationName("forecast");
   application.setStyleSheet(forecast::pages::ApplicationStyleSheet());
 
   forecast::platform::QtMessageBox messages;
+  application.SetReporter([&messages](const std::string& text) { messages.Show(text, "Error"); });
   const std::filesystem::path appFolder =
       line.appFolder.empty() ? forecast::platform::ExecutableFolder() : std::filesystem::absolute(line.appFolder);
 
   if (line.writeDemoFirst && !forecast::HoldsRegion(appFolder)) {
     std::string error;
-    std::filesystem::create_directories(appFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(appFolder, ec);
     if (!forecast::inputs::WriteDemoRegion(appFolder, line.demo, &error)) {
       messages.Show("The demo region cannot be written: " + error, "VORAN");
       return 1;
@@ -97,19 +100,22 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type >= QtCriticalMsg) std::cerr << text.toStdString() << std::endl;
   });
-  QApplication application(argc, argv);
+  forecast::pages::GuardedApplication application(argc, argv);
   application.setStyleSheet(forecast::pages::ApplicationStyleSheet());
   forecast::platform::StderrMessages messages;
   forecast::SessionState session;
-  const forecast::StartupResult started = forecast::RunStartup(session, std::filesystem::absolute(line.appFolder));
+  // A report only reads: the region may be read-only or another's.
+  const forecast::StartupResult started =
+      forecast::RunStartup(session, std::filesystem::absolute(line.appFolder), {.readOnly = true});
   if (!started.ok) {
     messages.Show(started.error, "VORAN");
     return 1;
   }
   if (!forecast::results::ChooseReviewByCode(session, line.runCode, line.period, messages)) return 1;
   forecast::results::CategoryChangePage page1;
-  if (!forecast::results::ComputeCategoryChangePage(session, &page1)) {
-    messages.Show(forecast::results::kRunNotCompletedMessage, "VORAN");
+  std::string cause;
+  if (!forecast::results::ComputeCategoryChangePage(session, &page1, &cause)) {
+    messages.Show(forecast::results::RunNotCompletedText(cause), "VORAN");
     return 1;
   }
   const auto page2 = forecast::results::ComputeTotalsChangePage(session);
@@ -130,9 +136,7 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const forecast::CommandLine line = forecast::ParseCommandLine(arguments);
   switch (line.action) {
@@ -181,4 +185,18 @@ int main(int argc, char** argv) {
       break;
   }
   return OpenWizard(argc, argv, line);
+}
+
+}  // namespace
+
+// Nothing may end the program by accident: whatever escapes is reported.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "forecast: an unexpected error ended the program: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "forecast: an unexpected error ended the program.\n";
+  }
+  return 1;
 }

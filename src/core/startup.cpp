@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "inputs/region_files.h"
+#include "inputs/region_limits.h"
 
 #include <charconv>
 #include <limits>
@@ -94,7 +95,7 @@ void LoadCardParameters(Database& db, const char* table, TextRecord* record) {
   CopyRecord(db, table, std::string(table) == "VORAN-EMP_CARD" ? kEmpCardColumns : kResCardColumns, record);
 }
 
-void LoadRunTypes(SessionState& session) {
+void LoadRunTypes(SessionState& session, bool updateBaseline) {
   Database& db = *session.inputDatabase;
   auto set = db.OpenRecordset("runtype");
   set->MoveFirst();
@@ -112,18 +113,23 @@ void LoadRunTypes(SessionState& session) {
       throw StartupFailure("The table runtype has no row with ID = " + std::to_string(i) +
                            "; its IDs must run from 1 to its row count.");
     }
-    if (set->Text("run_type") == "BL") {
-      const std::string periods = session.regionSettings.forecastPeriodCount;
-      const auto number = platform::ParseNumber(periods);
-      set->Edit();
-      set->SetField("run_type_num_fcst_yrs", number ? Value(*number) : Value(periods));
-      set->Update();
-    }
     const size_t slot = static_cast<size_t>(i);
     session.runTypeCodes[slot] = set->Text("run_type");
     session.runTypeDescriptions[slot] = set->Text("run_type_desc");
-    session.runTypePeriodCounts[slot] =
-        ToInt16(set->Field("run_type_num_fcst_yrs"), "The period count of run " + session.runTypeCodes[slot]);
+    if (set->Text("run_type") == "BL") {
+      const std::string periods = session.regionSettings.forecastPeriodCount;
+      const auto number = platform::ParseNumber(periods);
+      const Value value = number ? Value(*number) : Value(periods);
+      if (updateBaseline) {
+        set->Edit();
+        set->SetField("run_type_num_fcst_yrs", value);
+        set->Update();
+      }
+      session.runTypePeriodCounts[slot] = ToInt16(value, "The number of forecast time periods in settings.txt");
+    } else {
+      session.runTypePeriodCounts[slot] =
+          ToInt16(set->Field("run_type_num_fcst_yrs"), "The period count of run " + session.runTypeCodes[slot]);
+    }
     session.runTypeIsCurrent[slot] = set->Field("yn_current_run").ToBool();
     if (session.runTypeIsCurrent[slot]) session.currentRunIndex = i;
   }
@@ -137,12 +143,48 @@ void LoadForecastYears(SessionState& session) {
     row.fill(0);
     for (size_t p = 0; p < years.size(); ++p) row[p + 1] = years[p];
   }
+  // A region only ever read (never started for writing) has no copy yet; it
+  // would be a copy of Projections anyway.
+  if (!session.inputDatabase->TableExists("Projections_BL")) return;
   const std::vector<std::int16_t> baseline = ReadProjectionYears(*session.inputDatabase, "Projections_BL");
   auto& first = session.forecastYears[1];
   for (size_t p = 0; p < baseline.size(); ++p) first[p + 1] = baseline[p];
 }
 
-StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder) {
+namespace {
+
+// A run code becomes part of file and table names; one that could climb or
+// cross folders is refused before any of those names is built.
+void CheckRunCodes(Database& db) {
+  const platform::QueryResult rows = db.ReadTable("runtype");
+  const int id = rows.ColumnIndex("ID");
+  const int code = rows.ColumnIndex("run_type");
+  if (code < 0) throw StartupFailure("The column run_type is missing from table runtype.");
+  for (const platform::Row& row : rows.rows) {
+    const std::string text = row[static_cast<size_t>(code)].ToText();
+    if (text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
+        text.find("..") != std::string::npos) {
+      throw StartupFailure("The run code \"" + text + "\" in the row with ID = " +
+                           (id >= 0 ? row[static_cast<size_t>(id)].ToText() : std::string("?")) +
+                           " of table runtype holds /, \\ or ..; a run code must not name a folder.");
+    }
+  }
+}
+
+// Reads a print file, refuses values and zone counts that do not fit, and
+// hands back its lines.
+std::vector<std::string> CheckedPrnLines(const std::filesystem::path& appFolder, std::string_view name, int zones) {
+  std::string error;
+  std::vector<std::string> lines;
+  if (!inputs::ReadPrnLines(appFolder, name, &lines, &error) || !inputs::CheckPrnFile(name, lines, zones, &error)) {
+    throw StartupFailure(error);
+  }
+  return lines;
+}
+
+}  // namespace
+
+StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options) {
   StartupResult result;
   try {
     session.appFolder = appFolder;
@@ -150,46 +192,62 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
 
     const std::filesystem::path inputFile = inputs::RegionFile(appFolder, inputs::kInputDatabaseFile);
     const std::filesystem::path parmFile = inputs::RegionFile(appFolder, inputs::kParmDatabaseFile);
-    // Settings first of the files that can stop start-up, so that nothing is
-    // written to the databases for a region without them.
+
+    // Everything that can stop start-up is checked before anything is written.
     inputs::SettingsResult settings = inputs::LoadSettings(appFolder);
     if (!settings.ok) throw StartupFailure(settings.error);
-
-    Database::Open(inputFile)->RunStoredProcedure("transfer");
+    std::string error;
+    int zones = 0;
+    if (!inputs::CheckZoneCount(settings.settings, &zones, &error) ||
+        !inputs::CheckForecastPeriodCount(settings.settings, &error)) {
+      throw StartupFailure(error);
+    }
+    const std::vector<std::string> employmentLines = CheckedPrnLines(appFolder, inputs::kEmploymentPrnFile, zones);
+    const std::vector<std::string> householdLines = CheckedPrnLines(appFolder, inputs::kHouseholdPrnFile, zones);
+    const std::vector<std::string> landUseLines = CheckedPrnLines(appFolder, inputs::kLandUsePrnFile, zones);
 
     session.parmDatabase = Database::Open(parmFile, Database::Mode::ReadOnly);
     OpenTables(*session.parmDatabase, ParameterTableNames());
 
-    {
-      auto input = Database::Open(inputFile);
-      input->CopyTable("Projections", "Projections_BL");
+    session.inputDatabase = Database::Open(inputFile, options.readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
+    Database& input = *session.inputDatabase;
+    OpenTables(input, InputTableNames());
+    CheckRunCodes(input);
+    if (!options.readOnly && !input.HasStoredProcedure("transfer")) {
+      throw StartupFailure("The procedure \"transfer\" is missing from VORAN_SYS\\" +
+                           std::string(inputs::kInputDatabaseFile) + ".");
     }
-
-    session.inputDatabase = Database::Open(inputFile);
-    OpenTables(*session.inputDatabase, InputTableNames());
-
     session.regionSettings = settings.settings;
 
-    LoadAtrmodParameters(*session.inputDatabase, "RES_ATRMOD", &session.resAtrmodParameters);
-    LoadAtrmodParameters(*session.inputDatabase, "EMP_ATRMOD", &session.empAtrmodParameters);
-    LoadCardParameters(*session.inputDatabase, "VORAN-EMP_CARD", &session.empalCardParameters);
-    LoadCardParameters(*session.inputDatabase, "VORAN-RES_CARD", &session.dramCardParameters);
-    LoadRunTypes(session);
+    // The start-up writes (the database's own refresh, the baseline's copy of
+    // the projections and its period count) stand or fall together with the
+    // loads that follow them.
+    Transaction transaction(input);
+    if (!options.readOnly) {
+      input.RunStoredProcedure("transfer");
+      input.CopyTable("Projections", "Projections_BL");
+    }
+    LoadAtrmodParameters(input, "RES_ATRMOD", &session.resAtrmodParameters);
+    LoadAtrmodParameters(input, "EMP_ATRMOD", &session.empAtrmodParameters);
+    LoadCardParameters(input, "VORAN-EMP_CARD", &session.empalCardParameters);
+    LoadCardParameters(input, "VORAN-RES_CARD", &session.dramCardParameters);
+    LoadRunTypes(session, !options.readOnly);
     LoadForecastYears(session);
 
-    std::string error;
-    std::vector<std::string> lines;
-    if (!inputs::ReadPrnLines(appFolder, inputs::kEmploymentPrnFile, &lines, &error)) throw StartupFailure(error);
     session.baseEmploymentTotals =
-        inputs::SumEmployment(inputs::ParseEmploymentPrn(lines, session.regionSettings.empCategoryCount));
-    if (!inputs::ReadPrnLines(appFolder, inputs::kHouseholdPrnFile, &lines, &error)) throw StartupFailure(error);
+        inputs::SumEmployment(inputs::ParseEmploymentPrn(employmentLines, session.regionSettings.empCategoryCount));
     session.baseHouseholdTotals =
-        inputs::SumHouseholds(inputs::ParseHouseholdPrn(lines, session.regionSettings.hhCategoryCount));
-    if (!inputs::ReadPrnLines(appFolder, inputs::kLandUsePrnFile, &lines, &error)) throw StartupFailure(error);
-    session.baseLandUseTotals = inputs::SumLandUse(inputs::ParseLandUsePrn(lines));
+        inputs::SumHouseholds(inputs::ParseHouseholdPrn(householdLines, session.regionSettings.hhCategoryCount));
+    session.baseLandUseTotals = inputs::SumLandUse(inputs::ParseLandUsePrn(landUseLines));
+    transaction.Commit();
     result.ok = true;
   } catch (const std::exception& e) {
     result.error = e.what();
+  }
+  if (!result.ok) {
+    // Nothing half-loaded stays open.
+    session.inputDatabase.reset();
+    session.parmDatabase.reset();
   }
   return result;
 }

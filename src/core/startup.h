@@ -12,17 +12,26 @@ struct StartupResult {
   std::string error;  // one clear sentence naming the file or table and the problem
 };
 
+struct StartupOptions {
+  // Only reading and reporting follow: the databases are opened read-only and
+  // nothing is written, so a region that cannot be written still reports.
+  bool readOnly = false;
+};
+
 // Fills the session from the region in the application folder, in the order
 // the suite relies on: calibration report, the input database's "transfer"
 // procedure, the parameter database, a fresh copy of the projections for the
 // baseline, the input database, settings, parameter records, run table,
-// forecast years and the base-year print files. Stops at the first failure.
-StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder);
+// forecast years and the base-year print files. Every file, table and row is
+// checked before the first write, and the writes are one transaction with the
+// loads: a start-up that fails leaves the region as it was.
+StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options = {});
 
 // The single steps, for the pages that reload part of the state.
 void LoadAtrmodParameters(platform::Database& db, const char* table, TextRecord* record);
 void LoadCardParameters(platform::Database& db, const char* table, TextRecord* record);
-void LoadRunTypes(SessionState& session);
+// With updateBaseline, the baseline row takes the settings' period count.
+void LoadRunTypes(SessionState& session, bool updateBaseline = true);
 void LoadForecastYears(SessionState& session);
 
 // The tables start-up opens, in order.

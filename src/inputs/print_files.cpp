@@ -4,12 +4,18 @@
 #include "platform/text.h"
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace forecast::inputs {
 
 float PrnField(const std::string& line, int field) {
   const size_t start = static_cast<size_t>(field - 1) * 10;
   if (field < 1 || start >= line.size()) return 0.0f;
-  return static_cast<float>(platform::LeadingNumber(std::string_view(line).substr(start, 10)));
+  // Start-up refuses files with values beyond float range; the clamp only keeps
+  // the conversion defined for text that never went through that check.
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(platform::LeadingNumber(std::string_view(line).substr(start, 10)), -kLargest, kLargest));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "models/atrmod_card.h"
 
+#include "models/binary_file_format.h"
 #include "models/card_reader.h"
 
 namespace forecast::models {
@@ -9,7 +10,10 @@ AtrmodCard ParseAtrmodCard(const std::vector<std::string>& lines, const std::str
   CardLine line = reader.Next("its settings line");
   AtrmodCard card;
   card.zoneCount = line.Integer(4, "the zone count");
-  if (card.zoneCount < 1) throw line.Error("the zone count must be at least 1");
+  // Refused before anything is sized by it.
+  if (card.zoneCount < 1 || card.zoneCount > static_cast<int>(kMaxZones)) {
+    throw line.Error("the zone count must be 1 to " + std::to_string(kMaxZones) + ", not " + std::to_string(card.zoneCount));
+  }
   card.run = line.IntegerOr(4, "ATRMOD_RUN", 0);
   const int side = line.Integer(4, "RES_4_DRAM");
   if (side != 0 && side != 1) throw line.Error("RES_4_DRAM must be 0 (employment) or 1 (households), not " + std::to_string(side));

@@ -1,5 +1,6 @@
 #include "models/card_preamble.h"
 
+#include "models/binary_file_format.h"
 #include "models/model_text.h"
 
 namespace forecast::models {
@@ -27,7 +28,10 @@ CardPreamble ReadCardPreamble(CardReader& reader, int employmentCategories, int 
 
 int ReadZoneCount(CardLine& header) {
   const int zones = header.Integer(5, "the zone count");
-  if (zones < 1) throw header.Error("the zone count must be at least 1");
+  // Refused before anything is sized by it.
+  if (zones < 1 || zones > static_cast<int>(kMaxZones)) {
+    throw header.Error("the zone count must be 1 to " + std::to_string(kMaxZones) + ", not " + std::to_string(zones));
+  }
   return zones;
 }
 

@@ -7,6 +7,7 @@
 #include "models/model_files.h"
 #include "models/model_program.h"
 #include "models/model_text.h"
+#include "models/result_sense.h"
 
 namespace forecast::models {
 
@@ -158,12 +159,21 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
 
 bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
-    const DramCard card = ParseDramCard(ReadInputLines(folder, names::kDramCard), names::kDramCard);
+    const std::vector<std::string> cardLines = ReadInputLines(folder, names::kDramCard);
+    const DramCard card = ParseDramCard(cardLines, names::kDramCard);
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kEmploymentForecast);
     const HouseholdTable households = ReadHouseholdTable(folder, names::kStartHouseholds);
     const ImpedanceMatrix impedance = ReadImpedanceMatrix(folder, names::kImpedances);
     const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Households);
+    // Finite but huge inputs overflow; they are named, and nothing that makes
+    // no sense is written.
+    InputExtremes inputs;
+    inputs.AddCardLines(names::kDramCard, cardLines);
+    inputs.Add(employment, names::kEmploymentForecast);
+    inputs.Add(households, names::kStartHouseholds);
+    RequireSensibleInputs(inputs);
     const HouseholdAllocation result = AllocateHouseholds({card, employment, households, impedance, kFactors});
+    RequireSensible(result.forecast, names::kHouseholdForecast, inputs);
     WriteHouseholdTable(folder / names::kHouseholdForecast, result.forecast);
     WriteOutputLines(folder / names::kDramReport, DramReport(card, households, result));
   }, error);

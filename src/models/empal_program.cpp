@@ -6,6 +6,7 @@
 #include "models/model_files.h"
 #include "models/model_program.h"
 #include "models/model_text.h"
+#include "models/result_sense.h"
 
 namespace forecast::models {
 
@@ -84,15 +85,24 @@ std::vector<int> BasicCategoriesFromDramCard(const std::filesystem::path& folder
 
 bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
-    const EmpalCard card = ParseEmpalCard(ReadInputLines(folder, names::kEmpalCard), names::kEmpalCard);
+    const std::vector<std::string> cardLines = ReadInputLines(folder, names::kEmpalCard);
+    const EmpalCard card = ParseEmpalCard(cardLines, names::kEmpalCard);
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kStartEmployment);
     const HouseholdTable households = ReadHouseholdTable(folder, names::kStartHouseholds);
     const ImpedanceMatrix impedance = ReadImpedanceMatrix(folder, names::kImpedances);
     const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Employment);
+    // Finite but huge inputs overflow; they are named, and nothing that makes
+    // no sense is written.
+    InputExtremes inputs;
+    inputs.AddCardLines(names::kEmpalCard, cardLines);
+    inputs.Add(employment, names::kStartEmployment);
+    inputs.Add(households, names::kStartHouseholds);
+    RequireSensibleInputs(inputs);
     std::vector<std::string> groupNotes;
     const std::vector<int> basic = BasicCategoriesFromDramCard(folder, &groupNotes);
     EmploymentAllocation result = AllocateEmployment({card, employment, households, impedance, kFactors, basic});
     result.notes.insert(result.notes.end(), groupNotes.begin(), groupNotes.end());
+    RequireSensible(result.forecast, names::kEmploymentForecast, inputs);
     WriteEmploymentTable(folder / names::kEmploymentForecast, result.forecast);
     // The report last: the caller takes it for the sign of success.
     WriteOutputLines(folder / names::kEmpalReport, EmpalReport(card, result));

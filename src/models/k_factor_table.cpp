@@ -4,6 +4,8 @@
 #include "models/model_error.h"
 #include "models/model_files.h"
 
+#include <algorithm>
+
 namespace forecast::models {
 
 namespace {
@@ -18,7 +20,8 @@ KFactorTable KFactorTable::Ones(KFactorSide side, int zoneCount, int categoryCou
   table.side = side;
   table.zoneCount = zoneCount;
   table.categoryCount = categoryCount;
-  table.factors.assign(static_cast<size_t>(zoneCount * categoryCount), 1.0);
+  // Sized in a type that cannot overflow; the card readers bound both counts.
+  table.factors.assign(static_cast<size_t>(std::max(zoneCount, 0)) * static_cast<size_t>(std::max(categoryCount, 0)), 1.0);
   return table;
 }
 

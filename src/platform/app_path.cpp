@@ -19,11 +19,20 @@ std::filesystem::path ResolveChild(const std::filesystem::path& folder, std::str
 
 std::filesystem::path ResolveAppPath(const std::filesystem::path& appFolder, std::string_view relative) {
   std::filesystem::path result = appFolder;
+  int depth = 0;
   for (const std::string& part : Split(relative, '\\')) {
     // Forward slashes are accepted too, so callers on this platform may use either.
     for (const std::string& piece : Split(part, '/')) {
       if (piece.empty() || piece == ".") continue;
+      if (piece == "..") {
+        // Everything the program touches lies below the application folder.
+        if (depth == 0) return {};
+        result = result.parent_path();
+        --depth;
+        continue;
+      }
       result = ResolveChild(result, piece);
+      ++depth;
     }
   }
   return result;

@@ -50,14 +50,44 @@ int QueryResult::ColumnIndex(std::string_view name) const {
 
 // ---- statements -------------------------------------------------------------
 
+std::string DescribeFault(DatabaseFault fault) {
+  switch (fault) {
+    case DatabaseFault::InUse: return "The database is in use by another program.";
+    case DatabaseFault::DiskFull: return "The disk is full.";
+    case DatabaseFault::ReadOnly: return "The database cannot be written (it or its folder is read-only).";
+    case DatabaseFault::NotADatabase: return "The file is not a database.";
+    case DatabaseFault::Other: break;
+  }
+  return {};
+}
+
 namespace {
+
+DatabaseFault FaultOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DatabaseFault::InUse;
+    case SQLITE_FULL: return DatabaseFault::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN: return DatabaseFault::ReadOnly;
+    case SQLITE_NOTADB: return DatabaseFault::NotADatabase;
+    default: return DatabaseFault::Other;
+  }
+}
+
+// The engine's words plus, where it knows one, the cause a user can act on.
+DatabaseError ErrorOf(sqlite3* db, int code, const std::string& prefix) {
+  const DatabaseFault fault = FaultOf(code);
+  std::string message = prefix + sqlite3_errmsg(db);
+  if (fault == DatabaseFault::InUse || fault == DatabaseFault::DiskFull) message += " " + DescribeFault(fault);
+  return DatabaseError(message, fault);
+}
 
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql, const std::filesystem::path& file) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-      throw DatabaseError(file.filename().string() + ": " + sqlite3_errmsg(db));
-    }
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) throw ErrorOf(db, rc, file.filename().string() + ": ");
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
@@ -82,7 +112,7 @@ class Statement {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DatabaseError(sqlite3_errmsg(db_));
+    throw ErrorOf(db_, rc, "");
   }
   int ColumnCount() const { return sqlite3_column_count(stmt_); }
   std::string ColumnName(int i) const { return sqlite3_column_name(stmt_, i); }
@@ -141,16 +171,23 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, Mode
   int flags = SQLITE_OPEN_READWRITE;
   if (mode == Mode::ReadOnly) flags = SQLITE_OPEN_READONLY;
   if (mode == Mode::Create) flags |= SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(file.c_str(), &db->handle_, flags, nullptr) != SQLITE_OK) {
+  if (const int rc = sqlite3_open_v2(file.c_str(), &db->handle_, flags, nullptr); rc != SQLITE_OK) {
     const std::string why = db->handle_ ? sqlite3_errmsg(db->handle_) : "cannot open";
-    throw DatabaseError("The database " + file.string() + " cannot be opened: " + why);
+    throw DatabaseError("The database " + file.string() + " cannot be opened: " + why, FaultOf(rc));
   }
   sqlite3_busy_timeout(db->handle_, 5000);
-  // A file that is not a database fails here rather than at the first read.
+  // A file that is not a database fails here rather than at the first read;
+  // a database that another program holds locked says so instead.
   try {
     db->Query("SELECT count(*) FROM sqlite_master");
   } catch (const DatabaseError& e) {
-    throw DatabaseError("The file " + file.string() + " is not a database: " + e.what());
+    if (e.Fault() == DatabaseFault::InUse) {
+      throw DatabaseError("The database " + file.string() + " is in use by another program.", e.Fault());
+    }
+    if (e.Fault() == DatabaseFault::NotADatabase) {
+      throw DatabaseError("The file " + file.string() + " is not a database: " + e.what(), e.Fault());
+    }
+    throw DatabaseError("The database " + file.string() + " cannot be read: " + e.what(), e.Fault());
   }
   return db;
 }
@@ -268,26 +305,103 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view table) {
   return set;
 }
 
+namespace {
+
+// Allows a stored procedure to read and change the tables of its own database
+// and nothing else: no other files (ATTACH), no extensions, no pragmas, no
+// triggers or views that would act later, no transaction control of its own.
+int ProcedureAuthorizer(void*, int action, const char*, const char* arg2, const char* database, const char*) {
+  const auto own = [&] { return database == nullptr || std::string_view(database) == "main"; };
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_RECURSIVE:
+    case SQLITE_READ:
+      return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+      return own() ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION:
+      return arg2 != nullptr && EqualsNoCase(arg2, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+// Statements the authorizer is not asked about.
+bool RefusedOutright(std::string_view sql) {
+  const std::vector<std::string> words = SplitWords(Trim(sql));
+  const std::string first = words.empty() ? std::string() : ToUpper(words.front());
+  return first == "VACUUM" || first == "ATTACH" || first == "DETACH" || first == "PRAGMA";
+}
+
+// Runs every statement of the text with the authorizer above in force.
+void RunUnderProcedureRules(sqlite3* handle, const std::string& sql, const std::string& prefix) {
+  const int attachedBefore = sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_set_authorizer(handle, ProcedureAuthorizer, nullptr);
+  struct Restore {
+    sqlite3* handle;
+    int attached;
+    ~Restore() {
+      sqlite3_set_authorizer(handle, nullptr, nullptr);
+      sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, attached);
+    }
+  } restore{handle, attachedBefore};
+  const char* next = sql.c_str();
+  while (next != nullptr && *next != '\0') {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(handle, next, -1, &statement, &tail);
+    if (rc == SQLITE_OK && statement != nullptr && RefusedOutright(sqlite3_sql(statement))) {
+      sqlite3_finalize(statement);
+      throw DatabaseError(prefix + "the statement \"" + Trim(std::string_view(next, static_cast<size_t>(tail - next))) +
+                          "\" is not allowed in a stored procedure.");
+    }
+    if (rc == SQLITE_OK && statement != nullptr) {
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      }
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+      DatabaseError error = ErrorOf(handle, rc, prefix);
+      sqlite3_finalize(statement);
+      throw error;
+    }
+    sqlite3_finalize(statement);
+    next = tail;
+  }
+}
+
+}  // namespace
+
+bool Database::HasStoredProcedure(std::string_view name) const {
+  if (!TableExists(kProceduresTable)) return false;
+  return !Query("SELECT 1 FROM " + QuoteIdentifier(kProceduresTable) + " WHERE name = ? COLLATE NOCASE",
+                {Value(std::string(name))})
+              .rows.empty();
+}
+
 bool Database::RunStoredProcedure(std::string_view name) {
   if (!TableExists(kProceduresTable)) return false;
   const QueryResult found = Query("SELECT sql FROM " + QuoteIdentifier(kProceduresTable) + " WHERE name = ? COLLATE NOCASE",
                                   {Value(std::string(name))});
   if (found.rows.empty()) return false;
+  const std::string prefix = "The procedure " + std::string(name) + " in " + file_.filename().string() + " failed: ";
   Transaction transaction(*this);
-  for (const Row& row : found.rows) {
-    const std::string sql = row[0].ToText();
-    char* error = nullptr;
-    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string why = error ? error : "unknown error";
-      sqlite3_free(error);
-      throw DatabaseError("The procedure " + std::string(name) + " in " + file_.filename().string() + " failed: " + why);
-    }
-  }
+  for (const Row& row : found.rows) RunUnderProcedureRules(handle_, row[0].ToText(), prefix);
   transaction.Commit();
   return true;
 }
 
 void Database::Begin() {
+  if (transactionDepth_ == 0) ownsTransaction_ = sqlite3_get_autocommit(handle_) != 0;
   Execute("SAVEPOINT forecast_" + std::to_string(++transactionDepth_));
 }
 
@@ -298,6 +412,13 @@ void Database::Commit() {
 
 void Database::Rollback() {
   if (transactionDepth_ == 0) return;
+  // The outermost level ends the transaction without a commit, so a file
+  // whose changes were all taken back stays byte for byte as it was.
+  if (transactionDepth_ == 1 && ownsTransaction_) {
+    --transactionDepth_;
+    Execute("ROLLBACK");
+    return;
+  }
   const std::string name = "forecast_" + std::to_string(transactionDepth_--);
   Execute("ROLLBACK TO " + name);
   Execute("RELEASE " + name);

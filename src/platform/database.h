@@ -14,11 +14,23 @@ struct sqlite3;
 
 namespace forecast::platform {
 
+// What lies behind a database failure, where the engine can tell.
+enum class DatabaseFault { Other, InUse, DiskFull, ReadOnly, NotADatabase };
+
 // Every failure of the database layer; the message names the file or table.
 class DatabaseError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DatabaseError(const std::string& message, DatabaseFault fault = DatabaseFault::Other)
+      : std::runtime_error(message), fault_(fault) {}
+  DatabaseFault Fault() const { return fault_; }
+
+ private:
+  DatabaseFault fault_;
 };
+
+// The real cause in words, to follow a message of the suite's own ("" for Other),
+// for example "The database is in use by another program."
+std::string DescribeFault(DatabaseFault fault);
 
 // One cell: empty, whole number, real number or text.
 class Value {
@@ -156,7 +168,11 @@ class Database {
 
   // Stored procedures: SQL texts kept in the database itself under a name.
   // Runs the one named in a transaction; false when the database holds none.
+  // The SQL came with the region, so it may only read and change the tables of
+  // this database: attaching files, extensions, pragmas, triggers, views and
+  // transaction control are refused.
   bool RunStoredProcedure(std::string_view name);
+  bool HasStoredProcedure(std::string_view name) const;
   static constexpr const char* kProceduresTable = "stored_procedures";
 
   // Transactions nest: only the outermost commits.
@@ -174,6 +190,7 @@ class Database {
   std::filesystem::path file_;
   sqlite3* handle_ = nullptr;
   int transactionDepth_ = 0;
+  bool ownsTransaction_ = false;  // the outermost level began the engine's transaction
 };
 
 // Begins a transaction that rolls back unless committed.

@@ -9,10 +9,25 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdlib>
+#include <string_view>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace forecast::platform {
+
+ProgramSource ProgramSourceFromEnvironment() {
+  const char* value = std::getenv(kRegionProgramsVariable);
+  return value != nullptr && std::string_view(value) == "1" ? ProgramSource::RegionFirst : ProgramSource::Installed;
+}
+
+std::vector<std::filesystem::path> ModelSearchFolders(ProgramSource source, const std::filesystem::path& workingFolder,
+                                                      const std::filesystem::path& appFolder,
+                                                      const std::filesystem::path& installedFolder) {
+  if (source == ProgramSource::Installed) return {installedFolder};
+  return {workingFolder, appFolder, installedFolder};
+}
 
 std::vector<std::string> ModelCommandLine(const std::string& commandPrefix, const std::string& program,
                                           const std::vector<std::filesystem::path>& searchFolders) {
@@ -40,14 +55,21 @@ std::filesystem::path ExecutableFolder() {
 ProgramRun QtProcessRunner::RunAndWait(const std::filesystem::path& workingFolder, const std::string& program,
                                        WindowStyle /*style*/) {
   const char* prefix = std::getenv("COMMAND.com");
-  const std::vector<std::string> words =
-      ModelCommandLine(prefix ? prefix : "", program, {workingFolder, appFolder_, ExecutableFolder()});
+  const std::vector<std::string> words = ModelCommandLine(
+      prefix ? prefix : "", program, ModelSearchFolders(source_, workingFolder, appFolder_, ExecutableFolder()));
   QStringList arguments;
   for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
 
   QProcess process;
   process.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
+  // The kernel ends the program when this process dies, even by kill -9.
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have died between the fork and the call above.
+    if (::getppid() != parent) ::_exit(1);
+  });
   QCoreApplication::processEvents();
   process.start(QString::fromStdString(words.front()), arguments);
   ProgramRun run;

@@ -21,7 +21,8 @@ class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // Runs a model program in its working folder and waits for its end while the
-  // window system keeps being served.
+  // window system keeps being served. The program ends when this process ends,
+  // so a rerun never races a program left running.
   virtual ProgramRun RunAndWait(const std::filesystem::path& workingFolder, const std::string& program,
                                 WindowStyle style) = 0;
   // Starts a sibling program of the suite from the application folder with the
@@ -35,9 +36,26 @@ class ProcessRunner {
 // The token the suite's programs hand each other.
 inline constexpr const char* kLaunchToken = "SESSION=5818027593051748";
 
+// Where model programs are looked for. A region may come from someone else, so
+// by default only the programs installed with forecast run; a region's own
+// programs run only when the user asks for them.
+enum class ProgramSource {
+  Installed,    // beside this executable only
+  RegionFirst,  // the working folder, then the application folder, then installed
+};
+// RegionFirst when the environment variable FORECAST_REGION_PROGRAMS is "1",
+// otherwise Installed.
+ProgramSource ProgramSourceFromEnvironment();
+inline constexpr const char* kRegionProgramsVariable = "FORECAST_REGION_PROGRAMS";
+
+// The folders searched, in order.
+std::vector<std::filesystem::path> ModelSearchFolders(ProgramSource source, const std::filesystem::path& workingFolder,
+                                                      const std::filesystem::path& appFolder,
+                                                      const std::filesystem::path& installedFolder);
+
 // The words of a model program's command line: the value of the environment
-// variable named "COMMAND.com" split into words, then the program found in the
-// working folder, the application folder or beside this executable.
+// variable named "COMMAND.com" split into words, then the program found first
+// in the search folders.
 std::vector<std::string> ModelCommandLine(const std::string& commandPrefix, const std::string& program,
                                           const std::vector<std::filesystem::path>& searchFolders);
 
@@ -47,7 +65,8 @@ std::filesystem::path ExecutableFolder();
 // The real runner, on Qt's process class.
 class QtProcessRunner : public ProcessRunner {
  public:
-  explicit QtProcessRunner(std::filesystem::path appFolder) : appFolder_(std::move(appFolder)) {}
+  explicit QtProcessRunner(std::filesystem::path appFolder, ProgramSource source = ProgramSourceFromEnvironment())
+      : appFolder_(std::move(appFolder)), source_(source) {}
   ProgramRun RunAndWait(const std::filesystem::path& workingFolder, const std::string& program,
                         WindowStyle style) override;
   bool StartSibling(const std::filesystem::path& appFolder, const std::string& program) override;
@@ -55,6 +74,7 @@ class QtProcessRunner : public ProcessRunner {
 
  private:
   std::filesystem::path appFolder_;
+  ProgramSource source_;
 };
 
 }  // namespace forecast::platform

@@ -81,4 +81,12 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
   return WriteFileAtomically(target, bytes);
 }
 
+bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes) {
+  std::error_code ec;
+  std::filesystem::path folder = file.parent_path();
+  while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder != folder.parent_path()) folder = folder.parent_path();
+  const std::filesystem::space_info space = std::filesystem::space(folder.empty() ? "." : folder, ec);
+  return !ec && space.available < bytes;
+}
+
 }  // namespace forecast::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,5 +23,8 @@ bool IsUsableFile(const std::filesystem::path& file);
 bool RemoveFileIfExists(const std::filesystem::path& file);
 // Copies through a temporary file, replacing an existing target.
 bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
+// After a failed write: true when the disk of the file's folder has less room
+// than the bytes the write needed, so the message can say so.
+bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);
 
 }  // namespace forecast::platform

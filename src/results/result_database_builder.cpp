@@ -52,7 +52,8 @@ std::vector<std::string> ParseCategoriesLine(const std::string& line, int count,
 std::optional<std::vector<std::string>> ReadCategoryNames(const std::filesystem::path& appFolder, const std::string& kind,
                                                           platform::MessageSink& messages) {
   const std::filesystem::path file = inputs::RegionFile(appFolder, inputs::kSettingsFile);
-  if (!std::filesystem::exists(file)) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) {
     messages.Show(file.string() + " does not exist.", "");
     return std::nullopt;
   }

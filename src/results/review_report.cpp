@@ -115,7 +115,11 @@ const std::array<std::string, 2>& RatioRowLabels() {
   return labels;
 }
 
-bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page) {
+std::string RunNotCompletedText(const std::string& cause) {
+  return cause.empty() ? std::string(kRunNotCompletedMessage) : std::string(kRunNotCompletedMessage) + "\n\n" + cause;
+}
+
+bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause) {
   *page = CategoryChangePage{};
   page->periodCaption = PeriodCaption(session);
   const auto& settings = session.regionSettings;
@@ -170,6 +174,9 @@ bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page) 
       const float change = (households.categories[k] - base) / base * 100.0f;
       page->households[k] = Box(GeneralText(RoundHalfEven(static_cast<double>(change), 3)));
     }
+  } catch (const platform::DatabaseError& e) {
+    if (cause) *cause = platform::DescribeFault(e.Fault());
+    return false;
   } catch (const std::exception&) {
     return false;
   }

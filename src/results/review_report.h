@@ -50,8 +50,11 @@ inline constexpr const char* kRunNotCompletedMessage =
 // Reads the result tables of the review run for the current period, leaves
 // the regional sums in the session's review totals and computes page 1.
 // False when the run's database, a table, a field or enough zone rows are
-// missing.
-bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page);
+// missing. When the database exists but cannot be read (another program holds
+// it, the disk failed), the cause in words goes to cause.
+bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause = nullptr);
+// The not-completed message, followed by the real cause when there is one.
+std::string RunNotCompletedText(const std::string& cause);
 // Pages 2 and 3 compute from the review totals and the base-year totals only.
 TotalsChangePage ComputeTotalsChangePage(const SessionState& session);
 RatiosPage ComputeRatiosPage(const SessionState& session);

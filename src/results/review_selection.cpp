@@ -36,8 +36,9 @@ bool ChooseReview(SessionState& session, int runPosition, int periodPosition, pl
   session.currentPeriodIndex = periodPosition + 1;
   session.reviewRunIndex = runPosition;
   const bool known = runPosition >= 1 && runPosition <= session.runTypeCount && runPosition <= kMaxRuns;
-  if (known && std::filesystem::exists(ResultDatabasePath(session.appFolder,
-                                                          session.runTypeCodes[static_cast<size_t>(runPosition)]))) {
+  std::error_code ec;  // a name the file system refuses (too long, say) is a run not completed
+  if (known && std::filesystem::exists(
+                   ResultDatabasePath(session.appFolder, session.runTypeCodes[static_cast<size_t>(runPosition)]), ec)) {
     return true;
   }
   messages.Show(kRunNotCompletedMessage, "VORAN");

@@ -20,16 +20,23 @@ bool Exists(const std::filesystem::path& file) {
   return std::filesystem::exists(file, ec);
 }
 
+// A copy that failed: for want of room on the disk, or a file not found.
+FileCheckOutcome CopyFailure(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(source, ec);
+  return !ec && platform::DiskTooFullFor(target, size) ? FileCheckOutcome::DiskFull : FileCheckOutcome::NotFound;
+}
+
 // Copies a file present on disk to its working name and to one copy per period.
 FileCheckOutcome CopyToPeriods(const SessionState& session, const std::filesystem::path& source,
                                const inputs::ModelFile& working, const inputs::PerPeriodFile& perPeriod) {
   if (!Exists(source)) return FileCheckOutcome::Done;
   if (!platform::IsUsableFile(source)) return FileCheckOutcome::ReadError;
   const std::filesystem::path& app = session.appFolder;
-  if (!platform::CopyFileReplacing(source, FilePath(app, working))) return FileCheckOutcome::NotFound;
+  if (!platform::CopyFileReplacing(source, FilePath(app, working))) return CopyFailure(source, FilePath(app, working));
   for (int p = 1; p <= session.PeriodCount(session.currentRunIndex); ++p) {
     const auto target = PerPeriodPath(app, perPeriod, session.ForecastYear(session.currentRunIndex, p), session.CurrentRunCode());
-    if (!platform::CopyFileReplacing(source, target)) return FileCheckOutcome::NotFound;
+    if (!platform::CopyFileReplacing(source, target)) return CopyFailure(source, target);
   }
   return FileCheckOutcome::Done;
 }
@@ -40,9 +47,8 @@ FileCheckOutcome CopyCalibrationFiles(const SessionState& session, const inputs:
     const auto source = inputs::PerCategoryPath(session.appFolder, from, k);
     if (!Exists(source)) continue;
     if (!platform::IsUsableFile(source)) return FileCheckOutcome::ReadError;
-    if (!platform::CopyFileReplacing(source, inputs::PerCategoryPath(session.appFolder, to, k))) {
-      return FileCheckOutcome::NotFound;
-    }
+    const auto target = inputs::PerCategoryPath(session.appFolder, to, k);
+    if (!platform::CopyFileReplacing(source, target)) return CopyFailure(source, target);
   }
   return FileCheckOutcome::Done;
 }
@@ -69,7 +75,7 @@ FileCheckOutcome CopyPeriodImpedances(const SessionState& session) {
       source = FilePath(app, files::kImpedance);
     }
     const auto target = PerPeriodPath(app, files::kPeriodWorkingImpedance, year, run);
-    if (!platform::CopyFileReplacing(source, target)) return FileCheckOutcome::NotFound;
+    if (!platform::CopyFileReplacing(source, target)) return CopyFailure(source, target);
   }
   return FileCheckOutcome::Done;
 }
@@ -145,6 +151,9 @@ FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& ser
     case FileCheckOutcome::Done: return outcome;
     case FileCheckOutcome::ReadError: app.messages.Show(kReadErrorMessage, "Troubleshoot"); break;
     case FileCheckOutcome::NotFound: app.messages.Show(kNotFoundMessage, "Troubleshoot"); break;
+    case FileCheckOutcome::DiskFull:
+      app.messages.Show(std::string(kNotFoundMessage) + "\n\n" + kDiskFullCause, "Troubleshoot");
+      break;
     case FileCheckOutcome::SystemFailure: app.messages.Show(kSystemFailureMessage, "Troubleshoot"); break;
   }
   return outcome;

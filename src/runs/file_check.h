@@ -11,6 +11,7 @@ enum class FileCheckOutcome {
   Done,
   ReadError,      // a file that must be read is empty
   NotFound,       // a file could not be found or copied
+  DiskFull,       // a copy failed for want of room on the disk
   SystemFailure,  // the attractiveness modification failed
 };
 
@@ -30,6 +31,7 @@ FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& ser
 
 inline constexpr const char* kReadErrorMessage = "Error! VORAN is unable to read your files for forecasting.";
 inline constexpr const char* kNotFoundMessage = "Error! VORAN was unable to find your files.";
+inline constexpr const char* kDiskFullCause = "The disk is full: free some space and press GO again.";
 inline constexpr const char* kSystemFailureMessage = "SYSTEM FAILURE. Please exit the VORAN System.";
 
 }  // namespace forecast::runs

@@ -13,10 +13,18 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace forecast::runs {
 namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 using platform::Database;
 using platform::Value;
@@ -111,6 +119,20 @@ TEST(BatchForecast, BadArgumentsAndFailuresHaveTheirExitCodes) {
   offYear.constraints = {{1, "Employee", 2012}};
   EXPECT_EQ(Batch(offYear, messages), kBatchBadArguments);
 
+  // No forecast periods: refused with a message, the baseline row untouched.
+  {
+    testing::DemoRegionFolder zero;
+    auto lines = zero.ReadLines("\\VORAN_SYS\\settings.txt");
+    lines[16] = "The number of forecast time periods: 0";
+    zero.WriteLines("\\VORAN_SYS\\settings.txt", lines);
+    messages.shown.clear();
+    EXPECT_EQ(Batch(BatchLine(zero.Path()), messages), kBatchFailed);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown.back().text.find("forecast time periods"), std::string::npos) << messages.shown.back().text;
+    auto db = platform::Database::Open(zero.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"));
+    EXPECT_EQ(db->Query("SELECT run_type_num_fcst_yrs FROM runtype WHERE run_type = 'BL'").rows[0][0].ToInteger(), 6);
+  }
+
   // Without the calibration data there is no base period to start the chain from.
   std::filesystem::remove(region.File("\\VORAN_SYS\\CALIB\\DATA\\DRMDAT.BIN"));
   messages.shown.clear();
@@ -143,6 +165,18 @@ TEST(ForecastProgram, BatchThenReportWithoutADisplay) {
   EXPECT_GT(std::filesystem::file_size(dir.Path() / "report.pdf"), 1000u);
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL"}, nullptr), 2);
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 1);
+
+  // A report only reads: the input database stays byte for byte as it was,
+  // though the baseline row no longer agrees with the settings.
+  const std::filesystem::path input = dir.Path() / "region" / "VORAN_SYS" / "BL_FORCST_IN.mdb";
+  platform::Database::Open(input)->Execute("UPDATE runtype SET run_type_num_fcst_yrs = 5 WHERE run_type = 'BL'");
+  const std::string before = ReadAll(input);
+  ASSERT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "2"}, nullptr), 0);
+  EXPECT_TRUE(ReadAll(input) == before);
+  // A run code too long for a file name is a run not completed, not an abort.
+  platform::Database::Open(input)->Execute("INSERT INTO runtype VALUES (2, ?, 'long', 6, 0)",
+                                           {platform::Value(std::string(241, 'L'))});
+  EXPECT_EQ(run({"report", "--project", folder, "--run", QString(241, 'L'), "--period", "1"}, nullptr), 1);
 }
 
 // A policy run made, listed and forecast from the command line, and a rerun of

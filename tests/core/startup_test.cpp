@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace forecast {
@@ -106,8 +108,28 @@ TEST_F(StartupTest, TheLastCurrentRunWinsAndNoneLeavesZero) {
   EXPECT_EQ(none.currentRunIndex, 0);
 }
 
+void SetSettingsLine(testing::DemoRegionFolder& r, size_t line, const std::string& text) {
+  auto lines = r.ReadLines("\\VORAN_SYS\\settings.txt");
+  lines[line - 1] = text;
+  r.WriteLines("\\VORAN_SYS\\settings.txt", lines);
+}
+
+void SetPrnField(testing::DemoRegionFolder& r, const char* file, size_t line, size_t field, const std::string& text) {
+  auto lines = r.ReadLines(file);
+  std::string& target = lines[line - 1];
+  target.resize(std::max(target.size(), field * 10), ' ');
+  target.replace((field - 1) * 10, 10, std::string(10 - text.size(), ' ') + text);
+  r.WriteLines(file, lines);
+}
+
+void AddRun(testing::DemoRegionFolder& r, const std::string& code) {
+  Database::Open(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))
+      ->Execute("INSERT INTO runtype VALUES (2, ?, 'odd', 6, 0)", {Value(code)});
+}
+
 // Each broken region stops start-up with one message naming what is wrong,
-// and leaves the parameter database as it was.
+// and leaves both databases exactly as they were: the checks come before the
+// first write, and the writes share one transaction with the loads.
 TEST_F(StartupTest, ABrokenRegionGivesOneClearMessage) {
   const struct {
     const char* what;
@@ -145,17 +167,83 @@ TEST_F(StartupTest, ABrokenRegionGivesOneClearMessage) {
          std::ofstream(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"), std::ios::trunc) << "garbage garbage garbage garbage";
        },
        "BL_FORCST_IN.mdb"},
+      {"absurd zone count", [](auto& r) { SetSettingsLine(r, 3, "The Number of Zones: 5e7"); }, "The Number of Zones"},
+      {"no zones", [](auto& r) { SetSettingsLine(r, 3, "The Number of Zones: 0"); }, "The Number of Zones"},
+      {"500 zones", [](auto& r) { SetSettingsLine(r, 3, "The Number of Zones: 500"); }, "1 to 499"},
+      {"zone count not a number", [](auto& r) { SetSettingsLine(r, 3, "The Number of Zones: twelve"); }, "twelve"},
+      {"zone count disagrees with the print files",
+       [](auto& r) { SetSettingsLine(r, 3, "The Number of Zones: 11"); }, "GIS_emp.prn has 12 zone lines"},
+      {"print file one zone short",
+       [](auto& r) {
+         auto lines = r.ReadLines("\\VORAN_SYS\\GIS_lu.prn");
+         lines.pop_back();
+         r.WriteLines("\\VORAN_SYS\\GIS_lu.prn", lines);
+       },
+       "GIS_lu.prn has 11 zone lines"},
+      {"zero periods", [](auto& r) { SetSettingsLine(r, 17, "The number of forecast time periods: 0"); },
+       "forecast time periods"},
+      {"eleven periods", [](auto& r) { SetSettingsLine(r, 17, "The number of forecast time periods: 11"); },
+       "1 to 10"},
+      {"print value beyond float range",
+       [](auto& r) { SetPrnField(r, "\\VORAN_SYS\\GIS_hh.prn", 4, 3, "1e39"); }, "GIS_hh.prn, line 4, field 3"},
+      {"print value overflowing a double",
+       [](auto& r) { SetPrnField(r, "\\VORAN_SYS\\GIS_emp.prn", 2, 2, "9e999"); }, "GIS_emp.prn, line 2, field 2"},
+      {"run code with a slash", [](auto& r) { AddRun(r, "a/b"); }, "ID = 2"},
+      {"run code with a backslash", [](auto& r) { AddRun(r, "a\\b"); }, "ID = 2"},
+      {"run code climbing", [](auto& r) { AddRun(r, ".."); }, "ID = 2"},
+      {"transfer procedure missing",
+       [](auto& r) {
+         Database::Open(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))->Execute("DELETE FROM stored_procedures");
+       },
+       "\"transfer\""},
+      {"transfer procedure reaching outside",
+       [](auto& r) {
+         Database::Open(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))
+             ->Execute("UPDATE stored_procedures SET sql = ?",
+                       {Value("ATTACH DATABASE '" + r.File("\\evil.db").string() + "' AS e")});
+       },
+       "transfer"},
+      {"a row missing after the writes",
+       [](auto& r) { Database::Open(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))->Execute("DELETE FROM RES_ATRMOD"); },
+       "RES_ATRMOD"},
   };
   for (const auto& c : cases) {
     testing::DemoRegionFolder broken;
     c.breakIt(broken);
+    // The baseline row disagrees with the settings, so a start-up that got as
+    // far as writing would change it.
+    if (std::string(c.what) != "database is junk") {
+      Database::Open(broken.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))
+          ->Execute("UPDATE runtype SET run_type_num_fcst_yrs = 3 WHERE run_type = 'BL'");
+    }
     const std::string parmBefore = Bytes(broken.File("\\VORAN_SYS\\parmfiles.mdb"));
+    const std::string inputBefore = Bytes(broken.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"));
     SessionState state;
     const StartupResult result = RunStartup(state, broken.Path());
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_NE(result.error.find(c.mentioned), std::string::npos) << c.what << ": " << result.error;
-    EXPECT_EQ(Bytes(broken.File("\\VORAN_SYS\\parmfiles.mdb")), parmBefore) << c.what;
+    EXPECT_TRUE(Bytes(broken.File("\\VORAN_SYS\\parmfiles.mdb")) == parmBefore) << c.what;
+    EXPECT_TRUE(Bytes(broken.File("\\VORAN_SYS\\BL_FORCST_IN.mdb")) == inputBefore) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(broken.File("\\evil.db"))) << c.what;
   }
+}
+
+// Reading and reporting need no writes: the read-only start-up loads the same
+// session and leaves the input database byte for byte as it was.
+TEST_F(StartupTest, AReadOnlyStartUpWritesNothing) {
+  {
+    auto db = Input();
+    db->Execute("UPDATE runtype SET run_type_num_fcst_yrs = 3 WHERE run_type = 'BL'");
+    db->Execute("DROP TABLE IF EXISTS Projections_BL");
+    db->Execute("DELETE FROM stored_procedures");
+  }
+  const std::string before = Bytes(region.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"));
+  const StartupResult result = RunStartup(session, region.Path(), {.readOnly = true});
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(Bytes(region.File("\\VORAN_SYS\\BL_FORCST_IN.mdb")) == before);
+  EXPECT_EQ(session.runTypePeriodCounts[1], 6);
+  EXPECT_EQ(session.ForecastYear(1, 6), 2030);
+  EXPECT_GT(session.baseHouseholdTotals.total, 0);
 }
 
 }  // namespace

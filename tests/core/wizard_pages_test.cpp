@@ -1,5 +1,6 @@
 #include "core/handoff_files.h"
 #include "core/pages/end_pages.h"
+#include "core/pages/guarded_application.h"
 #include "core/pages/wizard_window.h"
 #include "support/fakes.h"
 #include "support/region_fixture.h"
@@ -9,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace forecast::pages {
 namespace {
@@ -93,6 +96,34 @@ TEST_F(WizardTest, EveryPageSwitchIsLogged) {
   qInstallMessageHandler(previous);
   QLoggingCategory::setFilterRules("forecast.pages=false");
   EXPECT_EQ(logged, (QStringList{"page: p7_1", "page: P7_e"}));
+}
+
+// A handler that throws: the event loop would end the program; the guard
+// reports it and lets the program go on.
+class ThrowingObject : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("the handler failed");
+    return QObject::event(e);
+  }
+};
+
+TEST(EventGuard, AnExceptionFromAHandlerIsReportedAndGoesNoFurther) {
+  ThrowingObject target;
+  EventGuard guard;
+  std::vector<std::string> reported;
+  guard.SetReporter([&](const std::string& text) {
+    reported.push_back(text);
+    throw std::runtime_error("the report failed too");
+  });
+  QEvent user(QEvent::User);
+  bool handled = true;
+  EXPECT_NO_THROW(handled = guard.Deliver([&] { return QCoreApplication::instance()->notify(&target, &user); }));
+  EXPECT_FALSE(handled);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("the handler failed"), std::string::npos);
+  EXPECT_TRUE(guard.Deliver([] { return true; }));
+  EXPECT_EQ(reported.size(), 1u);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST(EmpalCardTest, RefusesBrokenCardsNamingTheLine) {
       {"unknown category", [](auto& l) { l[12] = "      3    3        50"; }, "names category 3; the categories are 1 to 2"},
       {"negative value", [](auto& l) { l[12] = "      3    2       -50"; }, "has a negative value"},
       {"too many categories", [](auto& l) { l[0].replace(5, 5, "    9"); }, "employment categories must be 1 to 8"},
+      {"absurd zone count", [](auto& l) { l[0].replace(0, 5, "99999"); }, "the zone count must be 1 to 20000, not 99999"},
       {"card cut short", [](auto& l) { l.resize(5); }, "ends after line 5, before the years line"},
   };
   for (const BrokenCard& c : cases) {
@@ -297,6 +298,15 @@ TEST(AtrmodCardTest, ReadsTheSettingsLine) {
   EXPECT_DOUBLE_EQ(card.attenuation, 0.5);
   EXPECT_EQ(card.inputFiles, (std::array<int, 8>{1, 0, 1, 1, 0, 0, 0, 0}));
   EXPECT_THROW(ParseAtrmodCard({"  12   1   2   4"}, "ATRMOD.CRD"), ModelInputError);
+  // A zone count no region has is refused before anything is sized by it.
+  for (const char* zones : {" 5e7", "1e20", "   0"}) {
+    try {
+      ParseAtrmodCard({std::string(zones) + "   1   1   4   1   2    0.5   1   0   1   1   0   0   0    0"}, "ATRMOD.CRD");
+      ADD_FAILURE() << zones << ": accepted";
+    } catch (const ModelInputError& e) {
+      EXPECT_NE(std::string(e.what()).find("the zone count"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

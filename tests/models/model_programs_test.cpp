@@ -8,6 +8,7 @@
 #include "models/household_table.h"
 #include "models/impedance_statistics.h"
 #include "models/impedance_text.h"
+#include "models/k_factor_table.h"
 #include "models/model_files.h"
 #include "models/residual_file.h"
 #include "program_runner.h"
@@ -50,6 +51,46 @@ TEST(ModelProgramsTest, BadInputFailsWithAMessageAndLeavesNoOutput) {
       {"ATRMODT.EXE", [](const fs::path&) {}, "ATRMODT: ATRMOD.CRD is missing in", {"ATRMOD.OUT"}},
       {"ATRMODT.EXE", [](const fs::path& f) { WriteOutputLines(f / "ATRMOD.CRD", testing::AtrmodCardLines(4, 1, 0, 2, 0.5, {1, 1})); },
        "ATRMODT: The residual file emprese1.bin of category 1 is missing", {"ATRMOD.OUT", "EKFAC.BIN"}},
+      // Finite but absurd inputs are named rather than turned into inf or NaN.
+      {"EMPALT.EXE",
+       [](const fs::path& f) {
+         EmploymentTable table = ReadEmploymentTable(f, "DRMEMP.BIN");
+         table.jobs[1] = 2.2e303;
+         WriteEmploymentTable(f / "DRMEMP.BIN", table);
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, table.ZoneCount(), table.categoryCount));
+       },
+       "EMPALT: DRMEMP.BIN holds 2.2e+303 (zone", {"EMPFCST.BIN", "EMPAL.OUT"}},
+      {"EMPALT.EXE",
+       [](const fs::path& f) {
+         EmploymentTable table = ReadEmploymentTable(f, "DRMEMP.BIN");
+         table.jobs[0] = 1e308;
+         WriteEmploymentTable(f / "DRMEMP.BIN", table);
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, table.ZoneCount(), table.categoryCount));
+       },
+       "EMPALT: DRMEMP.BIN holds 1e+308", {"EMPFCST.BIN", "EMPAL.OUT"}},
+      {"DRAMT.EXE",
+       [](const fs::path& f) {
+         fs::copy_file(f / "DRMEMP.BIN", f / "EMPFCST.BIN");
+         HouseholdTable table = ReadHouseholdTable(f, "DRMDAT.BIN");
+         table.zones[0].households[0] = 9.5e302;
+         WriteHouseholdTable(f / "DRMDAT.BIN", table);
+       },
+       "DRAMT: DRMDAT.BIN holds 9.5e+302 (zone", {"DRMFCST.BIN", "DRAM.OUT"}},
+      {"DRAMT.EXE",
+       [](const fs::path& f) {
+         fs::copy_file(f / "DRMEMP.BIN", f / "EMPFCST.BIN");
+         std::vector<std::string> lines = ReadInputLines(f, "DRAM.CRD");
+         // Alpha of the first household category: the first line that starts
+         // with a number of four decimals in 15 columns.
+         for (std::string& line : lines) {
+           if (line.size() > 15 && line.compare(0, 11, "         0.") == 0) {
+             line.replace(0, 15, "          1e308");
+             break;
+           }
+         }
+         WriteOutputLines(f / "DRAM.CRD", lines);
+       },
+       "DRAMT: DRAM.CRD holds 1e+308 (line", {"DRMFCST.BIN", "DRAM.OUT"}},
       {"IMPD.exe", [](const fs::path&) {}, "IMPD: IMPD.TXT is missing in", {"IMPD.BIN", "impsetout.txt"}},
       {"IMPD.exe", [](const fs::path& f) { WriteOutputLines(f / "IMPD.TXT", {"         1      4.40", "         2      4.40"}); },
        "IMPD: IMPD.TXT holds 2 impedances", {"IMPD.BIN", "impsetout.txt"}},

@@ -27,5 +27,22 @@ TEST(ResolveAppPath, NewComponentsKeepTheSpellingAskedFor) {
   EXPECT_EQ(ResolveAppPath(dir.Path(), "\\NEW\\File.txt"), dir.Path() / "NEW" / "File.txt");
 }
 
+TEST(ResolveAppPath, NothingClimbsAboveTheApplicationFolder) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "VORAN_SYS" / "forecasting");
+  const struct {
+    const char* relative;
+    std::filesystem::path expected;  // empty: refused
+  } cases[] = {
+      {"\\VORAN_SYS\\forecasting\\..\\settings.txt", dir.Path() / "VORAN_SYS" / "settings.txt"},
+      {"\\VORAN_SYS\\..\\GIS\\x.csv", dir.Path() / "GIS" / "x.csv"},
+      {"\\..\\outside.txt", {}},
+      {"\\VORAN_SYS\\..\\..\\outside.txt", {}},
+      {"\\VORAN_SYS\\forecasting\\EMPAL10../../../../../x.CRD", {}},
+      {"/VORAN_SYS/../../etc/passwd", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveAppPath(dir.Path(), c.relative), c.expected) << c.relative;
+}
+
 }  // namespace
 }  // namespace forecast::platform

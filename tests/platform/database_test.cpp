@@ -101,6 +101,62 @@ TEST_F(DatabaseTest, StoredProcedureRunsInATransactionWhenPresent) {
   EXPECT_EQ(db->ReadTable("runtype").rows[1][1].ToText(), "bl");
 }
 
+// The procedure text comes with the region; it may change its own tables but
+// reach no file, extension or later statement beyond them.
+TEST_F(DatabaseTest, AStoredProcedureReachesNothingBeyondItsOwnTables) {
+  db->Execute("CREATE TABLE stored_procedures (name TEXT, sql TEXT)");
+  const std::filesystem::path outside = dir.Path() / "outside.db";
+  const std::string hostile[] = {
+      "ATTACH DATABASE '" + outside.string() + "' AS o; CREATE TABLE o.t (x);",
+      "VACUUM INTO '" + outside.string() + "'",
+      "SELECT load_extension('/nonexistent/lib.so')",
+      "PRAGMA journal_mode = OFF",
+      "PRAGMA writable_schema = ON",
+      "CREATE TRIGGER later AFTER UPDATE ON runtype BEGIN DELETE FROM runtype; END",
+      "CREATE TEMP TABLE scratch (x)",
+      "CREATE VIEW v AS SELECT 1",
+      "COMMIT",
+      "UPDATE runtype SET run_type = 'changed'; RELEASE forecast_1",
+  };
+  for (const std::string& sql : hostile) {
+    db->Execute("DELETE FROM stored_procedures");
+    db->Execute("INSERT INTO stored_procedures VALUES ('transfer', ?)", {Value(sql)});
+    EXPECT_THROW(db->RunStoredProcedure("transfer"), DatabaseError) << sql;
+    EXPECT_FALSE(std::filesystem::exists(outside)) << sql;
+    EXPECT_FALSE(db->TableExists("v")) << sql;
+    EXPECT_EQ(db->ReadTable("runtype").rows[1][1].ToText(), "BL") << sql;
+  }
+  // Its own tables it may read, change, make and drop.
+  db->Execute("UPDATE stored_procedures SET sql = ?",
+              {Value("CREATE TABLE copy AS SELECT * FROM runtype; UPDATE runtype SET run_type = lower(run_type) "
+                     "WHERE ID IN (SELECT ID FROM copy); DROP TABLE copy;")});
+  EXPECT_TRUE(db->RunStoredProcedure("transfer"));
+  EXPECT_EQ(db->ReadTable("runtype").rows[1][1].ToText(), "bl");
+  // The rules end with the procedure.
+  db->Execute("CREATE TEMP TABLE mine (x)");
+}
+
+// Another program holding the file: the message names that, not a broken file.
+TEST_F(DatabaseTest, ALockedDatabaseSaysItIsInUse) {
+  db->Execute("BEGIN EXCLUSIVE");
+  db->Execute("UPDATE runtype SET run_type = run_type");
+  try {
+    Database::Open(dir.Path() / "test.mdb");
+    FAIL() << "opened a locked database";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.Fault(), DatabaseFault::InUse);
+    EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
+  }
+  db->Execute("ROLLBACK");
+}
+
+TEST(DatabaseFaults, EachCauseHasItsOwnWords) {
+  EXPECT_EQ(DescribeFault(DatabaseFault::Other), "");
+  EXPECT_NE(DescribeFault(DatabaseFault::InUse).find("in use by another program"), std::string::npos);
+  EXPECT_NE(DescribeFault(DatabaseFault::DiskFull).find("disk is full"), std::string::npos);
+}
+
 TEST_F(DatabaseTest, ValuesAreBoundNeverPasted) {
   const QueryResult found = db->Query("SELECT ID FROM runtype WHERE run_type = ?", {Value("X'Y")});
   ASSERT_EQ(found.rows.size(), 1u);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace forecast::platform {
 namespace {
@@ -19,6 +23,34 @@ TEST(ModelCommandLine, PrefixWordsThenTheProgramFoundFirstInTheWorkingFolder) {
             (std::vector<std::string>{"nice", "-n", "5", (work.Path() / "empalt.exe").string()}));
   // Not found anywhere: the bare name, so that the start fails.
   EXPECT_EQ(ModelCommandLine("", "DRAMT.EXE", {work.Path()}), std::vector<std::string>{"DRAMT.EXE"});
+}
+
+// A region received from someone else may carry programs; only the installed
+// ones run unless the user asks for the region's.
+TEST(ModelSearchFolders, InstalledProgramsUnlessTheRegionsAreAskedFor) {
+  const std::filesystem::path work = "/r/VORAN_SYS/forecasting", app = "/r", installed = "/opt/forecast/bin";
+  EXPECT_EQ(ModelSearchFolders(ProgramSource::Installed, work, app, installed),
+            std::vector<std::filesystem::path>{installed});
+  EXPECT_EQ(ModelSearchFolders(ProgramSource::RegionFirst, work, app, installed),
+            (std::vector<std::filesystem::path>{work, app, installed}));
+
+  const char* before = std::getenv(kRegionProgramsVariable);
+  const std::string saved = before ? before : "";
+  for (const auto& [value, expected] : {std::pair{"1", ProgramSource::RegionFirst}, std::pair{"0", ProgramSource::Installed},
+                                        std::pair{"", ProgramSource::Installed}, std::pair{"yes", ProgramSource::Installed}}) {
+    ::setenv(kRegionProgramsVariable, value, 1);
+    EXPECT_EQ(ProgramSourceFromEnvironment(), expected) << value;
+  }
+  ::unsetenv(kRegionProgramsVariable);
+  EXPECT_EQ(ProgramSourceFromEnvironment(), ProgramSource::Installed);
+  if (before) ::setenv(kRegionProgramsVariable, saved.c_str(), 1);
+
+  // With the default, a program lying in the region is not found there.
+  testing::TempDir region;
+  std::ofstream(region.Path() / "STEP.EXE") << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(region.Path() / "STEP.EXE", std::filesystem::perms::owner_all);
+  QtProcessRunner runner(region.Path(), ProgramSource::Installed);
+  EXPECT_FALSE(runner.RunAndWait(region.Path(), "STEP.EXE", WindowStyle::Hidden).started);
 }
 
 TEST(QtProcessRunner, AMissingSiblingIsAFailedStart) {
@@ -42,7 +74,7 @@ TEST(QtProcessRunner, RunsAProgramInItsWorkingFolderAndReportsItsExitCode) {
   const auto script = work.Path() / "STEP.EXE";
   std::ofstream(script) << "#!/bin/sh\npwd > where.txt\nexit 3\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  QtProcessRunner runner(work.Path());
+  QtProcessRunner runner(work.Path(), ProgramSource::RegionFirst);
   const ProgramRun run = runner.RunAndWait(work.Path(), "STEP.EXE", WindowStyle::NormalNoFocus);
   EXPECT_TRUE(run.started);
   EXPECT_EQ(run.exitCode, 3);
@@ -52,6 +84,45 @@ TEST(QtProcessRunner, RunsAProgramInItsWorkingFolderAndReportsItsExitCode) {
   EXPECT_EQ(std::filesystem::path(line), std::filesystem::canonical(work.Path()));
 
   EXPECT_FALSE(runner.RunAndWait(work.Path(), "NOSUCH.EXE", WindowStyle::Hidden).started);
+}
+
+bool ProcessGone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// kill -9 of forecast takes the model program it was running with it.
+TEST(QtProcessRunner, AProgramEndsWithItsParent) {
+  testing::TempDir work;
+  const auto script = work.Path() / "LONG.EXE";
+  std::ofstream(script) << "#!/bin/sh\necho $$ > pid.tmp\nmv pid.tmp pid.txt\nexec sleep 60\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    QtProcessRunner runner(work.Path(), ProgramSource::RegionFirst);
+    runner.RunAndWait(work.Path(), "LONG.EXE", WindowStyle::Hidden);
+    ::_exit(0);
+  }
+  pid_t program = 0;
+  for (int i = 0; i < 200 && program == 0; ++i) {
+    std::ifstream in(work.Path() / "pid.txt");
+    if (!(in >> program)) program = 0;
+    if (program == 0) ::usleep(50000);
+  }
+  ::kill(parent, SIGKILL);
+  ::waitpid(parent, nullptr, 0);
+  ASSERT_NE(program, 0) << "the program never started";
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    gone = ProcessGone(program);
+    if (!gone) ::usleep(50000);
+  }
+  EXPECT_TRUE(gone) << "the program outlived its parent";
+  if (!gone) ::kill(program, SIGKILL);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace forecast::platform {
@@ -48,6 +49,14 @@ TEST(TextFiles, AnEmptyFileCountsAsMissing) {
   EXPECT_TRUE(IsUsableFile(dir.Path() / "full.bin"));
   EXPECT_TRUE(CopyFileReplacing(dir.Path() / "full.bin", dir.Path() / "empty.bin"));
   EXPECT_TRUE(IsUsableFile(dir.Path() / "empty.bin"));
+}
+
+// A failed write is put down to a full disk only when the disk truly lacks the room.
+TEST(DiskTooFullFor, ComparesTheRoomLeftWithTheBytesNeeded) {
+  testing::TempDir dir;
+  const auto file = dir.Path() / "not yet" / "there.bin";
+  EXPECT_FALSE(DiskTooFullFor(file, 1));
+  EXPECT_TRUE(DiskTooFullFor(file, std::numeric_limits<std::uintmax_t>::max()));
 }
 
 }  // namespace

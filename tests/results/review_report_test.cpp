@@ -90,6 +90,24 @@ TEST_F(ReviewTest, TablesWithFewerRowsThanZonesFailThePage) {
   EXPECT_FALSE(ComputeCategoryChangePage(demo.session, &page));
 }
 
+// Another program holding the result database is named, not taken for a run
+// that was never completed.
+TEST_F(ReviewTest, ALockedResultDatabaseSaysItIsInUse) {
+  auto holder = platform::Database::Open(ResultDatabasePath(demo.region.Path(), "BL"));
+  holder->Execute("BEGIN EXCLUSIVE");
+  holder->Execute("DELETE FROM HH_2005_BL WHERE Zone = 0");
+  demo.session.currentPeriodIndex = 1;
+  CategoryChangePage page;
+  std::string cause;
+  EXPECT_FALSE(ComputeCategoryChangePage(demo.session, &page, &cause));
+  EXPECT_EQ(RunNotCompletedText(cause),
+            std::string(kRunNotCompletedMessage) + "\n\nThe database is in use by another program.");
+  holder->Execute("ROLLBACK");
+  cause.clear();
+  EXPECT_TRUE(ComputeCategoryChangePage(demo.session, &page, &cause));
+  EXPECT_EQ(RunNotCompletedText(cause), kRunNotCompletedMessage);
+}
+
 // Page 2 against base totals of 100: a change of exactly 20 or -10 is no warning.
 TEST(TotalsChangePage, WarnsStrictlyAboveTwentyAndBelowMinusTen) {
   SessionState session;

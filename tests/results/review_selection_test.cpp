@@ -42,6 +42,20 @@ TEST(ReviewSelection, GoNeedsTheRunsResultDatabase) {
   EXPECT_TRUE(ChooseReview(session, 1, 0, messages));
 }
 
+// A run code longer than a file name may be is a run without results, not an
+// exception that ends the program.
+TEST(ReviewSelection, ARunCodeTooLongForAFileNameIsARunNotCompleted) {
+  testing::DemoRegionFolder region;
+  SessionState session;
+  session.appFolder = region.Path();
+  session.runTypeCount = 1;
+  session.runTypeCodes[1] = std::string(300, 'R');
+  platform::RecordingMessages messages;
+  EXPECT_FALSE(ChooseReview(session, 1, 0, messages));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, kRunNotCompletedMessage);
+}
+
 TEST(ReviewSelection, TheMapItSwitchReadsTheFirstLine) {
   testing::DemoRegionFolder region;
   const struct {

@@ -261,7 +261,8 @@ TEST(ForecastFlagTest, TheCalibrationFlagGoesOnlyWhenNotEmptyAndTheForecastIsCom
 }
 
 // Scripts standing in for the programs, run through the real process layer:
-// it finds them in the working folder before the real programs beside this test.
+// asked for the region's programs, it finds them in the working folder before
+// the real programs beside this test.
 class ScriptedProgramsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -280,7 +281,7 @@ class ScriptedProgramsTest : public ::testing::Test {
   }
 
   RunRegion r;
-  platform::QtProcessRunner runner{r.Path()};
+  platform::QtProcessRunner runner{r.Path(), platform::ProgramSource::RegionFirst};
   AppServices services{r.app.session, r.app.messages, runner, r.app.clock, r.app.navigator};
 };
 

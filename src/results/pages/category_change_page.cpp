@@ -19,7 +19,8 @@ class CategoryChangePage : public Page {
  public:
   explicit CategoryChangePage(AppServices& app) : Page(app, "P7_45") {
     results::CategoryChangePage report;
-    const bool ok = results::ComputeCategoryChangePage(session(), &report);
+    std::string cause;
+    const bool ok = results::ComputeCategoryChangePage(session(), &report, &cause);
     AddTitle(kReportTitle);
     AddParagraph("Employment and Household growth or decline in your region, as measured by");
     AddParagraph("Regional Percentage Change")->setObjectName("subtitle");
@@ -63,7 +64,7 @@ class CategoryChangePage : public Page {
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_2"); });
     if (!ok) {
-      this->app().messages.Show(results::kRunNotCompletedMessage, "VORAN");
+      this->app().messages.Show(results::RunNotCompletedText(cause), "VORAN");
       this->app().navigator.ShowPage("P7_30_4");
     }
   }

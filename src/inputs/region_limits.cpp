@@ -1,0 +1,61 @@
+#include "inputs/region_limits.h"
+
+#include "platform/text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace forecast::inputs {
+
+namespace {
+
+bool WholeNumberIn(const std::string& text, int low, int high, int* out) {
+  const auto number = platform::ParseNumber(text);
+  if (!number || *number != std::floor(*number) || *number < low || *number > high) return false;
+  *out = static_cast<int>(*number);
+  return true;
+}
+
+}  // namespace
+
+bool CheckZoneCount(const RegionSettings& settings, int* zones, std::string* error) {
+  if (WholeNumberIn(settings.zoneCount, 1, kMaxZones, zones)) return true;
+  *error = "The Number of Zones in VORAN_SYS\\settings.txt (line 3) is \"" + settings.zoneCount +
+           "\"; it must be a whole number from 1 to 499.";
+  return false;
+}
+
+bool CheckForecastPeriodCount(const RegionSettings& settings, std::string* error) {
+  int periods = 0;
+  if (WholeNumberIn(settings.forecastPeriodCount, 1, kMaxForecastPeriods, &periods)) return true;
+  *error = "The number of forecast time periods in VORAN_SYS\\settings.txt (line 17) is \"" +
+           settings.forecastPeriodCount + "\"; it must be a whole number from 1 to 10.";
+  return false;
+}
+
+bool CheckPrnFile(std::string_view name, const std::vector<std::string>& lines, int zoneCount, std::string* error) {
+  const std::string file = "VORAN_SYS\\" + std::string(name);
+  int zoneLines = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (platform::Trim(line).empty()) continue;
+    ++zoneLines;
+    for (size_t start = 0, field = 1; start < line.size(); start += 10, ++field) {
+      const double value = platform::LeadingNumber(std::string_view(line).substr(start, 10));
+      if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        *error = "The base-year file " + file + ", line " + std::to_string(i + 1) + ", field " + std::to_string(field) +
+                 ", holds \"" + platform::Trim(std::string_view(line).substr(start, 10)) +
+                 "\", a number too large for the file's values.";
+        return false;
+      }
+    }
+  }
+  if (zoneLines != zoneCount) {
+    *error = "The base-year file " + file + " has " + std::to_string(zoneLines) + " zone lines, but The Number of Zones in " +
+             "VORAN_SYS\\settings.txt is " + std::to_string(zoneCount) + ".";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace forecast::inputs

@@ -1,0 +1,117 @@
+#include "models/result_sense.h"
+
+#include "models/model_error.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace forecast::models {
+
+namespace {
+
+std::string Number(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+bool Sensible(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestSensibleValue; }
+
+[[noreturn]] void Refuse(const std::string& file, const std::string& place, double value, const InputExtremes& inputs) {
+  std::string message = "The computed " + file + " would hold " + Number(value) + " for " + place +
+                        ", which no region can hold.";
+  const InputValue& cause = inputs.Largest();
+  if (!cause.file.empty()) {
+    message += " The largest input is " + Number(cause.value) + " in " + cause.file + " (" + cause.place +
+               "); check that value.";
+  }
+  throw ModelInputError(message);
+}
+
+// Zone and category (1-based) in words.
+std::string Place(int zone, const std::string& what) { return "zone " + std::to_string(zone) + ", " + what; }
+
+}  // namespace
+
+void InputExtremes::Consider(const std::string& file, const std::string& place, double value) {
+  const double size = std::isnan(value) ? HUGE_VAL : std::fabs(value);
+  const double best = std::isnan(largest_.value) ? HUGE_VAL : std::fabs(largest_.value);
+  if (!any_ || size > best) {
+    largest_ = {file, place, value};
+    any_ = true;
+  }
+}
+
+void InputExtremes::AddCardLines(const std::string& file, const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    std::string word;
+    while (words >> word) {
+      char* end = nullptr;
+      const double value = std::strtod(word.c_str(), &end);
+      if (end != word.c_str() && *end == '\0') Consider(file, "line " + std::to_string(i + 1), value);
+    }
+  }
+}
+
+void InputExtremes::Add(const EmploymentTable& table, const std::string& file) {
+  for (int z = 0; z < table.ZoneCount(); ++z) {
+    for (int k = 0; k < table.categoryCount; ++k) {
+      Consider(file, Place(table.zoneNumbers[static_cast<size_t>(z)], "category " + std::to_string(k + 1)), table.Jobs(z, k));
+    }
+  }
+}
+
+void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
+  for (const ZoneHouseholds& zone : table.zones) {
+    for (size_t h = 0; h < zone.households.size(); ++h) {
+      Consider(file, Place(zone.number, "household category " + std::to_string(h + 1)), zone.households[h]);
+    }
+    for (size_t k = 0; k < zone.jobs.size(); ++k) {
+      Consider(file, Place(zone.number, "jobs of category " + std::to_string(k + 1)), zone.jobs[k]);
+    }
+    Consider(file, Place(zone.number, "population"), zone.population);
+    Consider(file, Place(zone.number, "employed residents"), zone.employedResidents);
+    Consider(file, Place(zone.number, "group quarters"), zone.groupQuartersPopulation);
+    Consider(file, Place(zone.number, "total area"), zone.land.totalArea);
+  }
+}
+
+void RequireSensibleInputs(const InputExtremes& inputs) {
+  const InputValue& largest = inputs.Largest();
+  if (largest.file.empty() || Sensible(largest.value)) return;
+  throw ModelInputError(largest.file + " holds " + Number(largest.value) + " (" + largest.place +
+                        "), more than any region holds; correct that value.");
+}
+
+void RequireSensible(const EmploymentTable& result, const std::string& file, const InputExtremes& inputs) {
+  for (int z = 0; z < result.ZoneCount(); ++z) {
+    for (int k = 0; k < result.categoryCount; ++k) {
+      const double value = result.Jobs(z, k);
+      if (!Sensible(value)) {
+        Refuse(file, Place(result.zoneNumbers[static_cast<size_t>(z)], "category " + std::to_string(k + 1)), value, inputs);
+      }
+    }
+  }
+}
+
+void RequireSensible(const HouseholdTable& result, const std::string& file, const InputExtremes& inputs) {
+  for (const ZoneHouseholds& zone : result.zones) {
+    const auto check = [&](double value, const std::string& what) {
+      if (!Sensible(value)) Refuse(file, Place(zone.number, what), value, inputs);
+    };
+    for (size_t h = 0; h < zone.households.size(); ++h) check(zone.households[h], "household category " + std::to_string(h + 1));
+    for (size_t k = 0; k < zone.jobs.size(); ++k) check(zone.jobs[k], "jobs of category " + std::to_string(k + 1));
+    check(zone.population, "population");
+    check(zone.employedResidents, "employed residents");
+    check(zone.groupQuartersPopulation, "group quarters");
+    check(zone.personsPerHousehold, "persons per household");
+    const LandAccount& land = zone.land;
+    for (double acres : {land.residential, land.commercial, land.basic, land.streets, land.vacant, land.unusable, land.totalArea}) {
+      check(acres, "land");
+    }
+  }
+}
+
+}  // namespace forecast::models

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "models/employment_table.h"
+#include "models/household_table.h"
+
+#include <string>
+#include <vector>
+
+namespace forecast::models {
+
+// No region holds more than this many jobs, households, persons or acres in
+// one zone; a computed value beyond it comes from an absurd input.
+inline constexpr double kLargestSensibleValue = 1e12;
+
+// One input number, with where it was read.
+struct InputValue {
+  std::string file;
+  std::string place;  // "line 7", "zone 12, category 3"
+  double value = 0;
+};
+
+// The largest input numbers of a program run, so that a result that makes no
+// sense can be traced to the input that caused it.
+class InputExtremes {
+ public:
+  // Every number of a card's text lines.
+  void AddCardLines(const std::string& file, const std::vector<std::string>& lines);
+  void Add(const EmploymentTable& table, const std::string& file);
+  void Add(const HouseholdTable& table, const std::string& file);
+  // The input of largest magnitude; value 0 and no file when none was added.
+  const InputValue& Largest() const { return largest_; }
+
+ private:
+  void Consider(const std::string& file, const std::string& place, double value);
+  InputValue largest_;
+  bool any_ = false;
+};
+
+// Throws ModelInputError naming the file, place and value when the largest
+// input is not finite or beyond sense; called before anything is computed.
+void RequireSensibleInputs(const InputExtremes& inputs);
+
+// Throws ModelInputError, naming the output, the place and the largest input,
+// unless every value of the result is finite and within sense.
+void RequireSensible(const EmploymentTable& result, const std::string& file, const InputExtremes& inputs);
+void RequireSensible(const HouseholdTable& result, const std::string& file, const InputExtremes& inputs);
+
+}  // namespace forecast::models
