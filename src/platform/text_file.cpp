@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -79,6 +82,14 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
   return WriteFileAtomically(target, bytes);
+}
+
+std::optional<std::string> FileChecksum(const std::filesystem::path& file) {
+  QFile in(QString::fromStdString(file.string()));
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&in)) return std::nullopt;
+  return hash.result().toHex().toStdString();
 }
 
 }  // namespace forecast::platform

@@ -22,5 +22,7 @@ bool IsUsableFile(const std::filesystem::path& file);
 bool RemoveFileIfExists(const std::filesystem::path& file);
 // Copies through a temporary file, replacing an existing target.
 bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
+// The SHA-256 of a file's bytes in hexadecimal, or nothing when it cannot be read.
+std::optional<std::string> FileChecksum(const std::filesystem::path& file);
 
 }  // namespace forecast::platform

@@ -14,7 +14,7 @@ using inputs::PerPeriodPath;
 namespace {
 
 // Why a period could not be finished.
-enum class StepResult { Ok, Retry, Stop };
+enum class StepResult { Ok, Retry, Stop, Stopped };
 
 class PeriodRunner {
  public:
@@ -116,12 +116,14 @@ class PeriodRunner {
     for (const inputs::ModelFile& output : outputs) platform::RemoveFileIfExists(FilePath(folder_, output));
     const auto working = inputs::FolderPath(folder_, inputs::ModelFolder::Forecasting);
     const platform::ProgramRun run = app_.processes.RunAndWait(working, program, style);
+    // The user ends the program: nothing of this period is kept.
+    if (app_.navigator.StopRequested()) return StepResult::Stopped;
     if (!run.started) {
       app_.messages.Show(kStartFailedMessage + std::to_string(year_), "Troubleshoot");
       return StepResult::Retry;
     }
     if (report && !platform::IsUsableFile(FilePath(folder_, *report))) {
-      app_.messages.Show(kProgramFailedMessage, "VORAN");
+      app_.messages.Show(WithProgramReason(kProgramFailedMessage, program, run), "VORAN");
       return StepResult::Retry;
     }
     return StepResult::Ok;
@@ -152,6 +154,15 @@ class PeriodRunner {
 };
 
 }  // namespace
+
+std::string WithProgramReason(const std::string& message, const std::string& program, const platform::ProgramRun& run) {
+  std::string reason = !run.reason.empty() ? run.reason : run.error;
+  if (reason.empty() && run.started && run.exitCode != 0) {
+    reason = program + " ended with code " + std::to_string(run.exitCode) + ".";
+  }
+  if (reason.empty()) return message;
+  return message + "\n\n" + reason;
+}
 
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
 
@@ -199,6 +210,7 @@ ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress) 
       if (progress.periodStarted) progress.periodStarted(p, periods, year);
       result = runner.RunPeriod(p);
     }
+    if (result == StepResult::Stopped) return ForecastOutcome::Stopped;
     if (result == StepResult::Retry) app.messages.Show(kForecastProblemMessage, "Troubleshooting");
     if (result != StepResult::Ok) return ForecastOutcome::Failed;
     if (progress.periodFinished) progress.periodFinished(p);

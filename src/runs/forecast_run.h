@@ -27,7 +27,8 @@ struct ForecastProgress {
   std::function<void(int period)> periodFinished;
 };
 
-enum class ForecastOutcome { Completed, Failed };
+// Stopped: the user ended the program; the period under way was discarded.
+enum class ForecastOutcome { Completed, Failed, Stopped };
 
 // GO on the forecast page: runs EMPALT.EXE, DRAMT.EXE and FCSTCNVT.EXE for
 // every period, files the outputs under their per-period names, copies the
@@ -35,6 +36,10 @@ enum class ForecastOutcome { Completed, Failed };
 // program run is shown and its period run again, at most twice more; then,
 // as for an empty output, the run stops with the troubleshooting message.
 ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress);
+
+// A failure message followed by what the program itself said went wrong (or
+// its exit code), so that the user learns the cause, not only that it failed.
+std::string WithProgramReason(const std::string& message, const std::string& program, const platform::ProgramRun& run);
 
 // The text of the busy notice for a period.
 std::string ProcessingText(int year);

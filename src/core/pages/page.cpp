@@ -1,8 +1,10 @@
 #include "core/pages/page.h"
 
 #include "core/end_pages.h"
+#include "core/pages/busy_notice.h"
 #include "core/page_registry.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -142,6 +144,25 @@ void AddReadableLabel(QVBoxLayout* content, QLabel* label) {
   row->addWidget(label, 100);
   row->addStretch(1);
   content->addLayout(row);
+}
+
+PageWork::PageWork(Page& page, const QString& text) : page_(page) {
+  for (QPushButton* button : page.findChildren<QPushButton*>()) {
+    buttons_.emplace_back(button, button->isEnabled());
+    button->setEnabled(false);
+  }
+  if (page_.workDepth_++ == 0) page_.workText_ = text;
+  notice_ = std::make_unique<BusyNotice>(text, page.window());
+  notice_->show();
+  QApplication::processEvents();
+}
+
+PageWork::~PageWork() {
+  notice_->close();
+  for (const auto& [button, enabled] : buttons_) {
+    if (button) button->setEnabled(enabled);
+  }
+  if (--page_.workDepth_ == 0) page_.workText_.clear();
 }
 
 QLabel* NewLinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent) {

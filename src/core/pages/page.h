@@ -2,11 +2,15 @@
 
 #include "core/app_services.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
+#include <memory>
 #include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -28,6 +32,10 @@ class Page : public QWidget {
   QPushButton* GoButton() const { return go_; }
   // A Print button (cmdPrint) in the button bar, left of the others.
   QPushButton* AddPrintButton();
+  // True while one of the page's handlers works and lets the window run (see PageWork).
+  bool Working() const { return workDepth_ > 0; }
+  // What the page is doing while it works, as its busy notice says.
+  const QString& WorkText() const { return workText_; }
 
  protected:
   AppServices& app() { return app_; }
@@ -53,6 +61,29 @@ class Page : public QWidget {
   QPushButton* continue_ = nullptr;
   QPushButton* go_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
+  int workDepth_ = 0;
+  QString workText_;
+  friend class PageWork;
+};
+
+class BusyNotice;
+
+// Work of a page handler during which the window keeps running (a model program,
+// a wait for files). While it lasts every button of the page's bar is disabled,
+// a busy notice names the work and the window never destroys the page, even when
+// another page is shown; at its end the buttons are as they were before.
+class PageWork {
+ public:
+  PageWork(Page& page, const QString& text);
+  ~PageWork();
+  PageWork(const PageWork&) = delete;
+  PageWork& operator=(const PageWork&) = delete;
+  BusyNotice& Notice() { return *notice_; }
+
+ private:
+  Page& page_;
+  std::vector<std::pair<QPointer<QPushButton>, bool>> buttons_;
+  std::unique_ptr<BusyNotice> notice_;
 };
 
 // A link-like label that runs onClick and turns purple once visited; for
