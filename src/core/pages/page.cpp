@@ -162,7 +162,10 @@ PageWork::~PageWork() {
   for (const auto& [button, enabled] : buttons_) {
     if (button) button->setEnabled(enabled);
   }
-  if (--page_.workDepth_ == 0) page_.workText_.clear();
+  if (--page_.workDepth_ == 0) {
+    page_.workText_.clear();
+    if (page_.workEnded_) page_.workEnded_();
+  }
 }
 
 QLabel* NewLinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent) {

@@ -36,6 +36,8 @@ class Page : public QWidget {
   bool Working() const { return workDepth_ > 0; }
   // What the page is doing while it works, as its busy notice says.
   const QString& WorkText() const { return workText_; }
+  // Called whenever the page's work has ended; the window tidies up then.
+  void OnWorkEnded(std::function<void()> ended) { workEnded_ = std::move(ended); }
 
  protected:
   AppServices& app() { return app_; }
@@ -63,6 +65,7 @@ class Page : public QWidget {
   QHBoxLayout* buttons_ = nullptr;
   int workDepth_ = 0;
   QString workText_;
+  std::function<void()> workEnded_;
   friend class PageWork;
 };
 

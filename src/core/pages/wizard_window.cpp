@@ -68,6 +68,9 @@ void WizardWindow::ShowForm(const std::string& formName) {
     }
     tidy_.start();
   }
+  // Once the page's work ends, a replaced page can go and a close asked for meanwhile can be done;
+  // the handler that worked returns first.
+  next->OnWorkEnded([this] { QTimer::singleShot(0, this, [this] { Tidy(); }); });
   current_ = next;
   pageChangeInputTime_ = lastInputTime_;
   setCentralWidget(next);
@@ -180,7 +183,7 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
   const auto interval = static_cast<ulong>(std::max(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 0));
   // A click (or key) that followed the one that changed the page so closely was
   // meant for the page before, for instance the second half of a double click.
-  if (onCurrentPage && pageChangeInputTime_ != 0 && time > pageChangeInputTime_ &&
+  if (onCurrentPage && pageChangeInputTime_ != 0 && time >= pageChangeInputTime_ &&
       time - pageChangeInputTime_ < interval) {
     return true;
   }
