@@ -5,6 +5,8 @@
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
 
+#include <QCryptographicHash>
+
 namespace forecast::runs {
 
 namespace files = inputs::files;
@@ -12,6 +14,13 @@ using inputs::FilePath;
 using inputs::PerPeriodPath;
 
 namespace {
+
+// Beside a finished period: the fingerprint of what it was forecast from.
+constexpr inputs::PerPeriodFile kPeriodInputsRecord{inputs::ModelFolder::Forecasting, "FCSTIN", ".sum"};
+
+std::filesystem::path InputsRecord(const SessionState& session, int year) {
+  return PerPeriodPath(session.appFolder, kPeriodInputsRecord, year, session.CurrentRunCode());
+}
 
 // Why a period could not be finished.
 enum class StepResult { Ok, Retry, Stop, Stopped };
@@ -74,6 +83,8 @@ class PeriodRunner {
         !CopyRequired(FilePath(folder_, files::kDrmForecastBinary), FilePath(folder_, files::kDrmDat))) {
       return StepResult::Stop;
     }
+    // Not kept, the period is simply forecast again on the next visit.
+    platform::WriteTextLines(InputsRecord(app_.session, year_), {PeriodInputsFingerprint(app_.session, period)});
     return StepResult::Ok;
   }
 
@@ -166,6 +177,35 @@ std::string WithProgramReason(const std::string& message, const std::string& pro
 
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
 
+std::string PeriodInputsFingerprint(const SessionState& session, int period) {
+  const int year = session.ForecastYear(session.currentRunIndex, period);
+  const std::string run = session.CurrentRunCode();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  // The cards as the programs read them, less their title line, which carries the day they were written.
+  for (const inputs::PerPeriodFile& card : {files::kEmpalCard, files::kDramCard}) {
+    const auto lines = platform::ReadTextLines(PerPeriodPath(session.appFolder, card, year, run));
+    if (!lines) {
+      hash.addData(QByteArrayView("no card\n"));
+      continue;
+    }
+    for (size_t i = 0; i < lines->size(); ++i) {
+      if (i == 1) continue;
+      hash.addData(QByteArrayView((*lines)[i].data(), static_cast<qsizetype>((*lines)[i].size())));
+      hash.addData(QByteArrayView("\n"));
+    }
+  }
+  std::vector<inputs::PerPeriodFile> data = {files::kPeriodWorkingImpedance, files::kPeriodEmpKFactors,
+                                             files::kPeriodResKFactors};
+  // The first period starts from the base period's data; later ones from the period before.
+  if (period == 1) data.insert(data.end(), {files::kPeriodDrmDat, files::kPeriodDrmEmp});
+  for (const inputs::PerPeriodFile& file : data) {
+    const std::string sum = platform::FileChecksum(PerPeriodPath(session.appFolder, file, year, run)).value_or("none");
+    hash.addData(QByteArrayView(sum.data(), static_cast<qsizetype>(sum.size())));
+    hash.addData(QByteArrayView("\n"));
+  }
+  return hash.result().toHex().toStdString();
+}
+
 bool WriteAllCards(AppServices& app) {
   inputs::CardContext context{app.session, app.messages, app.clock};
   const int run = app.session.currentRunIndex;
@@ -191,6 +231,10 @@ int FinishedPeriods(const SessionState& session) {
         !platform::IsUsableFile(PerPeriodPath(session.appFolder, files::kPeriodDramOut, year, run))) {
       break;
     }
+    // A period forecast from other inputs than those now in place (constraints, projections,
+    // impedances changed since) is out of date. One forecast before the record was kept stands.
+    const auto recorded = platform::ReadTextLines(InputsRecord(session, year));
+    if (recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, p))) break;
     ++done;
   }
   return done;

@@ -18,8 +18,13 @@ bool WriteAllCards(AppServices& app);
 bool CopySettingsForModels(const SessionState& session);
 
 // How many periods, from the first, have both their EMPAL and DRAM reports
-// filed: those periods are done and need no new run.
+// filed and were forecast from the inputs now in place: those periods are done
+// and need no new run.
 int FinishedPeriods(const SessionState& session);
+
+// A digest of what a period is forecast from: its cards (but for the day they
+// were written) and its data files; the first period's also of the base data.
+std::string PeriodInputsFingerprint(const SessionState& session, int period);
 
 // What the run tells the page while it works.
 struct ForecastProgress {

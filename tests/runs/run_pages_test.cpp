@@ -6,6 +6,7 @@
 #include "core/pages/wizard_window.h"
 #include "platform/process_runner.h"
 #include "platform/text_file.h"
+#include "policy/constraint_selection.h"
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 
@@ -422,6 +423,51 @@ TEST_F(RunPagesTest, SlowedProgramsWithBackExitAndClosePressedDuringTheFileCheck
   EXPECT_GT(pressed, 2);
   EXPECT_EQ(Form(), "p7_4") << ::testing::PrintToString(Shown());
   EXPECT_FALSE(window->Ended());
+}
+
+TEST_F(RunPagesTest, AChangedInputMakesItsPeriodsRunAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(RunRegion&)> change;
+    const char* marks;  // on P7_8 after the change and the cards written again
+  };
+  const Case cases[] = {
+      {"nothing changed", [](RunRegion&) {}, "1 2 3"},
+      {"projections of the second period",
+       [](RunRegion& region) {
+         region.app.session.inputDatabase->Execute("UPDATE \"Projections_BL\" SET \"F2\" = '999999' WHERE \"F1\" = ?",
+                                                   {platform::Value(std::to_string(region.Year(2)))});
+       },
+       "1"},
+      {"a constraint of the first period",
+       [](RunRegion& region) {
+         region.app.session.inputDatabase->Execute(
+             "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") "
+             "VALUES (?, 1, 'Employee', 3, 1, 40)",
+             {platform::Value(region.Year(1))});
+         policy::SetConstraintSelected(region.app.session, 1, 1, policy::ConstraintGroup::Employee, true);
+       },
+       ""},
+      {"the impedances of the third period",
+       [](RunRegion& region) { WriteContent(region.Period(files::kPeriodWorkingImpedance, 3), "other impedances"); },
+       "1 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(3);
+    r->PrepareForecast();
+    Show("P7_8");
+    Click("cmdGO");
+    ASSERT_EQ(Marks(), "1 2 3");
+    c.change(*r);
+    Show("P7_7");
+    Click("cmdContinue");
+    ASSERT_EQ(Form(), "P7_8");
+    EXPECT_EQ(Marks(), c.marks);
+    const bool complete = std::string(c.marks) == "1 2 3";
+    EXPECT_EQ(Enabled("cmdContinue"), complete);
+    EXPECT_EQ(Enabled("cmdGO"), !complete);
+  }
 }
 
 }  // namespace
