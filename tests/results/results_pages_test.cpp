@@ -106,6 +106,26 @@ TEST_F(ResultsPagesTest, ABlankRunChoiceAndAnUnfinishedRunAreRefused) {
   EXPECT_FALSE(Child<QPushButton>("cmdGO")->isEnabled());
 }
 
+TEST_F(ResultsPagesTest, ChoosingARunWithoutForecastPeriodsSaysItIsNotCompleted) {
+  // A policy run that was named but never given its periods.
+  demo.session.runTypeCount = 2;
+  demo.session.runTypeCodes[2] = "P1";
+  demo.session.runTypeDescriptions[2] = "new policy";
+  demo.session.runTypePeriodCounts[2] = 0;
+  window->ShowForm("p7_30_4");
+  auto* runs = Child<QComboBox>("Combo2");
+  runs->setCurrentIndex(2);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "You have not completed this policy run. Please pick another policy run.");
+  EXPECT_EQ(messages.shown[0].title, "VORAN");
+  EXPECT_FALSE(Child<QPushButton>("cmdGO")->isEnabled());
+  EXPECT_FALSE(Child<QComboBox>("Combo1")->isEnabled());
+  // Another run is chosen: GO again.
+  runs->setCurrentIndex(1);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(Child<QPushButton>("cmdGO")->isEnabled());
+}
+
 TEST_F(ResultsPagesTest, AFailedLoadSendsTheUserToRerunTheForecast) {
   std::filesystem::remove(demo.ForecastFile("DRMFCST", 2));
   window->ShowForm("p7_9");
