@@ -83,7 +83,7 @@ class PeriodRunner {
         !CopyRequired(FilePath(folder_, files::kDrmForecastBinary), FilePath(folder_, files::kDrmDat))) {
       return StepResult::Stop;
     }
-    // Not kept, the period is simply forecast again on the next visit.
+    // Should the record not be written, the period counts as done as it did before records were kept.
     platform::WriteTextLines(InputsRecord(app_.session, year_), {PeriodInputsFingerprint(app_.session, period)});
     return StepResult::Ok;
   }

@@ -60,7 +60,6 @@ void WizardWindow::ShowForm(const std::string& formName) {
   if (QWidget* previous = takeCentralWidget()) {
     previous->hide();
     previous->setParent(this);
-    previous->hide();
     if (auto* page = dynamic_cast<Page*>(previous)) {
       retired_.emplace_back(page);
     } else {
@@ -152,10 +151,11 @@ void WizardWindow::closeEvent(QCloseEvent* event) {
   if (closePending_) return;
   if (Page* working = WorkingPage()) {
     const QString work = working->WorkText();
+    // Taken now: the work may end while the question is open.
+    const QString form = working->FormName();
     const bool end = askClose_ ? askClose_(work) : AskToEndDuringWork(this, work);
     if (!end || ended_) return;
-    // The page may have finished its work, or even gone, while the question was open.
-    StoreExitNames(app_->session, working->FormName());
+    StoreExitNames(app_->session, form);
     closePending_ = true;
     tidy_.start();
     return;
