@@ -127,6 +127,8 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
     if (app.navigator.StopRequested()) return FileCheckOutcome::Stopped;
     if (programReason) *programReason = WithProgramReason("", "ATRMODT.EXE", run);
     if (!run.started) return FileCheckOutcome::SystemFailure;
+    // A program that says it failed leaves nothing worth waiting for.
+    if (run.exitCode != 0 && !(Exists(output) && Exists(report))) return FileCheckOutcome::SystemFailure;
     // The outputs are awaited for a short while only: the program has ended.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(outputWaitMs);
     while (!(Exists(output) && Exists(report))) {

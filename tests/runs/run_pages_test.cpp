@@ -360,7 +360,7 @@ TEST_F(RunPagesTest, ClosingDuringTheForecastEndsAfterTheRunningProgramWithTheRe
   Click("cmdGO");
   for (int i = 0; i < 50 && !window->Ended(); ++i) QTest::qWait(20);
   EXPECT_TRUE(window->Ended());
-  EXPECT_TRUE(asked.contains("Forecasting")) << asked.toStdString();
+  EXPECT_EQ(asked, "Processing Forecast Time Period: 2010");
   // The program under way finished; nothing after it ran, and its half period is not taken for done.
   EXPECT_EQ(r->models.Count("DRAMT.EXE", 2), 0);
   EXPECT_EQ(runs::FinishedPeriods(r->app.session), 1);

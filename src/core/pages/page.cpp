@@ -157,6 +157,11 @@ PageWork::PageWork(Page& page, const QString& text) : page_(page) {
   QApplication::processEvents();
 }
 
+void PageWork::SetText(const QString& text) {
+  page_.workText_ = text;
+  notice_->SetText(text);
+}
+
 PageWork::~PageWork() {
   notice_->close();
   for (const auto& [button, enabled] : buttons_) {

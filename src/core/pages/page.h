@@ -82,6 +82,8 @@ class PageWork {
   PageWork(const PageWork&) = delete;
   PageWork& operator=(const PageWork&) = delete;
   BusyNotice& Notice() { return *notice_; }
+  // A new text for the notice, which is also what the page says it is doing.
+  void SetText(const QString& text);
 
  private:
   Page& page_;

@@ -109,11 +109,10 @@ class ForecastPage : public Page {
     runs::ForecastOutcome outcome;
     {
       PageWork work(*this, "Forecasting: the model programs are starting.");
-      BusyNotice& notice = work.Notice();
       runs::ForecastProgress progress;
       progress.periodStarted = [&](int period, int periods, int year) {
-        notice.SetText(QString::fromStdString(runs::ProcessingText(year)));
-        notice.SetProgress(period, periods);
+        work.SetText(QString::fromStdString(runs::ProcessingText(year)));
+        work.Notice().SetProgress(period, periods);
       };
       progress.periodFinished = [this](int period) {
         if (period <= static_cast<int>(marks_.size())) marks_[static_cast<size_t>(period - 1)]->setVisible(true);
