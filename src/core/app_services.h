@@ -24,6 +24,9 @@ class Navigator {
   virtual void ShowExitPage() = 0;
   // Unloads the current page with no page after it: the program ends.
   virtual void EndProgram() = 0;
+  // True once the user has asked to end the program while work goes on: the
+  // work stops after the program now running, leaving nothing half done.
+  virtual bool StopRequested() const { return false; }
 };
 
 // For work without pages (batch and report): nothing is shown.

@@ -26,9 +26,4 @@ std::string UnableToLocateMessage(int year);
 // the user's file of the current year to DATA\IMPD.TXT.
 PickUpOutcome PickUpImpedanceFile(SessionState& session);
 
-// Copies DATA\IMPD.TXT and DATA\IMPD.BIN to their backups. When backups exist
-// and IMPD.TXT holds one of the current run's forecast-year files, a chain was
-// left unfinished and the backups still hold the base year: they are kept.
-bool BackUpBaseYearImpedance(const SessionState& session);
-
 }  // namespace forecast::impedance

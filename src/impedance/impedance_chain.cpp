@@ -1,5 +1,6 @@
 #include "impedance/impedance_chain.h"
 
+#include "impedance/base_year_backup.h"
 #include "impedance/impedance_files.h"
 #include "impedance/year_choice.h"
 #include "platform/text_file.h"
@@ -22,16 +23,6 @@ bool FileConvertedImpedance(const SessionState& session) {
     if (!platform::CopyFileReplacing(converted, target)) return false;
   }
   return true;
-}
-
-bool RestoreBaseYearImpedance(const std::filesystem::path& appFolder) {
-  bool ok = true;
-  std::error_code ec;
-  for (const auto& [backup, working] : {std::pair{BackupImpedanceText(appFolder), WorkingImpedanceText(appFolder)},
-                                        std::pair{BackupImpedanceBinary(appFolder), WorkingImpedanceBinary(appFolder)}}) {
-    if (std::filesystem::is_regular_file(backup, ec) && !platform::CopyFileReplacing(backup, working)) ok = false;
-  }
-  return ok;
 }
 
 ChainStep AdvanceImpedanceChain(SessionState& session) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session_state.h"
+#include "impedance/base_year_backup.h"
 
 #include <string>
 
@@ -18,10 +19,6 @@ bool FileConvertedImpedance(const SessionState& session);
 
 inline constexpr const char* kFilingFailedMessage = "There is an error when executing IMPD.exe. Please exit VORAN.";
 
-// Copies the backups of the base-year files back over DATA\IMPD.TXT and
-// DATA\IMPD.BIN, each only when its backup exists. False when a copy fails.
-bool RestoreBaseYearImpedance(const std::filesystem::path& appFolder);
-
 // After a file has been checked: the next file becomes current, or the chain
 // ends with the base-year files restored. When they cannot be restored the
 // chain stays at its last file, so the user can try again.
@@ -30,6 +27,7 @@ ChainStep AdvanceImpedanceChain(SessionState& session);
 
 inline constexpr const char* kRestoreFailedMessage =
     "The base-year impedance files could not be copied back from IMPD_ORIG.TXT and IMPD_ORIG.BIN in the DATA "
-    "folder. Please check that folder and press Continue again.";
+    "folder, or they no longer match the checksums recorded in IMPD_ORIG.SUM when they were backed up. Please check "
+    "that folder and press Continue again.";
 
 }  // namespace forecast::impedance

@@ -113,12 +113,15 @@ QueryResult ProjectionRow(Database& db, const std::string& runCode, int year) {
 }
 
 void AppendConstraintBlocks(std::vector<std::string>& lines, Database& db, policy::ConstraintGroup group, int year,
-                            int code) {
+                            int code, const policy::ConstraintLimits& limits) {
   for (int type = 1; type <= policy::kConstraintTypeCount; ++type) {
     if (!policy::CodeIncludesType(code, type)) continue;
     lines.push_back(PadLeft(std::to_string(policy::CountConstraintRows(db, type, group, year)), 7));
     const QueryResult rows = policy::CardConstraintRows(db, type, group, year);
     for (const platform::Row& row : rows.rows) {
+      // The table may have been filled by other means: a row the models cannot read stops the card.
+      const std::string problem = policy::StoredConstraintProblem(row, type, limits, group);
+      if (!problem.empty()) throw std::runtime_error(problem);
       std::string line = PadLeft(row[0].ToText(), 7);
       if (type != 2) line += PadLeft(row[1].ToText(), 5);
       line += PadLeft(row.back().ToText(), 10);

@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/messages.h"
 #include "policy/constraint_kinds.h"
+#include "policy/constraint_table.h"
 
 #include <array>
 #include <filesystem>
@@ -68,8 +69,9 @@ std::optional<platform::Row> FirstParameterRow(const platform::QueryResult& tabl
 platform::QueryResult ProjectionRow(platform::Database& db, const std::string& runCode, int year);
 
 // For each type 1 to 4 in force under the code: the count line and the rows.
+// A row that does not fit the region or the card's columns throws, naming it.
 void AppendConstraintBlocks(std::vector<std::string>& lines, platform::Database& db, policy::ConstraintGroup group,
-                            int year, int code);
+                            int year, int code, const policy::ConstraintLimits& limits);
 
 // Builds a card with `build` and writes it; reports a failure as described in
 // model_cards.h and leaves no card of that name.

@@ -143,7 +143,8 @@ bool WriteDramCard(CardContext& context, int year, int period) {
     const QueryResult projection = ProjectionRow(start.inputs, runCode, year);
     lines.push_back(PadLeft(ColumnOf(projection, 0, "F2", "Projections_" + runCode).ToText(), 15));
 
-    AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Household, year, code);
+    AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Household, year, code,
+                           policy::LimitsOf(session.regionSettings, policy::ConstraintGroup::Household));
   });
   // The models read the commuting values from the card; the session follows them.
   if (written) {

@@ -49,7 +49,8 @@ bool WriteEmpalCard(CardContext& context, int year, int period) {
     }
     lines.push_back(projected);
 
-    AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Employee, year, code);
+    AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Employee, year, code,
+                           policy::LimitsOf(session.regionSettings, policy::ConstraintGroup::Employee));
   });
 }
 

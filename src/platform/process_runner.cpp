@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <sys/prctl.h>
@@ -45,6 +46,19 @@ std::vector<std::string> ModelCommandLine(const std::string& commandPrefix, cons
   return words;
 }
 
+std::string LastErrorLine(const std::string& errorOutput) {
+  std::string last;
+  size_t start = 0;
+  while (start < errorOutput.size()) {
+    size_t end = errorOutput.find('\n', start);
+    if (end == std::string::npos) end = errorOutput.size();
+    std::string line = Trim(errorOutput.substr(start, end - start));
+    if (!line.empty()) last = std::move(line);
+    start = end + 1;
+  }
+  return last;
+}
+
 std::filesystem::path ExecutableFolder() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -62,7 +76,17 @@ ProgramRun QtProcessRunner::RunAndWait(const std::filesystem::path& workingFolde
 
   QProcess process;
   process.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  // Its output goes to the terminal; its error output is also kept, to tell the user why it failed.
+  process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+  std::string errorOutput;
+  const auto takeErrors = [&] {
+    const QByteArray bytes = process.readAllStandardError();
+    if (bytes.isEmpty()) return;
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    errorOutput.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // Only the end matters; a chatty program must not fill the memory.
+    if (errorOutput.size() > 65536) errorOutput.erase(0, errorOutput.size() - 4096);
+  };
   // The kernel ends the program when this process dies, even by kill -9.
   const pid_t parent = ::getpid();
   process.setChildProcessModifier([parent] {
@@ -80,9 +104,12 @@ ProgramRun QtProcessRunner::RunAndWait(const std::filesystem::path& workingFolde
   run.started = true;
   // Keep serving the window while the program runs; no time limit.
   while (!process.waitForFinished(50)) {
+    takeErrors();
     if (process.state() == QProcess::NotRunning) break;
     QCoreApplication::processEvents();
   }
+  takeErrors();
+  run.reason = LastErrorLine(errorOutput);
   QCoreApplication::processEvents();
   if (process.exitStatus() == QProcess::CrashExit) {
     run.error = "The program " + program + " ended abnormally.";

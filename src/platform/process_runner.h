@@ -13,7 +13,11 @@ struct ProgramRun {
   bool started = false;  // false: the program could not be found or started
   int exitCode = -1;
   std::string error;     // why it did not start or did not finish
+  std::string reason;    // the last line the program wrote to its error output: its own word on a failure
 };
+
+// The last non-blank line of a program's error output, without its line end.
+std::string LastErrorLine(const std::string& errorOutput);
 
 // Starts other programs: the model programs (waited for) and the sibling
 // programs of the suite (not waited for).

@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -87,6 +90,14 @@ bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes) {
   while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder != folder.parent_path()) folder = folder.parent_path();
   const std::filesystem::space_info space = std::filesystem::space(folder.empty() ? "." : folder, ec);
   return !ec && space.available < bytes;
+}
+
+std::optional<std::string> FileChecksum(const std::filesystem::path& file) {
+  QFile in(QString::fromStdString(file.string()));
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&in)) return std::nullopt;
+  return hash.result().toHex().toStdString();
 }
 
 }  // namespace forecast::platform

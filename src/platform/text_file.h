@@ -26,5 +26,7 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
 // After a failed write: true when the disk of the file's folder has less room
 // than the bytes the write needed, so the message can say so.
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);
+// The SHA-256 of a file's bytes in hexadecimal, or nothing when it cannot be read.
+std::optional<std::string> FileChecksum(const std::filesystem::path& file);
 
 }  // namespace forecast::platform

@@ -31,8 +31,63 @@ std::string_view ConstraintColumnName(ConstraintColumn column) {
   return kNames[static_cast<int>(column)];
 }
 
-ConstraintRowSet::ConstraintRowSet(Database& db, int year, int type, ConstraintGroup group)
-    : db_(db), year_(year), type_(type), group_(group) {
+ConstraintLimits LimitsOf(const inputs::RegionSettings& settings, ConstraintGroup group) {
+  ConstraintLimits limits;
+  limits.zoneCount = static_cast<int>(platform::LeadingNumber(settings.zoneCount));
+  limits.categoryCount = group == ConstraintGroup::Employee ? settings.empCategoryCount : settings.hhCategoryCount;
+  return limits;
+}
+
+std::string ConstraintNumberProblem(ConstraintColumn column, double number, const ConstraintLimits& limits,
+                                    ConstraintGroup group) {
+  const bool whole = std::isfinite(number) && std::trunc(number) == number;
+  const std::string persons = group == ConstraintGroup::Employee ? "employees" : "households";
+  switch (column) {
+    case ConstraintColumn::Zone:
+      if (whole && number >= 1 && number <= limits.zoneCount) return "";
+      return "The zone must be a zone number of this region, from 1 to " + std::to_string(limits.zoneCount) + ".";
+    case ConstraintColumn::Type:
+      if (whole && number >= 1 && number <= limits.categoryCount) return "";
+      return "The type must be one of the " + std::to_string(limits.categoryCount) + " " +
+             (group == ConstraintGroup::Employee ? "employment" : "household") + " categories, from 1 to " +
+             std::to_string(limits.categoryCount) + ".";
+    case ConstraintColumn::Value:
+      // The card gives the value 10 columns: a longer text would run into the next field.
+      if (std::isfinite(number) && number >= 0 && number <= kLargestConstraintValue &&
+          NumberValue(number).ToText().size() <= 10) {
+        return "";
+      }
+      return "The value must be a number of " + persons +
+             " from 0 to 999999999, written in at most 10 characters (such as 250 or 55.25).";
+    default:
+      return "";
+  }
+}
+
+std::string StoredConstraintProblem(const platform::Row& row, int type, const ConstraintLimits& limits, ConstraintGroup group) {
+  const bool total = type == 2;
+  const Value& zone = row.at(0);
+  const Value& value = row.back();
+  std::vector<std::pair<ConstraintColumn, const Value*>> cells = {{ConstraintColumn::Zone, &zone}};
+  if (!total) cells.emplace_back(ConstraintColumn::Type, &row.at(1));
+  cells.emplace_back(ConstraintColumn::Value, &value);
+  for (const auto& [column, cell] : cells) {
+    const std::optional<double> number = cell->AsNumber();
+    const std::string problem =
+        number ? ConstraintNumberProblem(column, *number, limits, group)
+               : ConstraintNumberProblem(column, std::nan(""), limits, group);
+    if (problem.empty()) continue;
+    std::string where = "the " + std::string(GroupText(group)) + " constraint of type " + std::to_string(type) +
+                        " for zone " + zone.ToText();
+    if (!total) where += ", category " + row.at(1).ToText();
+    return "In " + where + " (" + std::string(ConstraintColumnName(column)) + " \"" + cell->ToText() + "\"): " +
+           problem + " Correct it in the constraint grid.";
+  }
+  return "";
+}
+
+ConstraintRowSet::ConstraintRowSet(Database& db, int year, int type, ConstraintGroup group, ConstraintLimits limits)
+    : db_(db), year_(year), type_(type), group_(group), limits_(limits) {
   Reload();
 }
 
@@ -56,8 +111,13 @@ Value ConstraintRowSet::FillValue(ConstraintColumn column) const {
   }
 }
 
-bool ConstraintRowSet::ToStoredValue(ConstraintColumn column, const std::string& text, Value* value) const {
-  if (column == ConstraintColumn::Id) return false;
+bool ConstraintRowSet::ToStoredValue(ConstraintColumn column, const std::string& text, Value* value,
+                                     std::string* why) const {
+  const auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (column == ConstraintColumn::Id) return refuse("The id is numbered by the database and cannot be typed.");
   const std::string trimmed = platform::Trim(text);
   if (trimmed.empty()) {
     *value = FillValue(column);
@@ -68,14 +128,26 @@ bool ConstraintRowSet::ToStoredValue(ConstraintColumn column, const std::string&
     return true;
   }
   const std::optional<double> number = platform::ParseNumber(trimmed);
-  if (!number) return false;
+  // A region without its counts (a bare test table) limits nothing but the value.
+  const bool limited = column == ConstraintColumn::Value || (column == ConstraintColumn::Zone && limits_.zoneCount > 0) ||
+                       (column == ConstraintColumn::Type && limits_.categoryCount > 0);
+  if (!number || !std::isfinite(*number)) {
+    if (limited) return refuse("\"" + trimmed + "\" is not a number. " + ConstraintNumberProblem(column, std::nan(""), limits_, group_));
+    return refuse("\"" + trimmed + "\" is not a number.");
+  }
+  if (limited) {
+    std::string problem = ConstraintNumberProblem(column, *number, limits_, group_);
+    if (!problem.empty()) return refuse(std::move(problem));
+  }
   *value = NumberValue(*number);
   return true;
 }
 
-bool ConstraintRowSet::Accepts(ConstraintColumn column, const std::string& text) const {
+std::string ConstraintRowSet::Refusal(ConstraintColumn column, const std::string& text) const {
   Value ignored;
-  return ToStoredValue(column, text, &ignored);
+  std::string why;
+  ToStoredValue(column, text, &ignored, &why);
+  return why;
 }
 
 bool ConstraintRowSet::SetCell(int row, ConstraintColumn column, const std::string& text) {

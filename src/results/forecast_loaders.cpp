@@ -25,6 +25,11 @@ struct LoadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A value too large for a number (or none at all): the user is told where it stands.
+struct NotFiniteValue : LoadFailure {
+  using LoadFailure::LoadFailure;
+};
+
 struct ForecastKind {
   inputs::PerPeriodFile file;  // the per-period text forecast
   const char* tableKind;   // "EMP" or "hh"
@@ -64,7 +69,7 @@ Value ZoneValue(double zone) {
 }
 
 void LoadPeriod(Database& db, const std::string& table, const std::vector<std::string>& fields,
-                const std::vector<std::string>& lines, int columns) {
+                const std::filesystem::path& file, const std::vector<std::string>& lines, int columns) {
   if (!db.TableExists(table)) throw LoadFailure("table missing: " + table);
   for (const std::string& field : fields) {
     if (!db.ColumnExists(table, field)) throw LoadFailure("field missing: " + field);
@@ -77,13 +82,18 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   }
   sql += ") VALUES (" + marks + ")";
   platform::Transaction transaction(db);
-  for (const std::string& line : lines) {
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::string& line = lines[l];
     if (line.empty()) continue;
     const auto values = SplitForecastLine(line, columns);
     if (!values) throw LoadFailure("a zone or category column has no comma after it");
     std::vector<Value> row;
     for (size_t c = 0; c < values->size(); ++c) {
       if (!(*values)[c]) throw LoadFailure("a column is left unset");
+      if (!std::isfinite(*(*values)[c])) {
+        throw NotFiniteValue("The file " + file.string() + " has in line " + std::to_string(l + 1) + ", column " +
+                             std::to_string(c + 1) + " a value that is not a finite number.");
+      }
       row.push_back(c == 0 ? ZoneValue(*(*values)[c]) : Value(*(*values)[c]));
     }
     db.Execute(sql, row);
@@ -103,8 +113,12 @@ bool Load(const SessionState& session, const ForecastKind& kind, platform::Messa
       if (!lines) throw LoadFailure("forecast file missing");
       if (lines->size() > kMaxForecastLines) throw LoadFailure("more than 500 lines");
       if (period > kStoredPeriods) continue;
-      LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields, *lines, kind.columns);
+      LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields,
+                 ForecastFile(session, kind, year), *lines, kind.columns);
     }
+  } catch (const NotFiniteValue& e) {
+    messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
+    return false;
   } catch (const std::exception&) {
     messages.Show(kLoadFailedMessage, "VORAN");
     return false;

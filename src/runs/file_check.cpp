@@ -3,6 +3,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
 #include "platform/text_file.h"
+#include "runs/forecast_run.h"
 
 #include <chrono>
 #include <thread>
@@ -104,7 +105,7 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session) {
 }
 
 FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
-                                               int outputWaitMs) {
+                                               int outputWaitMs, std::string* programReason) {
   const std::filesystem::path& folder = app.session.appFolder;
   // Not checked: the program reads them when it needs them.
   platform::CopyFileReplacing(inputs::PerCategoryPath(folder, files::kAtrmodEmpCalibration, 1),
@@ -129,7 +130,11 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
     platform::RemoveFileIfExists(output);
     platform::RemoveFileIfExists(report);
     const platform::ProgramRun run = app.processes.RunAndWait(atrmodFolder, "ATRMODT.EXE", platform::WindowStyle::Hidden);
+    if (app.navigator.StopRequested()) return FileCheckOutcome::Stopped;
+    if (programReason) *programReason = WithProgramReason("", "ATRMODT.EXE", run);
     if (!run.started) return FileCheckOutcome::SystemFailure;
+    // A program that says it failed leaves nothing worth waiting for.
+    if (run.exitCode != 0 && !(Exists(output) && Exists(report))) return FileCheckOutcome::SystemFailure;
     // The outputs are awaited for a short while only: the program has ended.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(outputWaitMs);
     while (!(Exists(output) && Exists(report))) {
@@ -146,15 +151,19 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
 
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow) {
   FileCheckOutcome outcome = GatherForecastFiles(app.session);
-  if (outcome == FileCheckOutcome::Done) outcome = RunAttractivenessModification(app, serveWindow);
+  std::string reason;
+  if (outcome == FileCheckOutcome::Done) outcome = RunAttractivenessModification(app, serveWindow, 3000, &reason);
   switch (outcome) {
-    case FileCheckOutcome::Done: return outcome;
+    case FileCheckOutcome::Done:
+    case FileCheckOutcome::Stopped: return outcome;
     case FileCheckOutcome::ReadError: app.messages.Show(kReadErrorMessage, "Troubleshoot"); break;
     case FileCheckOutcome::NotFound: app.messages.Show(kNotFoundMessage, "Troubleshoot"); break;
     case FileCheckOutcome::DiskFull:
       app.messages.Show(std::string(kNotFoundMessage) + "\n\n" + kDiskFullCause, "Troubleshoot");
       break;
-    case FileCheckOutcome::SystemFailure: app.messages.Show(kSystemFailureMessage, "Troubleshoot"); break;
+    case FileCheckOutcome::SystemFailure:
+      app.messages.Show(kSystemFailureMessage + reason, "Troubleshoot");
+      break;
   }
   return outcome;
 }

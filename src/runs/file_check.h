@@ -3,6 +3,7 @@
 #include "core/app_services.h"
 
 #include <functional>
+#include <string>
 
 namespace forecast::runs {
 
@@ -13,6 +14,7 @@ enum class FileCheckOutcome {
   NotFound,       // a file could not be found or copied
   DiskFull,       // a copy failed for want of room on the disk
   SystemFailure,  // the attractiveness modification failed
+  Stopped,        // the user ended the program while it ran
 };
 
 // Stage 1: gathers the calibration, data and impedance files into the
@@ -23,8 +25,9 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session);
 // and then households ("RES"), and files the K-factor files per period.
 // `serveWindow` lets the window work while the outputs are awaited, which
 // happens for at most `outputWaitMs` after the program has ended.
+// A failed program run leaves its own reason in `programReason` when one is given.
 FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
-                                               int outputWaitMs = 3000);
+                                               int outputWaitMs = 3000, std::string* programReason = nullptr);
 
 // GO on the file check page: both stages; the message of a failure is shown.
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow);

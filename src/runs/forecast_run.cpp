@@ -5,6 +5,7 @@
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
 
+#include <QCryptographicHash>
 #include <set>
 
 namespace forecast::runs {
@@ -15,8 +16,15 @@ using inputs::PerPeriodPath;
 
 namespace {
 
+// Beside a finished period: the fingerprint of what it was forecast from.
+constexpr inputs::PerPeriodFile kPeriodInputsRecord{inputs::ModelFolder::Forecasting, "FCSTIN", ".sum"};
+
+std::filesystem::path InputsRecord(const SessionState& session, int year) {
+  return PerPeriodPath(session.appFolder, kPeriodInputsRecord, year, session.CurrentRunCode());
+}
+
 // Why a period could not be finished.
-enum class StepResult { Ok, Retry, Stop };
+enum class StepResult { Ok, Retry, Stop, Stopped };
 
 class PeriodRunner {
  public:
@@ -76,6 +84,8 @@ class PeriodRunner {
         !CopyRequired(FilePath(folder_, files::kDrmForecastBinary), FilePath(folder_, files::kDrmDat))) {
       return StepResult::Stop;
     }
+    // Should the record not be written, the period counts as done as it did before records were kept.
+    platform::WriteTextLines(InputsRecord(app_.session, year_), {PeriodInputsFingerprint(app_.session, period)});
     return StepResult::Ok;
   }
 
@@ -118,12 +128,14 @@ class PeriodRunner {
     for (const inputs::ModelFile& output : outputs) platform::RemoveFileIfExists(FilePath(folder_, output));
     const auto working = inputs::FolderPath(folder_, inputs::ModelFolder::Forecasting);
     const platform::ProgramRun run = app_.processes.RunAndWait(working, program, style);
+    // The user ends the program: nothing of this period is kept.
+    if (app_.navigator.StopRequested()) return StepResult::Stopped;
     if (!run.started) {
       app_.messages.Show(kStartFailedMessage + std::to_string(year_), "Troubleshoot");
       return StepResult::Retry;
     }
     if (report && !platform::IsUsableFile(FilePath(folder_, *report))) {
-      app_.messages.Show(kProgramFailedMessage, "VORAN");
+      app_.messages.Show(WithProgramReason(kProgramFailedMessage, program, run), "VORAN");
       return StepResult::Retry;
     }
     if (report) ShowModelWarnings(FilePath(folder_, *report));
@@ -169,7 +181,45 @@ class PeriodRunner {
 
 }  // namespace
 
+std::string WithProgramReason(const std::string& message, const std::string& program, const platform::ProgramRun& run) {
+  std::string reason = !run.reason.empty() ? run.reason : run.error;
+  if (reason.empty() && run.started && run.exitCode != 0) {
+    reason = program + " ended with code " + std::to_string(run.exitCode) + ".";
+  }
+  if (reason.empty()) return message;
+  return message + "\n\n" + reason;
+}
+
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
+
+std::string PeriodInputsFingerprint(const SessionState& session, int period) {
+  const int year = session.ForecastYear(session.currentRunIndex, period);
+  const std::string run = session.CurrentRunCode();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  // The cards as the programs read them, less their title line, which carries the day they were written.
+  for (const inputs::PerPeriodFile& card : {files::kEmpalCard, files::kDramCard}) {
+    const auto lines = platform::ReadTextLines(PerPeriodPath(session.appFolder, card, year, run));
+    if (!lines) {
+      hash.addData(QByteArrayView("no card\n"));
+      continue;
+    }
+    for (size_t i = 0; i < lines->size(); ++i) {
+      if (i == 1) continue;
+      hash.addData(QByteArrayView((*lines)[i].data(), static_cast<qsizetype>((*lines)[i].size())));
+      hash.addData(QByteArrayView("\n"));
+    }
+  }
+  std::vector<inputs::PerPeriodFile> data = {files::kPeriodWorkingImpedance, files::kPeriodEmpKFactors,
+                                             files::kPeriodResKFactors};
+  // The first period starts from the base period's data; later ones from the period before.
+  if (period == 1) data.insert(data.end(), {files::kPeriodDrmDat, files::kPeriodDrmEmp});
+  for (const inputs::PerPeriodFile& file : data) {
+    const std::string sum = platform::FileChecksum(PerPeriodPath(session.appFolder, file, year, run)).value_or("none");
+    hash.addData(QByteArrayView(sum.data(), static_cast<qsizetype>(sum.size())));
+    hash.addData(QByteArrayView("\n"));
+  }
+  return hash.result().toHex().toStdString();
+}
 
 bool WriteAllCards(AppServices& app) {
   inputs::CardContext context{app.session, app.messages, app.clock};
@@ -196,6 +246,10 @@ int FinishedPeriods(const SessionState& session) {
         !platform::IsUsableFile(PerPeriodPath(session.appFolder, files::kPeriodDramOut, year, run))) {
       break;
     }
+    // A period forecast from other inputs than those now in place (constraints, projections,
+    // impedances changed since) is out of date. One forecast before the record was kept stands.
+    const auto recorded = platform::ReadTextLines(InputsRecord(session, year));
+    if (recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, p))) break;
     ++done;
   }
   return done;
@@ -215,6 +269,7 @@ ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress) 
       if (progress.periodStarted) progress.periodStarted(p, periods, year);
       result = runner.RunPeriod(p);
     }
+    if (result == StepResult::Stopped) return ForecastOutcome::Stopped;
     if (result == StepResult::Retry) app.messages.Show(kForecastProblemMessage, "Troubleshooting");
     if (result != StepResult::Ok) return ForecastOutcome::Failed;
     if (progress.periodFinished) progress.periodFinished(p);

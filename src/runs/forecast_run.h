@@ -18,8 +18,13 @@ bool WriteAllCards(AppServices& app);
 bool CopySettingsForModels(const SessionState& session);
 
 // How many periods, from the first, have both their EMPAL and DRAM reports
-// filed: those periods are done and need no new run.
+// filed and were forecast from the inputs now in place: those periods are done
+// and need no new run.
 int FinishedPeriods(const SessionState& session);
+
+// A digest of what a period is forecast from: its cards (but for the day they
+// were written) and its data files; the first period's also of the base data.
+std::string PeriodInputsFingerprint(const SessionState& session, int period);
 
 // What the run tells the page while it works.
 struct ForecastProgress {
@@ -27,7 +32,8 @@ struct ForecastProgress {
   std::function<void(int period)> periodFinished;
 };
 
-enum class ForecastOutcome { Completed, Failed };
+// Stopped: the user ended the program; the period under way was discarded.
+enum class ForecastOutcome { Completed, Failed, Stopped };
 
 // GO on the forecast page: runs EMPALT.EXE, DRAMT.EXE and FCSTCNVT.EXE for
 // every period, files the outputs under their per-period names, copies the
@@ -35,6 +41,10 @@ enum class ForecastOutcome { Completed, Failed };
 // program run is shown and its period run again, at most twice more; then,
 // as for an empty output, the run stops with the troubleshooting message.
 ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress);
+
+// A failure message followed by what the program itself said went wrong (or
+// its exit code), so that the user learns the cause, not only that it failed.
+std::string WithProgramReason(const std::string& message, const std::string& program, const platform::ProgramRun& run);
 
 // The text of the busy notice for a period.
 std::string ProcessingText(int year);

@@ -70,7 +70,7 @@ TEST_F(ModelCardsTest, CardsOfTheFirstAndAThirdPeriodMatchTheGoldenFiles) {
   AddConstraint(2015, 1, "Employee", 11, 5, Value(300));
   AddConstraint(2015, 2, "Employee", 6, 0, Value(1500));
   AddConstraint(2015, 3, "Employee", 1, 2, Value(2000));
-  AddConstraint(2015, 3, "Employee", 12, 1, Value(1234567890.5));
+  AddConstraint(2015, 3, "Employee", 12, 1, Value(12345678.5));  // fills the 10 columns
   AddConstraint(2015, 4, "Employee", 8, 3, Value(75));
   AddConstraint(2015, 2, "Household", 10, 0, Value(3000));
   AddConstraint(2015, 4, "Household", 2, 6, Value(40));
@@ -179,6 +179,45 @@ TEST_F(ModelCardsTest, UnhandledFailuresAreReportedAndLeaveNoCard) {
     EXPECT_NE(shown.shown[0].text.find(c.mentions), std::string::npos) << shown.shown[0].text;
     EXPECT_NE(shown.shown[0].text.find("2005"), std::string::npos) << shown.shown[0].text;
   }
+}
+
+TEST_F(ModelCardsTest, AStoredConstraintThatCannotStandStopsTheCardAndIsNamed) {
+  // The small region has 12 zones, 5 employment and 6 household categories.
+  struct Case {
+    const char* name;
+    int type;
+    int zone;
+    int category;
+    Value value;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"negative value", 1, 3, 2, Value(-5), "from 0 to 999999999"},
+      {"value wider than its 10 columns", 1, 3, 2, Value(99999999999.0), "from 0 to 999999999"},
+      {"zone outside the region", 3, 500, 1, Value(10), "from 1 to 12"},
+      {"category outside the group", 4, 3, 9, Value(10), "from 1 to 5"},
+      {"text for a value", 1, 3, 2, Value("abc"), "\"abc\""},
+      {"zone of a total", 2, 0, 0, Value(10), "from 1 to 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.inputDatabase->Execute("DELETE FROM \"const\"");
+    AddConstraint(2005, c.type, "Employee", c.zone, c.category, c.value);
+    policy::SetConstraintSelected(session, c.type, 1, ConstraintGroup::Employee, true);
+    messages.shown.clear();
+    EXPECT_FALSE(WriteEmpalCard(context, 2005, 1));
+    EXPECT_FALSE(std::filesystem::exists(Card(files::kEmpalCard, 2005)));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& text = messages.shown[0].text;
+    EXPECT_NE(text.find("zone " + std::to_string(c.zone)), std::string::npos) << text;
+    EXPECT_NE(text.find(c.mentions), std::string::npos) << text;
+    policy::SetConstraintSelected(session, c.type, 1, ConstraintGroup::Employee, false);
+  }
+  // A total does not read its category: 0 there is as it should be.
+  session.inputDatabase->Execute("DELETE FROM \"const\"");
+  AddConstraint(2005, 2, "Employee", 12, 0, Value(2500));
+  policy::SetConstraintSelected(session, 2, 1, ConstraintGroup::Employee, true);
+  EXPECT_TRUE(WriteEmpalCard(context, 2005, 1));
 }
 
 TEST_F(ModelCardsTest, EmpalCardFailsWithoutTheProjectionRowOfItsYear) {

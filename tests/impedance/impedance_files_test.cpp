@@ -16,6 +16,10 @@ class ImpedanceFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.Prepare(session);
+    // No backup of an earlier chain: each case starts from the base year in place.
+    for (const char* name : {"IMPD_ORIG.TXT", "IMPD_ORIG.BIN", "IMPD_ORIG.SUM"}) {
+      std::filesystem::remove(folder.Data(name));
+    }
     folder.Write(folder.Data("IMPD.TXT"), "base text");
     folder.Write(folder.Data("IMPD.BIN"), "base binary");
     folder.Write(folder.Data("IMPD15.TXT"), "year 2015");
@@ -28,7 +32,7 @@ class ImpedanceFilesTest : public ::testing::Test {
     processes.onRun = [this, statistics](const std::filesystem::path& folderPath, const std::string&) {
       folder.Write(folderPath / "IMPD.BIN", "converted " + folder.Read(folderPath / "IMPD.TXT"));
       folder.Write(folderPath / "impsetout.txt", statistics);
-      return platform::ProgramRun{true, 0, {}};
+      return platform::ProgramRun{true, 0, {}, {}};
     };
   }
   StatisticsWait NoWait() {
@@ -92,6 +96,75 @@ TEST_F(ImpedanceFilesTest, AChainLeftUnfinishedKeepsTheBaseYearBackups) {
   EXPECT_EQ(folder.Read(folder.Data("IMPD_ORIG.BIN")), "base binary");
 }
 
+// Checks one file of the chain as the pages do: pick up, convert, file, go on.
+ChainStep CheckCurrentFile(SessionState& session, platform::ProcessRunner& processes) {
+  EXPECT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
+  StatisticsWait wait;
+  wait.limit = std::chrono::milliseconds(0);
+  EXPECT_EQ(ConvertAndCheck(session, processes, wait).kind, ConversionOutcome::Kind::Checked);
+  EXPECT_TRUE(FileConvertedImpedance(session));
+  return AdvanceImpedanceChain(session);
+}
+
+TEST_F(ImpedanceFilesTest, AChainAbandonedWithOtherYearsNeverPassesForTheBaseYear) {
+  // The first try checks 2015 and is left there: IMPD.TXT holds 2015.
+  ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
+  ConverterWrites(testing::MatchingStatistics());
+  ASSERT_EQ(ConvertAndCheck(session, processes, NoWait()).kind, ConversionOutcome::Kind::Checked);
+  ASSERT_EQ(folder.Read(folder.Data("IMPD.TXT")), "year 2015");
+
+  // A new start enters the chain with other years: 2020 and 2025 only.
+  folder.Write(folder.Data("IMPD25.TXT"), "year 2025");
+  SessionState next;
+  folder.Prepare(next);
+  next.impedanceYears[1][2] = 2020;
+  next.impedanceYears[2][2] = 2025;
+  next.enteredImpedanceValues[1] = next.enteredImpedanceValues[2] = testing::MatchingControlValues();
+  StartImpedanceChain(next);
+  EXPECT_EQ(CheckCurrentFile(next, processes), ChainStep::NextFile);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD_ORIG.TXT")), "base text");
+  EXPECT_EQ(folder.Read(folder.Data("IMPD_ORIG.BIN")), "base binary");
+  EXPECT_EQ(CheckCurrentFile(next, processes), ChainStep::Finished);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.TXT")), "base text");
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.BIN")), "base binary");
+}
+
+TEST_F(ImpedanceFilesTest, BackupsOfAFinishedChainNeverOverwriteALaterBaseYear) {
+  ConverterWrites(testing::MatchingStatistics());
+  session.enteredImpedanceValues[2] = testing::MatchingControlValues();
+  ASSERT_EQ(CheckCurrentFile(session, processes), ChainStep::NextFile);
+  ASSERT_EQ(CheckCurrentFile(session, processes), ChainStep::Finished);
+  ASSERT_EQ(folder.Read(folder.Data("IMPD_ORIG.TXT")), "base text");
+
+  // The base year is prepared again; the old backups stay beside it.
+  folder.Write(folder.Data("IMPD.TXT"), "new base text");
+  folder.Write(folder.Data("IMPD.BIN"), "new base binary");
+  // Ending a chain that took no backup of its own leaves the new base year alone ...
+  EXPECT_EQ(AdvanceImpedanceChain(session), ChainStep::Finished);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.TXT")), "new base text");
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.BIN")), "new base binary");
+  // ... and a new chain backs up the new base year and puts it back at its end.
+  StartImpedanceChain(session);
+  ASSERT_EQ(CheckCurrentFile(session, processes), ChainStep::NextFile);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD_ORIG.TXT")), "new base text");
+  ASSERT_EQ(CheckCurrentFile(session, processes), ChainStep::Finished);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.TXT")), "new base text");
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.BIN")), "new base binary");
+}
+
+TEST_F(ImpedanceFilesTest, ABackupThatNoLongerVerifiesIsNeitherKeptNorRestored) {
+  ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
+  folder.Write(folder.Data("IMPD_ORIG.BIN"), "damaged");
+  // The chain cannot end with it: the forecast year stays and the user is told.
+  session.currentPeriodIndex = 2;
+  EXPECT_EQ(AdvanceImpedanceChain(session), ChainStep::RestoreFailed);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD.TXT")), "year 2015");
+  // Nor does a new chain take the forecast year in IMPD.TXT for the base year.
+  StartImpedanceChain(session);
+  EXPECT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Troubleshoot);
+  EXPECT_EQ(folder.Read(folder.Data("IMPD_ORIG.TXT")), "base text");
+}
+
 TEST_F(ImpedanceFilesTest, ConversionComparesWithTheEnteredValues) {
   ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
   ConverterWrites(testing::MatchingStatistics());
@@ -119,11 +192,11 @@ TEST_F(ImpedanceFilesTest, ConversionFailures) {
   };
   const std::vector<Case> cases = {
       {"converter does not start",
-       [&] { processes.onRun = [](auto&, auto&) { return platform::ProgramRun{false, -1, "missing"}; }; }, "end3"},
+       [&] { processes.onRun = [](auto&, auto&) { return platform::ProgramRun{false, -1, "missing", {}}; }; }, "end3"},
       {"no statistics within the wait, an old file is not taken",
        [&] {
          folder.Write(folder.Data("impsetout.txt"), testing::MatchingStatistics());
-         processes.onRun = [](auto&, auto&) { return platform::ProgramRun{true, 0, {}}; };
+         processes.onRun = [](auto&, auto&) { return platform::ProgramRun{true, 0, {}, {}}; };
        },
        "end3"},
       {"empty statistics", [&] { ConverterWrites(""); }, "end3"},
@@ -142,7 +215,7 @@ TEST_F(ImpedanceFilesTest, ConversionFailures) {
 }
 
 TEST_F(ImpedanceFilesTest, TheWaitForStatisticsIsBoundedAndEndsWithThePage) {
-  processes.onRun = [](auto&, auto&) { return platform::ProgramRun{true, 0, {}}; };
+  processes.onRun = [](auto&, auto&) { return platform::ProgramRun{true, 0, {}, {}}; };
   StatisticsWait wait;
   wait.limit = std::chrono::milliseconds(200);
   int served = 0;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -256,6 +257,57 @@ TEST_F(ImpedancePagesTest, AMissingFileIsReportedAndAnEmptyOneNeedsTroubleshooti
   EXPECT_TRUE(FindControlLabel(window->CurrentPage(), "lblYear1")->text().contains("IMPD35.txt"));
   Click("cmdOK");
   EXPECT_EQ(Form(), "P7_21");
+}
+
+TEST_F(ImpedancePagesTest, ADoubleClickOnGoChecksNothingTwiceAndTheCheckKeepsItsPage) {
+  app.session.impedanceFileCount = 1;
+  app.session.impedanceYears[1][static_cast<size_t>(app.session.currentRunIndex)] = static_cast<std::int16_t>(years[0]);
+  app.session.currentPeriodIndex = 1;
+  app.session.impedanceBackupPending = true;
+  app.session.enteredImpedanceValues[1] = ControlValues(years[0]);
+  window->ShowPage("P7_21");
+  QCoreApplication::processEvents();
+  auto* go = Find<QPushButton>("cmdGO");
+  ASSERT_NE(go, nullptr);
+  const QPoint at = window->windowHandle()->mapFromGlobal(go->mapToGlobal(go->rect().center()));
+  // GO of P7_23 stands where GO of P7_21 stood: the second click must not press it.
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Form(), "P7_23");
+
+  // The converter is slowed; Back, Exit and the window's close are tried while it works.
+  const std::filesystem::path slow = region.Path() / "slow.sh";
+  {
+    std::ofstream script(slow);
+    script << "#!/bin/sh\nsleep 0.4\nexec \"$@\"\n";
+  }
+  std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
+  qputenv("COMMAND.com", QByteArray::fromStdString(slow.string()));
+  int asked = 0;
+  window->SetCloseQuestion([&](const QString&) {
+    ++asked;
+    return false;
+  });
+  int pressed = 0;
+  QTimer presser;
+  presser.setInterval(60);
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    Page* page = window->CurrentPage();
+    if (!page || !page->Working()) return;
+    ++pressed;
+    for (const char* name : {"cmdBack", "cmdExit", "cmdGO"}) {
+      if (auto* button = page->findChild<QPushButton*>(name)) QTest::mouseClick(button, Qt::LeftButton);
+    }
+    window->close();
+  });
+  presser.start();
+  Click("cmdGO");
+  presser.stop();
+  qunsetenv("COMMAND.com");
+  EXPECT_GT(pressed, 2);
+  EXPECT_EQ(asked, pressed);
+  EXPECT_FALSE(window->Ended());
+  EXPECT_EQ(Form(), "P7_24");
 }
 
 TEST_F(ImpedancePagesTest, NotReadyShowsThePreparationStepsOverThePage) {

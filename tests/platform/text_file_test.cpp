@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -28,16 +29,35 @@ TEST(TextFiles, WritesCrLfAndReadsEitherEnding) {
 }
 
 TEST(TextFiles, AFailedWriteLeavesTheOldFileAndNoTemporary) {
-  testing::TempDir dir;
-  const auto file = dir.Path() / "keep.txt";
-  ASSERT_TRUE(WriteTextLines(file, {"old"}));
-  // A target that is a folder cannot be replaced by a rename.
-  std::filesystem::create_directories(dir.Path() / "folder" / "inside");
-  EXPECT_FALSE(WriteTextLines(dir.Path() / "folder", {"new"}));
-  EXPECT_EQ(*ReadTextLines(file), std::vector<std::string>{"old"});
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
-  EXPECT_EQ(entries, 2);
+  const auto listing = [](const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      names.push_back(entry.path().lexically_relative(folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  {
+    // The target itself: its name is as long as names can be, so no temporary can stand beside it.
+    testing::TempDir dir;
+    const auto file = dir.Path() / std::string(255, 'k');
+    ASSERT_TRUE(std::ofstream(file) << "old");
+    const auto before = listing(dir.Path());
+    EXPECT_FALSE(WriteTextLines(file, {"new"}));
+    EXPECT_EQ(*ReadTextLines(file), std::vector<std::string>{"old"});
+    EXPECT_EQ(listing(dir.Path()), before);
+  }
+  {
+    // A target that is a folder cannot be replaced by a rename: the written temporary goes again.
+    testing::TempDir dir;
+    const auto target = dir.Path() / "folder";
+    std::filesystem::create_directories(target / "inside");
+    std::ofstream(target / "inside" / "kept.txt") << "kept";
+    const auto before = listing(dir.Path());
+    EXPECT_FALSE(WriteTextLines(target, {"new"}));
+    EXPECT_EQ(listing(dir.Path()), before);
+    EXPECT_EQ(*ReadTextLines(target / "inside" / "kept.txt"), std::vector<std::string>{"kept"});
+  }
 }
 
 TEST(TextFiles, AnEmptyFileCountsAsMissing) {

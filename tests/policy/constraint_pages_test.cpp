@@ -217,6 +217,78 @@ TEST_F(ConstraintPagesTest, AMaximumForOneYearIsEnteredInItsGrid) {
   EXPECT_EQ(policy::ConstraintTypeCode(app.session, 2010, "Household"), 0);
 }
 
+TEST_F(ConstraintPagesTest, TheGridRefusesWhatCannotStandWhereItIsTyped) {
+  // The test region has 12 zones and 5 employment categories.
+  auto page = Open("P7_5_3");
+  Click(page.get(), "cmdContinue");
+  QWidget* years = OpenWindow("P7_5_BC");
+  ASSERT_NE(years, nullptr);
+  Check(years, {{1, true}});
+  Click(years, "cmdContinue");
+  QWidget* grid = OpenGrid("2010 Absolute Maximum Employee Constraint By Type and Zone");
+  ASSERT_NE(grid, nullptr);
+  auto* view = grid->findChild<QTableView*>("DataGrid1");
+  TypeIntoCell(view, 0, 3, "12");
+  TypeIntoCell(view, 0, 4, "2");
+  TypeIntoCell(view, 0, 5, "250");
+  ASSERT_EQ(StoredRows(), std::vector<std::string>{"2010 3 Employee 12 2 250"});
+  app.messages.shown.clear();
+
+  struct Case {
+    int column;
+    const char* typed;
+    const char* says;
+  };
+  const Case cases[] = {
+      {5, "-5", "from 0 to 999999999"},  {5, "99999999999", "from 0 to 999999999"},
+      {5, "abc", "\"abc\" is not a number"}, {3, "500", "from 1 to 12."},
+      {3, "0", "from 1 to 12."},          {4, "9", "from 1 to 5"},
+      {5, "1e999", "not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    app.messages.shown.clear();
+    TypeIntoCell(view, 0, c.column, c.typed);
+    ASSERT_EQ(app.messages.shown.size(), 1u);
+    EXPECT_EQ(app.messages.shown[0].title, "VORAN");
+    EXPECT_NE(app.messages.shown[0].text.find(c.says), std::string::npos) << app.messages.shown[0].text;
+    EXPECT_EQ(StoredRows(), std::vector<std::string>{"2010 3 Employee 12 2 250"});
+  }
+  // Nor may a refused text start a new row.
+  app.messages.shown.clear();
+  TypeIntoCell(view, 1, 3, "500");
+  EXPECT_EQ(app.messages.shown.size(), 1u);
+  EXPECT_EQ(StoredRows(), std::vector<std::string>{"2010 3 Employee 12 2 250"});
+}
+
+TEST_F(ConstraintPagesTest, AMissingConstTableIsNamedAndTheAskingPageStays) {
+  app.session.inputDatabase->Execute("DROP TABLE \"const\"");
+  // The grid of a year.
+  auto page = Open("P7_5_3");
+  Click(page.get(), "cmdContinue");
+  QWidget* years = OpenWindow("P7_5_BC");
+  ASSERT_NE(years, nullptr);
+  Check(years, {{1, true}});
+  Click(years, "cmdContinue");
+  EXPECT_EQ(OpenWindow("P7_5_C"), nullptr);
+  EXPECT_EQ(OpenWindow("P7_5_BC"), years);
+  ASSERT_EQ(app.messages.shown.size(), 1u);
+  EXPECT_NE(app.messages.shown[0].text.find("\"const\""), std::string::npos) << app.messages.shown[0].text;
+  Click(years, "cmdBack");
+
+  // The summary of the review.
+  policy::SetConstraintSelected(app.session, 1, 2, ConstraintGroup::Employee, true);
+  app.messages.shown.clear();
+  app.navigator.shown.clear();
+  auto last = Open("P7_5_4");
+  Answer(last.get(), false);
+  Click(last.get(), "cmdContinue");
+  EXPECT_EQ(OpenWindow("P7_5_5"), nullptr);
+  ASSERT_EQ(app.messages.shown.size(), 1u);
+  EXPECT_NE(app.messages.shown[0].text.find("\"const\""), std::string::npos) << app.messages.shown[0].text;
+  EXPECT_TRUE(app.navigator.shown.empty());
+}
+
 TEST_F(ConstraintPagesTest, BackAndExitTravelThroughTheNestedDialogs) {
   AddConstraint(2015, 1, "Household", 4, 1, 60);
   auto page = Open("P7_5_1");

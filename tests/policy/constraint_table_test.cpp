@@ -67,6 +67,41 @@ TEST_F(ConstraintTableTest, NewAndEditedRowsAreCompletedWithThePageValues) {
   EXPECT_EQ(reread.RowCount(), 1);
 }
 
+TEST_F(ConstraintTableTest, TypedValuesOutsideTheRegionOrTheCardAreRefusedSayingWhatIsAllowed) {
+  ConstraintRowSet rows(*db, 2010, 1, ConstraintGroup::Household, ConstraintLimits{120, 5});
+  struct Case {
+    ConstraintColumn column;
+    const char* typed;
+    const char* refusal;  // a part of it; "" when the text stands
+  };
+  const Case cases[] = {
+      {ConstraintColumn::Zone, "120", ""},
+      {ConstraintColumn::Zone, "500", "from 1 to 120"},
+      {ConstraintColumn::Zone, "0", "from 1 to 120"},
+      {ConstraintColumn::Zone, "3.5", "from 1 to 120"},
+      {ConstraintColumn::Type, "5", ""},
+      {ConstraintColumn::Type, "9", "household categories, from 1 to 5"},
+      {ConstraintColumn::Value, "55.25", ""},
+      {ConstraintColumn::Value, "999999999", ""},
+      {ConstraintColumn::Value, "-1", "households from 0 to 999999999"},
+      {ConstraintColumn::Value, "99999999999", "at most 10 characters"},
+      {ConstraintColumn::Value, "0.123456789", "at most 10 characters"},
+      {ConstraintColumn::Value, "abc", "\"abc\" is not a number"},
+      {ConstraintColumn::Value, "1e999", "is not a number"},
+      {ConstraintColumn::Value, " ", ""},  // emptied: filled with 0
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = rows.Refusal(c.column, c.typed);
+    if (std::string(c.refusal).empty()) {
+      EXPECT_EQ(refusal, "") << c.typed;
+    } else {
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.typed << ": " << refusal;
+      EXPECT_FALSE(rows.AddRow(c.column, c.typed)) << c.typed;
+    }
+  }
+  EXPECT_EQ(rows.RowCount(), 0);
+}
+
 TEST_F(ConstraintTableTest, CopyAppendsThePreviousPeriodsRows) {
   Add(2005, 1, "Employee", 3, 2, Value(100));
   Add(2005, 1, "Employee", 4, 1, Value(200));

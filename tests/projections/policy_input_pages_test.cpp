@@ -1,7 +1,9 @@
+#include "core/handoff_files.h"
 #include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
 #include "impedance/pages/impedance_pages.h"
+#include "inputs/region_files.h"
 #include "impedance/pages/page_helpers.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "support/fakes.h"
@@ -42,9 +44,15 @@ class PolicyInputPagesTest : public ::testing::Test {
     auto* label = window->CurrentPage()->findChild<QLabel*>(QString("txtReport%1").arg(index));
     return label ? label->text() : QString("<none>");
   }
+  // From the session's database, or from the file once the program has let it go.
   std::string Cell(int row, int column) {
-    return app.session.inputDatabase->ReadTable("Projections_BL").rows[static_cast<size_t>(row - 1)]
-        [static_cast<size_t>(column - 1)].ToText();
+    std::unique_ptr<platform::Database> reopened;
+    platform::Database* db = app.session.inputDatabase.get();
+    if (!db) {
+      reopened = platform::Database::Open(inputs::RegionFile(region.Path(), inputs::kInputDatabaseFile));
+      db = reopened.get();
+    }
+    return db->ReadTable("Projections_BL").rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)].ToText();
   }
 
   testing::DemoRegionFolder region;
@@ -113,8 +121,50 @@ TEST_F(PolicyInputPagesTest, ExitAndClosingTheWindowWriteTheEdits) {
   window->show();
   QCoreApplication::processEvents();
   Box("txtFcst5")->setText("2031");
+  // Closing the window is this page's Exit: the edits are written and the next start resumes where Exit would.
   window->close();
+  EXPECT_TRUE(window->Ended());
+  EXPECT_EQ(ReadResumePageName(region.Path()), "P7_26_1");
   EXPECT_EQ(Cell(8, 1), "2031");
+}
+
+TEST_F(PolicyInputPagesTest, LettersInAProjectionAreRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"txtReport63", "12x4abc", "\"12x4abc\" of Total population in period 1"},
+      {"txtReport57", "1e999", "Total Employment"},
+      {"txtReport9", "-3", "is not a number"},
+      {"txtFcst0", "20l0", "\"20l0\" of period 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window->ShowForm("P7_8_4");
+    QCoreApplication::processEvents();
+    const std::string before = Cell(3, 2);
+    app.messages.shown.clear();
+    Box(c.box)->setText(c.typed);
+    Click("cmdContinue");
+    EXPECT_EQ(Form(), "P7_8_4");
+    ASSERT_EQ(app.messages.shown.size(), 1u);
+    EXPECT_EQ(app.messages.shown[0].title, "VORAN");
+    EXPECT_NE(app.messages.shown[0].text.find(c.says), std::string::npos) << app.messages.shown[0].text;
+    EXPECT_EQ(Cell(3, 2), before);
+    // Back drops the edits, so the next case starts afresh.
+    Click("cmdBack");
+  }
+  // Closing the window with such a value keeps the window open.
+  window->ShowForm("P7_8_4");
+  window->show();
+  QCoreApplication::processEvents();
+  Box("txtReport63")->setText("lots");
+  window->close();
+  EXPECT_FALSE(window->Ended());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Form(), "P7_8_4");
 }
 
 TEST_F(PolicyInputPagesTest, TheQuestionLeadsToTheProjectionsOrToTheImpedances) {

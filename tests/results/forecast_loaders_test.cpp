@@ -115,6 +115,35 @@ TEST_F(LoaderTest, BadValuesFailTheLoad) {
   EXPECT_FALSE(LoadHouseholdForecast(demo.session, messages));
 }
 
+TEST_F(LoaderTest, AValueTooLargeForANumberFailsTheLoadNamingWhereItStands) {
+  const struct {
+    const char* what;
+    std::string line;
+    int column;
+  } cases[] = {
+      {"an overflowing count", "13,1e999,1,1,1,1,0,0,0,5", 2},
+      {"an overflowing negative total", "13,1,1,1,1,1,0,0,0,-1e999", 10},
+      {"an overflowing zone", "1e400,1,1,1,1,1,0,0,0,5", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.shown.clear();
+    ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+    std::vector<std::string> lines = demo.EmploymentLines(1);
+    lines.push_back(c.line);
+    demo.WriteForecastFiles(1, lines, demo.HouseholdLines(1));
+    EXPECT_FALSE(LoadEmploymentForecast(demo.session, messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& text = messages.shown[0].text;
+    EXPECT_EQ(text.rfind(kLoadFailedMessage, 0), 0u) << text;
+    EXPECT_NE(text.find(demo.ForecastFile("EMPFCST", 1).string()), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(lines.size())), std::string::npos) << text;
+    EXPECT_NE(text.find("column " + std::to_string(c.column)), std::string::npos) << text;
+    // Nothing of the period is stored as if it were loaded.
+    EXPECT_EQ(Results()->ReadTable("EMP_2005_BL").rows.size(), 0u);
+  }
+}
+
 TEST(LoaderPeriods, ASeventhPeriodIsReadButNotStored) {
   testing::ForecastedRegion seven{7};
   platform::RecordingMessages messages;

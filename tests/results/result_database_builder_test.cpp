@@ -79,9 +79,17 @@ TEST_F(BuilderTest, BadCategoryLinesAreReportedAndFailTheLoad) {
     fresh.region.WriteLines("\\VORAN_SYS\\settings.txt", lines);
     platform::RecordingMessages seen;
     ASSERT_TRUE(BuildResultDatabase(fresh.session, seen)) << c.what;
-    bool found = std::string(c.message).empty();
-    for (const auto& m : seen.shown) found = found || m.text.find(c.message) != std::string::npos;
-    EXPECT_TRUE(found) << c.what;
+    if (std::string(c.message).empty()) {
+      // Nothing is said while building: the names keep their blanks, which the load then cannot match.
+      EXPECT_TRUE(seen.shown.empty()) << c.what;
+      auto db = Database::Open(ResultDatabasePath(fresh.region.Path(), "BL"), Database::Mode::ReadOnly);
+      EXPECT_TRUE(db->ColumnExists("EMP_2005_BL", " Retail")) << c.what;
+      EXPECT_FALSE(db->ColumnExists("EMP_2005_BL", "Retail")) << c.what;
+    } else {
+      bool found = false;
+      for (const auto& m : seen.shown) found = found || m.text.find(c.message) != std::string::npos;
+      EXPECT_TRUE(found) << c.what;
+    }
     EXPECT_FALSE(LoadEmploymentForecast(fresh.session, seen)) << c.what;
     EXPECT_EQ(seen.shown.back().text, kLoadFailedMessage) << c.what;
   }

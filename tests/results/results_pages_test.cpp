@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <QRegularExpression>
 
 #include <fstream>
 
@@ -104,6 +106,26 @@ TEST_F(ResultsPagesTest, ABlankRunChoiceAndAnUnfinishedRunAreRefused) {
   EXPECT_FALSE(Child<QPushButton>("cmdGO")->isEnabled());
 }
 
+TEST_F(ResultsPagesTest, ChoosingARunWithoutForecastPeriodsSaysItIsNotCompleted) {
+  // A policy run that was named but never given its periods.
+  demo.session.runTypeCount = 2;
+  demo.session.runTypeCodes[2] = "P1";
+  demo.session.runTypeDescriptions[2] = "new policy";
+  demo.session.runTypePeriodCounts[2] = 0;
+  window->ShowForm("p7_30_4");
+  auto* runs = Child<QComboBox>("Combo2");
+  runs->setCurrentIndex(2);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "You have not completed this policy run. Please pick another policy run.");
+  EXPECT_EQ(messages.shown[0].title, "VORAN");
+  EXPECT_FALSE(Child<QPushButton>("cmdGO")->isEnabled());
+  EXPECT_FALSE(Child<QComboBox>("Combo1")->isEnabled());
+  // Another run is chosen: GO again.
+  runs->setCurrentIndex(1);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(Child<QPushButton>("cmdGO")->isEnabled());
+}
+
 TEST_F(ResultsPagesTest, AFailedLoadSendsTheUserToRerunTheForecast) {
   std::filesystem::remove(demo.ForecastFile("DRMFCST", 2));
   window->ShowForm("p7_9");
@@ -124,16 +146,29 @@ TEST_F(ResultsPagesTest, AReportPageWithoutResultsReturnsToTheSelection) {
 }
 
 TEST_F(ResultsPagesTest, ContinueFollowsTheMapItSwitch) {
-  window->ShowForm("p7_30_4");
-  Click("cmdContinue");
-  EXPECT_EQ(Form(), "p7_1");  // MAPIT_7_1 is not in this program yet
-  demo.region.WriteLines("\\VORAN_SYS\\mapit.txt", {"Map it: False"});
-  testing::FakeNavigator navigator;
-  AppServices app{demo.session, messages, processes, clock, navigator};
-  results::LeaveReviewSelection(app);
-  demo.region.WriteLines("\\VORAN_SYS\\mapit.txt", {"Map it: True"});
-  results::LeaveReviewSelection(app);
-  EXPECT_EQ(navigator.shown, (std::vector<std::string>{"P7_8_1", "MAPIT_7_1"}));
+  // Stand-ins for the pages Continue leads to, so that the target shows.
+  for (const char* form : {"p7_8_1", "mapit_7_1"}) {
+    factories.Add(form, [form](AppServices& app) { return new Page(app, form); });
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> mapitLines;  // none: no switch file
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no switch file", {}, "p7_8_1"},
+      {"switched off", {"Map it: False"}, "p7_8_1"},
+      {"switched on", {"Map it: True"}, "mapit_7_1"},
+      {"on in lower case is not on", {"Map it: true"}, "p7_8_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(demo.region.Path() / "VORAN_SYS" / "mapit.txt");
+    if (!c.mapitLines.empty()) demo.region.WriteLines("\\VORAN_SYS\\mapit.txt", c.mapitLines);
+    window->ShowForm("p7_30_4");
+    Click("cmdContinue");
+    EXPECT_EQ(Form(), c.shown);
+  }
 }
 
 TEST_F(ResultsPagesTest, ReportPagesPrintToAPdfFile) {
@@ -141,14 +176,27 @@ TEST_F(ResultsPagesTest, ReportPagesPrintToAPdfFile) {
   Click("cmdContinue");
   demo.session.reviewRunIndex = 1;
   demo.session.currentPeriodIndex = 1;
+  messages.shown.clear();
   std::unique_ptr<Page> page(CreateCategoryChangePage(*services));
+  // The report could be computed: no message, and the page holds its figures.
+  EXPECT_TRUE(messages.shown.empty());
+  int figures = 0;
+  for (QLineEdit* box : page->findChildren<QLineEdit*>()) figures += box->text().contains(QRegularExpression("[0-9]")) ? 1 : 0;
+  EXPECT_GT(figures, 10);
   page->resize(1280, 800);
-  const QString file = QString::fromStdString((demo.region.Path() / "report.pdf").string());
-  ASSERT_TRUE(printing::WriteWidgetsToPdf({page.get()}, file));
-  std::ifstream in(file.toStdString(), std::ios::binary);
-  std::string head(4, '\0');
-  in.read(head.data(), 4);
-  EXPECT_EQ(head, "%PDF");
+  Page blank(*services, "P7_45");
+  blank.resize(1280, 800);
+  const auto pdf = [&](QWidget* widget, const char* name) {
+    const QString file = QString::fromStdString((demo.region.Path() / name).string());
+    EXPECT_TRUE(printing::WriteWidgetsToPdf({widget}, file));
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string report = pdf(page.get(), "report.pdf");
+  const std::string empty = pdf(&blank, "blank.pdf");
+  EXPECT_EQ(report.substr(0, 4), "%PDF");
+  // The figures and the chart are drawn into the file: it holds much more than a page without them.
+  EXPECT_GT(report.size(), empty.size() + 4000);
 }
 
 }  // namespace

@@ -64,19 +64,45 @@ TEST_F(ReviewTest, ALaterPeriodIsComparedWithThePeriodBefore) {
   CategoryChangePage page;
   ASSERT_TRUE(ComputeCategoryChangePage(demo.session, &page));
   EXPECT_EQ(page.periodCaption, "2010-2015");
-  const double previous = Sum("EMP_2010_BL", "Service");
-  EXPECT_EQ(page.employment[3].text, GeneralText(RoundHalfEven((Sum("EMP_2015_BL", "Service") - previous) / previous * 100.0, 3)));
-  // 1.12 / 1.08 - 1
+  // The fixture grows every zone by 4 per cent of the base per period: 1.12 / 1.08 - 1 = 3.7037 per cent.
+  EXPECT_EQ(page.employment[3].text, "3.704");
+  EXPECT_EQ(page.households[1].text, "3.704");
   EXPECT_NEAR(page.households[1].value, (1.12 / 1.08 - 1) * 100, 0.01);
 
   const TotalsChangePage totals = ComputeTotalsChangePage(demo.session);
-  const float population = FloatSum("HH_2015_BL", "TOTAL_POPN");
-  const float before = FloatSum("HH_2010_BL", "TOTAL_POPN");
-  EXPECT_EQ(totals.boxes[2].text, GeneralText((population - before) * 100.0f / before));
+  // Single precision, as the report computes the totals: seven digits.
+  EXPECT_EQ(totals.boxes[0].text, "3.703714");  // households
+  EXPECT_EQ(totals.boxes[2].text, "3.703712");  // population
   EXPECT_TRUE(totals.upperComments.empty());
 
   const RatiosPage ratios = ComputeRatiosPage(demo.session);
-  EXPECT_EQ(ratios.ratios[0].text, GeneralText(population / FloatSum("HH_2015_BL", "TOTAL_HHS")));
+  EXPECT_EQ(ratios.ratios[0].text, "2.453729");
+  EXPECT_NEAR(ratios.ratios[0].value, Sum("HH_2015_BL", "TOTAL_POPN") / Sum("HH_2015_BL", "TOTAL_HHS"), 1e-4);
+}
+
+TEST(TotalsChangePage, TheFirstPeriodIsComparedWithEachBaseTotal) {
+  SessionState session;
+  session.currentPeriodIndex = 1;
+  session.baseHouseholdTotals.total = 200;
+  session.baseEmploymentTotals.total = 400;
+  session.baseHouseholdTotals.population = 500;
+  session.baseLandUseTotals.developed = 50;
+  session.baseLandUseTotals.values[5] = 80;  // vacant
+  // Totals of a period before, which the first period must not use.
+  session.reviewTotals.previousHouseholds = session.reviewTotals.previousEmployment = 1;
+  session.reviewTotals.previousPopulation = session.reviewTotals.previousDevelopedLand = 1;
+  session.reviewTotals.previousVacantLand = 1;
+  session.reviewTotals.households = 210;    // +5
+  session.reviewTotals.employment = 440;    // +10
+  session.reviewTotals.population = 600;   // +20
+  session.reviewTotals.developedLand = 45;  // -10
+  session.reviewTotals.vacantLand = 100;    // +25
+  const TotalsChangePage page = ComputeTotalsChangePage(session);
+  const char* expected[5] = {"5", "10", "20", "-10", "25"};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(page.boxes[i].text, expected[i]) << i;
+  EXPECT_TRUE(page.upperComments.empty());
+  ASSERT_EQ(page.lowerComments.size(), 1u);
+  EXPECT_EQ(page.lowerComments[0], "Regional Percentage Change in Vacant Land: Unusually large percentage increase.");
 }
 
 TEST_F(ReviewTest, TablesWithFewerRowsThanZonesFailThePage) {

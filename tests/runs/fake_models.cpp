@@ -97,6 +97,7 @@ platform::ProgramRun FakeModels::Execute(const fs::path& folder, const std::stri
   result.exitCode = 0;
   if (how == FakeRun::NothingWritten) {
     result.exitCode = 1;
+    result.reason = program + ": told to fail";
     return result;
   }
   auto& written = runs.back().outputs;

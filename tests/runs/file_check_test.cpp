@@ -240,12 +240,22 @@ TEST(FileCheckTest, AtrmodFailuresEndTheCheck) {
 }
 
 TEST(FileCheckTest, AtrmodFailureIsShownAsSystemFailure) {
-  RunRegion r;
-  r.models.behaviour = [](const std::string&, int) { return FakeRun::EmptyOutput; };
-  EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::SystemFailure);
-  ASSERT_EQ(r.app.messages.shown.size(), 1u);
-  EXPECT_EQ(r.app.messages.shown[0].text, "SYSTEM FAILURE. Please exit the VORAN System.");
-  EXPECT_EQ(r.app.messages.shown[0].title, "Troubleshoot");
+  const struct {
+    FakeRun how;
+    std::string message;
+  } cases[] = {
+      {FakeRun::EmptyOutput, "SYSTEM FAILURE. Please exit the VORAN System."},
+      // The program's own reason follows the message.
+      {FakeRun::NothingWritten, "SYSTEM FAILURE. Please exit the VORAN System.\n\nATRMODT.EXE: told to fail"},
+  };
+  for (const auto& c : cases) {
+    RunRegion r;
+    r.models.behaviour = [&](const std::string&, int) { return c.how; };
+    EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::SystemFailure);
+    ASSERT_EQ(r.app.messages.shown.size(), 1u);
+    EXPECT_EQ(r.app.messages.shown[0].text, c.message);
+    EXPECT_EQ(r.app.messages.shown[0].title, "Troubleshoot");
+  }
 }
 
 }  // namespace

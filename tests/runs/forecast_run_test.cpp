@@ -158,10 +158,14 @@ TEST(ForecastStopTest, AFailingProgramIsRetriedTwiceMoreThenTheRunStops) {
     FakeRun how;
     std::string message;
   };
+  // A program that says why it failed has its reason after the message.
   const Case cases[] = {
-      {"EMPALT.EXE", FakeRun::EmptyReport, programFailed},  {"EMPALT.EXE", FakeRun::NothingWritten, programFailed},
-      {"EMPALT.EXE", FakeRun::NotStarted, notStarted},      {"DRAMT.EXE", FakeRun::EmptyReport, programFailed},
-      {"DRAMT.EXE", FakeRun::NothingWritten, programFailed}, {"DRAMT.EXE", FakeRun::NotStarted, notStarted},
+      {"EMPALT.EXE", FakeRun::EmptyReport, programFailed},
+      {"EMPALT.EXE", FakeRun::NothingWritten, programFailed + "\n\nEMPALT.EXE: told to fail"},
+      {"EMPALT.EXE", FakeRun::NotStarted, notStarted},
+      {"DRAMT.EXE", FakeRun::EmptyReport, programFailed},
+      {"DRAMT.EXE", FakeRun::NothingWritten, programFailed + "\n\nDRAMT.EXE: told to fail"},
+      {"DRAMT.EXE", FakeRun::NotStarted, notStarted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + std::to_string(static_cast<int>(c.how)));
@@ -319,13 +323,19 @@ TEST_F(ScriptedProgramsTest, AScriptThatAlwaysFailsRunsThreeTimes) {
   // Period 1 succeeds; the program fails from period 2 on, leaving nothing behind.
   testing::WriteScript(inputs::FolderPath(r.Path(), ModelFolder::Forecasting), "DRAMT.EXE",
                        "echo run >> attempts.txt\n"
-                       "if [ $(wc -l < attempts.txt) -gt 1 ]; then exit 1; fi\n"
+                       "if [ $(wc -l < attempts.txt) -gt 1 ]; then\n"
+                       "  echo 'DRAMT: reading the card' >&2\n"
+                       "  echo 'DRAMT: the exact value constraint has a negative value' >&2\n"
+                       "  exit 1\n"
+                       "fi\n"
                        "cp DRMDAT.BIN DRMFCST.BIN && echo hh >> DRMFCST.BIN && cp DRAM.CRD DRAM.OUT");
   EXPECT_EQ(RunForecast(services, {}), ForecastOutcome::Failed);
   EXPECT_EQ(testing::Content(inputs::FolderPath(r.Path(), ModelFolder::Forecasting) / "attempts.txt"),
             "run\nrun\nrun\nrun\n");
   ASSERT_EQ(r.app.messages.shown.size(), 4u);
-  EXPECT_EQ(r.app.messages.shown[0].text, kProgramFailedMessage);
+  // The program's own last word on its failure follows the message.
+  EXPECT_EQ(r.app.messages.shown[0].text,
+            std::string(kProgramFailedMessage) + "\n\nDRAMT: the exact value constraint has a negative value");
   EXPECT_EQ(r.app.messages.shown[3].text, kForecastProblemMessage);
   EXPECT_EQ(FinishedPeriods(r.app.session), 1);
   EXPECT_FALSE(std::filesystem::exists(r.Period(kPeriodDrmForecast, 2)));

@@ -1,9 +1,12 @@
 #include "run_region.h"
 
+#include "core/handoff_files.h"
 #include "core/pages/busy_notice.h"
+#include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
 #include "platform/process_runner.h"
 #include "platform/text_file.h"
+#include "policy/constraint_selection.h"
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +35,7 @@ class RunPagesTest : public ::testing::Test {
   // unless another runner is given.
   void Open(int periods, platform::ProcessRunner* runner = nullptr) {
     r = std::make_unique<RunRegion>(periods);
+    RegisterEndPages(factories);
     RegisterRunPages(factories);
     window = std::make_unique<WizardWindow>(factories);
     services = std::make_unique<AppServices>(AppServices{r->app.session, r->app.messages,
@@ -283,6 +288,189 @@ TEST_F(RunPagesTest, TheTroubleshootingPageOffersOnlyPrintAndExit) {
     auto* found = Page()->findChild<QPushButton*>(button);
     ASSERT_NE(found, nullptr) << button;
     EXPECT_TRUE(found->isVisible()) << button;
+  }
+}
+
+// Presses a button as a user would, whether or not it is enabled: a disabled one takes no click.
+void PressAnyway(pages::Page* page, const char* name) {
+  if (auto* button = page ? page->findChild<QPushButton*>(name) : nullptr) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(RunPagesTest, BackExitAndCloseWhileAPageWorksNeitherEndNorLeaveIt) {
+  struct Case {
+    const char* page;
+    const char* program;  // pressed while this program runs
+    int finished;         // periods forecast after it
+  };
+  const Case cases[] = {{"P7_3", "ATRMODT.EXE", 0}, {"P7_8", "EMPALT.EXE", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    Open(3);
+    r->PrepareForecast();
+    std::vector<QString> asked;
+    window->SetCloseQuestion([&](const QString& work) {
+      asked.push_back(work);
+      return false;
+    });
+    std::vector<std::string> seen;
+    auto program = r->app.processes.onRun;
+    r->app.processes.onRun = [&](const std::filesystem::path& folder, const std::string& name) {
+      if (name == c.program && seen.empty()) {
+        pages::Page* working = Page();
+        for (const char* button : {"cmdBack", "cmdExit", "cmdContinue", "cmdGO"}) {
+          auto* found = working->findChild<QPushButton*>(button);
+          if (found && found->isEnabled()) seen.push_back(std::string(button) + " enabled");
+          PressAnyway(working, button);
+        }
+        window->close();
+        QCoreApplication::processEvents();
+        // Whatever a handler asks for meanwhile, the working page stays alive.
+        window->ShowPage("P7_4");
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        seen.push_back("pressed on " + working->FormName().toStdString());
+      }
+      return program(folder, name);
+    };
+    Show(c.page);
+    Click("cmdGO");
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(seen, std::vector<std::string>{std::string("pressed on ") + c.page});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].isEmpty());
+    EXPECT_FALSE(window->Ended());
+    EXPECT_TRUE(r->app.messages.shown.empty()) << ::testing::PrintToString(Shown());
+    // The page asked for during the work is shown, and the working page finished its work unharmed.
+    EXPECT_EQ(Form(), "p7_4");
+    EXPECT_EQ(runs::FinishedPeriods(r->app.session), c.finished);
+  }
+}
+
+TEST_F(RunPagesTest, ClosingDuringTheForecastEndsAfterTheRunningProgramWithTheResumePage) {
+  Open(3);
+  r->PrepareForecast();
+  QString asked;
+  window->SetCloseQuestion([&](const QString& work) {
+    asked = work;
+    return true;
+  });
+  auto program = r->app.processes.onRun;
+  r->app.processes.onRun = [&](const std::filesystem::path& folder, const std::string& name) {
+    const platform::ProgramRun run = program(folder, name);
+    // The user closes the window while EMPALT.EXE works on the second period.
+    if (name == "EMPALT.EXE" && r->models.Count("EMPALT.EXE", 2) == 1) window->close();
+    return run;
+  };
+  Show("P7_8");
+  Click("cmdGO");
+  for (int i = 0; i < 50 && !window->Ended(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(window->Ended());
+  EXPECT_EQ(asked, "Processing Forecast Time Period: 2010");
+  // The program under way finished; nothing after it ran, and its half period is not taken for done.
+  EXPECT_EQ(r->models.Count("DRAMT.EXE", 2), 0);
+  EXPECT_EQ(runs::FinishedPeriods(r->app.session), 1);
+  EXPECT_FALSE(std::filesystem::exists(r->Period(files::kPeriodEmpalOut, 2)));
+  EXPECT_TRUE(r->app.messages.shown.empty()) << ::testing::PrintToString(Shown());
+  // The next start resumes where Exit on the forecast page would.
+  EXPECT_EQ(ReadResumePageName(r->Path()), "P7_7");
+}
+
+TEST_F(RunPagesTest, ClosingWhileNothingWorksIsTheExitOfThePage) {
+  Open(3);
+  Show("P7_4");
+  window->close();
+  EXPECT_TRUE(window->Ended());
+  EXPECT_EQ(ReadResumePageName(r->Path()), "P7_3");
+}
+
+TEST_F(RunPagesTest, TheSecondClickOfADoubleClickOnGoDoesNotReachTheNextPage) {
+  Open(3);
+  Show("P7_3");
+  QPushButton* go = Page()->findChild<QPushButton*>("cmdGO");
+  ASSERT_NE(go, nullptr);
+  const QPoint at = window->windowHandle()->mapFromGlobal(go->mapToGlobal(go->rect().center()));
+  // Where GO stood, p7_4 has its Continue: the second click must not press it.
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form(), "p7_4");
+  // A click of its own later is the user's and is taken.
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at, 50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form(), "p7_7");
+}
+
+TEST_F(RunPagesTest, SlowedProgramsWithBackExitAndClosePressedDuringTheFileCheck) {
+  Open(3);
+  // The programs are slowed through the command prefix, as a user's environment may do.
+  const std::filesystem::path slow = r->Path() / "slow.sh";
+  testing::WriteScript(r->Path(), "slow.sh", "sleep 0.4\nexec \"$@\"");
+  qputenv("COMMAND.com", QByteArray::fromStdString(slow.string()));
+  platform::QtProcessRunner real{r->Path()};
+  services = std::make_unique<AppServices>(AppServices{r->app.session, r->app.messages, real, r->app.clock, *window});
+  window->SetServices(services.get());
+  int pressed = 0;
+  window->SetCloseQuestion([](const QString&) { return false; });
+  QTimer presser;
+  presser.setInterval(60);
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    pages::Page* page = Page();
+    if (!page || !page->Working()) return;
+    ++pressed;
+    PressAnyway(page, "cmdBack");
+    PressAnyway(page, "cmdExit");
+    window->close();
+  });
+  presser.start();
+  Show("P7_3");
+  Click("cmdGO");
+  presser.stop();
+  qunsetenv("COMMAND.com");
+  EXPECT_GT(pressed, 2);
+  EXPECT_EQ(Form(), "p7_4") << ::testing::PrintToString(Shown());
+  EXPECT_FALSE(window->Ended());
+}
+
+TEST_F(RunPagesTest, AChangedInputMakesItsPeriodsRunAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(RunRegion&)> change;
+    const char* marks;  // on P7_8 after the change and the cards written again
+  };
+  const Case cases[] = {
+      {"nothing changed", [](RunRegion&) {}, "1 2 3"},
+      {"projections of the second period",
+       [](RunRegion& region) {
+         region.app.session.inputDatabase->Execute("UPDATE \"Projections_BL\" SET \"F2\" = '999999' WHERE \"F1\" = ?",
+                                                   {platform::Value(std::to_string(region.Year(2)))});
+       },
+       "1"},
+      {"a constraint of the first period",
+       [](RunRegion& region) {
+         region.app.session.inputDatabase->Execute(
+             "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") "
+             "VALUES (?, 1, 'Employee', 3, 1, 40)",
+             {platform::Value(region.Year(1))});
+         policy::SetConstraintSelected(region.app.session, 1, 1, policy::ConstraintGroup::Employee, true);
+       },
+       ""},
+      {"the impedances of the third period",
+       [](RunRegion& region) { WriteContent(region.Period(files::kPeriodWorkingImpedance, 3), "other impedances"); },
+       "1 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(3);
+    r->PrepareForecast();
+    Show("P7_8");
+    Click("cmdGO");
+    ASSERT_EQ(Marks(), "1 2 3");
+    c.change(*r);
+    Show("P7_7");
+    Click("cmdContinue");
+    ASSERT_EQ(Form(), "P7_8");
+    EXPECT_EQ(Marks(), c.marks);
+    const bool complete = std::string(c.marks) == "1 2 3";
+    EXPECT_EQ(Enabled("cmdContinue"), complete);
+    EXPECT_EQ(Enabled("cmdGO"), !complete);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/pages/page.h"
 
 #include "core/end_pages.h"
+#include "core/pages/busy_notice.h"
 #include "core/page_registry.h"
 
 #include <QApplication>
@@ -167,6 +168,47 @@ void AddReadableLabel(QVBoxLayout* content, QLabel* label) {
   row->addWidget(label, 100);
   row->addStretch(1);
   content->addLayout(row);
+}
+
+PageWork::PageWork(Page& page, const QString& text) : PageWork(page, text, nullptr) {}
+
+PageWork::PageWork(Page& page, const QString& text, BusyPanel* panel) : page_(page), panel_(panel) {
+  for (QPushButton* button : page.findChildren<QPushButton*>()) {
+    buttons_.emplace_back(button, button->isEnabled());
+    button->setEnabled(false);
+  }
+  if (page_.workDepth_++ == 0) page_.workText_ = text;
+  if (panel_) {
+    panel_->SetText(text);
+    panel_->show();
+  } else {
+    notice_ = std::make_unique<BusyNotice>(text, page.window());
+    notice_->show();
+  }
+  QApplication::processEvents();
+}
+
+void PageWork::SetText(const QString& text) {
+  page_.workText_ = text;
+  if (panel_) panel_->SetText(text);
+  if (notice_) notice_->SetText(text);
+}
+
+void PageWork::SetProgress(int step, int steps) {
+  if (panel_) panel_->SetProgress(step, steps);
+  if (notice_) notice_->SetProgress(step, steps);
+}
+
+PageWork::~PageWork() {
+  if (panel_) panel_->hide();
+  if (notice_) notice_->close();
+  for (const auto& [button, enabled] : buttons_) {
+    if (button) button->setEnabled(enabled);
+  }
+  if (--page_.workDepth_ == 0) {
+    page_.workText_.clear();
+    if (page_.workEnded_) page_.workEnded_();
+  }
 }
 
 QLabel* NewLinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent) {

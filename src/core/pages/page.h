@@ -2,12 +2,16 @@
 
 #include "core/app_services.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
 #include <functional>
+#include <memory>
 #include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -33,6 +37,12 @@ class Page : public QWidget {
   QPushButton* AddBarButton(const QString& text, QStyle::StandardPixmap icon, const char* name);
   // The text of the band at the top, where it is not the program's heading.
   void SetHeading(const QString& text, Qt::Alignment alignment);
+  // True while one of the page's handlers works and lets the window run (see PageWork).
+  bool Working() const { return workDepth_ > 0; }
+  // What the page is doing while it works, as its busy notice says.
+  const QString& WorkText() const { return workText_; }
+  // Called whenever the page's work has ended; the window tidies up then.
+  void OnWorkEnded(std::function<void()> ended) { workEnded_ = std::move(ended); }
 
  protected:
   AppServices& app() { return app_; }
@@ -59,6 +69,37 @@ class Page : public QWidget {
   QPushButton* go_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   QLabel* heading_ = nullptr;
+  int workDepth_ = 0;
+  QString workText_;
+  std::function<void()> workEnded_;
+  friend class PageWork;
+};
+
+class BusyNotice;
+class BusyPanel;
+
+// Work of a page handler during which the window keeps running (a model program,
+// a wait for files). While it lasts every button of the page's bar is disabled,
+// a busy notice names the work and the window never destroys the page, even when
+// another page is shown; at its end the buttons are as they were before.
+class PageWork {
+ public:
+  PageWork(Page& page, const QString& text);
+  // The same, shown in a panel of the page itself, where it hides nothing the page reports.
+  PageWork(Page& page, const QString& text, BusyPanel* panel);
+  ~PageWork();
+  PageWork(const PageWork&) = delete;
+  PageWork& operator=(const PageWork&) = delete;
+  // A new text for the notice, which is also what the page says it is doing.
+  void SetText(const QString& text);
+  // Step `step` of `steps` under way.
+  void SetProgress(int step, int steps);
+
+ private:
+  Page& page_;
+  std::vector<std::pair<QPointer<QPushButton>, bool>> buttons_;
+  std::unique_ptr<BusyNotice> notice_;
+  BusyPanel* panel_ = nullptr;
 };
 
 // A link-like label that runs onClick and turns purple once visited; for

@@ -1,10 +1,18 @@
 #include "core/pages/wizard_window.h"
 
+#include "core/end_pages.h"
+#include "core/exit_targets.h"
 #include "core/page_registry.h"
 #include "platform/text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputEvent>
+#include <QMessageBox>
+#include <QStyleHints>
+#include <QThread>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPages, "forecast.pages", QtWarningMsg)
 
@@ -29,13 +37,20 @@ WizardWindow::WizardWindow(const PageFactories& factories, QWidget* parent)
     : QMainWindow(parent), factories_(factories) {
   setWindowTitle("VORAN");
   setMinimumSize(1024, 700);
+  tidy_.setInterval(50);
+  connect(&tidy_, &QTimer::timeout, this, [this] { Tidy(); });
+  qApp->installEventFilter(this);
 }
+
+WizardWindow::~WizardWindow() { qApp->removeEventFilter(this); }
 
 void WizardWindow::ShowPage(std::string_view pageName) { ShowForm(FormForPageName(pageName)); }
 
 void WizardWindow::ShowExitPage() { ShowForm(kExitForm); }
 
 void WizardWindow::ShowForm(const std::string& formName) {
+  // A window that is closing shows nothing more.
+  if (ended_ || closePending_) return;
   if (building_) {
     pendingForm_ = formName;
     return;
@@ -46,12 +61,23 @@ void WizardWindow::ShowForm(const std::string& formName) {
   building_ = true;
   Page* next = (*factory)(*app_);
   building_ = false;
-  // The page whose button asked for this is still running its handler: remove it later.
+  // The page whose button asked for this is still running its handler: it is
+  // kept, hidden, until no handler of it runs any more.
   if (QWidget* previous = takeCentralWidget()) {
     previous->hide();
-    previous->deleteLater();
+    previous->setParent(this);
+    if (auto* page = dynamic_cast<Page*>(previous)) {
+      retired_.emplace_back(page);
+    } else {
+      previous->deleteLater();
+    }
+    tidy_.start();
   }
+  // Once the page's work ends, a replaced page can go and a close asked for meanwhile can be done;
+  // the handler that worked returns first.
+  next->OnWorkEnded([this] { QTimer::singleShot(0, this, [this] { Tidy(); }); });
   current_ = next;
+  pageChangeInputTime_ = lastInputTime_;
   setCentralWidget(next);
   qCInfo(lcPages, "page: %s", qPrintable(next->FormName()));
   if (!pendingForm_.empty()) {
@@ -63,9 +89,112 @@ void WizardWindow::ShowForm(const std::string& formName) {
 
 void WizardWindow::EndProgram() {
   ended_ = true;
-  if (QWidget* previous = takeCentralWidget()) previous->deleteLater();
+  if (QWidget* previous = takeCentralWidget()) {
+    previous->hide();
+    previous->setParent(this);
+    if (auto* page = dynamic_cast<Page*>(previous)) retired_.emplace_back(page);
+    tidy_.start();
+  }
   hide();
   QCoreApplication::exit(0);
+}
+
+Page* WizardWindow::WorkingPage() const {
+  if (current_ && current_->Working()) return current_;
+  for (const QPointer<Page>& page : retired_) {
+    if (page && page->Working()) return page;
+  }
+  return nullptr;
+}
+
+void WizardWindow::Tidy() {
+  // Inside a nested event loop (a message box) a handler of a replaced page may
+  // still be waiting for its answer.
+  if (QThread::currentThread()->loopLevel() > 1) return;
+  for (QPointer<Page>& page : retired_) {
+    if (page && !page->Working()) delete page.data();
+  }
+  std::erase_if(retired_, [](const QPointer<Page>& page) { return page.isNull(); });
+  if (closePending_ && !WorkingPage()) {
+    FinishClose();
+    return;
+  }
+  if (retired_.empty()) tidy_.stop();
+}
+
+void WizardWindow::FinishClose() {
+  tidy_.stop();
+  closePending_ = false;
+  if (app_) ExitPageExit(*app_);
+}
+
+namespace {
+
+// The two names the Exit button of a form stores, as the close of the window stores them too.
+void StoreExitNames(SessionState& session, const QString& formName) {
+  if (const auto target = ExitTargetFor(formName.toStdString())) {
+    session.exitBackPageName = std::string(target->exitBackPageName);
+    session.resumePageName = std::string(target->resumePageName);
+  }
+}
+
+bool AskToEndDuringWork(QWidget* parent, const QString& work) {
+  const QString text = "VORAN is still working: " + work +
+                       "\n\nDo you want to end VORAN? It ends as soon as the program now running has finished; "
+                       "the unfinished part of the work is discarded and the next start resumes where Exit would.";
+  return QMessageBox::question(parent, "VORAN", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+}  // namespace
+
+void WizardWindow::closeEvent(QCloseEvent* event) {
+  if (ended_ || !app_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (closePending_) return;
+  if (Page* working = WorkingPage()) {
+    const QString work = working->WorkText();
+    // Taken now: the work may end while the question is open.
+    const QString form = working->FormName();
+    const bool end = askClose_ ? askClose_(work) : AskToEndDuringWork(this, work);
+    if (!end || ended_) return;
+    StoreExitNames(app_->session, form);
+    closePending_ = true;
+    tidy_.start();
+    return;
+  }
+  // Closing the window is the exit page's Exit from this page.
+  if (current_) StoreExitNames(app_->session, current_->FormName());
+  event->accept();
+  ExitPageExit(*app_);
+}
+
+bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      break;
+    default:
+      return QMainWindow::eventFilter(watched, event);
+  }
+  const ulong time = static_cast<QInputEvent*>(event)->timestamp();
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool onCurrentPage = widget && current_ && (widget == current_ || current_->isAncestorOf(widget));
+  const auto interval = static_cast<ulong>(std::max(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 0));
+  // A click (or key) that followed the one that changed the page so closely was
+  // meant for the page before, for instance the second half of a double click.
+  if (onCurrentPage && pageChangeInputTime_ != 0 && time >= pageChangeInputTime_ &&
+      time - pageChangeInputTime_ < interval) {
+    return true;
+  }
+  lastInputTime_ = std::max(lastInputTime_, time);
+  return QMainWindow::eventFilter(watched, event);
 }
 
 QString ApplicationStyleSheet() {

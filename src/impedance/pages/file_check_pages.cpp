@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace forecast::pages {
@@ -109,26 +108,20 @@ class ConversionPage : public Page {
 
  private:
   void Go() {
-    // While the converter runs the window is served, so no button may start anything else.
-    SetButtonsEnabled(false);
-    QPointer<ConversionPage> self(this);
-    impedance::StatisticsWait wait;
-    wait.serveEvents = [] { QCoreApplication::processEvents(); };
-    wait.pageStillOpen = [self] { return !self.isNull(); };
-    AppServices& services = app();
-    const auto outcome = impedance::ConvertAndCheck(services.session, services.processes, wait);
-    if (self.isNull()) return;
-    SetButtonsEnabled(true);
+    impedance::ConversionOutcome outcome;
+    {
+      // While the converter runs the window is served; the page's buttons wait.
+      PageWork work(*this, "Impedance File Check: converting and checking your impedance file. Please wait.");
+      impedance::StatisticsWait wait;
+      wait.serveEvents = [] { QCoreApplication::processEvents(); };
+      outcome = impedance::ConvertAndCheck(session(), app().processes, wait);
+    }
     if (outcome.kind == impedance::ConversionOutcome::Kind::Failed) {
-      services.messages.Show(outcome.message, outcome.title);
+      app().messages.Show(outcome.message, outcome.title);
       return;
     }
-    if (outcome.discrepancy) services.messages.Show(outcome.message, outcome.title);
-    services.navigator.ShowPage("P7_24");
-  }
-
-  void SetButtonsEnabled(bool enabled) {
-    for (QPushButton* button : {GoButton(), BackButton(), ExitButton()}) button->setEnabled(enabled);
+    if (outcome.discrepancy) app().messages.Show(outcome.message, outcome.title);
+    app().navigator.ShowPage("P7_24");
   }
 };
 

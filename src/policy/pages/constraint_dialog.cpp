@@ -14,6 +14,12 @@ void ShowAsModalWindow(QWidget* page) {
   page->show();
 }
 
+void ReportUnreadableConstraints(AppServices& app, const std::exception& error) {
+  app.messages.Show(std::string("The constraints cannot be read from the table \"const\" of BL_FORCST_IN.mdb: ") +
+                        error.what() + "\n\nThe table must be in the input database before constraints can be used.",
+                    "VORAN");
+}
+
 void SetPageLabel(Page* page, const QString& label) {
   if (auto* pageLabel = page->findChild<QLabel*>("pageLabel")) pageLabel->setText(label);
 }

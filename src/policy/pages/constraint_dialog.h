@@ -3,6 +3,7 @@
 #include "core/pages/page.h"
 #include "policy/constraint_kinds.h"
 
+#include <exception>
 #include <functional>
 
 namespace forecast::pages {
@@ -28,6 +29,24 @@ class ConstraintDialog : public Page {
   bool finished_ = false;
   policy::PageResult result_ = policy::PageResult::Back;
 };
+
+// The message for a const table that cannot be read (missing, locked, damaged);
+// the page that wanted it stays.
+void ReportUnreadableConstraints(AppServices& app, const std::exception& error);
+
+// Builds a constraint dialog and opens it; when its rows cannot be read the
+// failure is reported and nothing opens.
+template <typename Build>
+void OpenConstraintDialog(AppServices& app, Build&& build, ConstraintDialog::Done done) {
+  ConstraintDialog* dialog = nullptr;
+  try {
+    dialog = build();
+  } catch (const std::exception& e) {
+    ReportUnreadableConstraints(app, e);
+    return;
+  }
+  dialog->Open(std::move(done));
+}
 
 // Shows a page as a modal window of its own, deleted when closed.
 void ShowAsModalWindow(QWidget* page);

@@ -62,7 +62,8 @@ class ConstraintGridDialog : public ConstraintDialog {
   ConstraintGridDialog(AppServices& app, const policy::ConstraintEntry& entry)
       : ConstraintDialog(app, "P7_5_C", "P7.5.1C"),
         entry_(entry),
-        rows_(*app.session.inputDatabase, entry.year, entry.type, entry.group),
+        rows_(*app.session.inputDatabase, entry.year, entry.type, entry.group,
+              policy::LimitsOf(app.session.regionSettings, entry.group)),
         model_(rows_, app.messages, this) {
     AddTitle(Description(entry))->setObjectName("lblConstraintDescription");
     AddParagraph("Enter your constraints in the table below. ");
@@ -131,7 +132,7 @@ class ConstraintGridDialog : public ConstraintDialog {
 }  // namespace
 
 void EditConstraints(AppServices& app, const policy::ConstraintEntry& entry, ConstraintDialog::Done done) {
-  (new ConstraintGridDialog(app, entry))->Open(std::move(done));
+  OpenConstraintDialog(app, [&] { return new ConstraintGridDialog(app, entry); }, std::move(done));
 }
 
 }  // namespace forecast::pages

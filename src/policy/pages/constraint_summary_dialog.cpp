@@ -81,7 +81,7 @@ class ConstraintSummaryDialog : public ConstraintDialog {
 }  // namespace
 
 void ShowConstraintSummary(AppServices& app, int year, ConstraintDialog::Done done) {
-  (new ConstraintSummaryDialog(app, year))->Open(std::move(done));
+  OpenConstraintDialog(app, [&] { return new ConstraintSummaryDialog(app, year); }, std::move(done));
 }
 
 }  // namespace forecast::pages

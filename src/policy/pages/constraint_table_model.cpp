@@ -67,11 +67,18 @@ bool ConstraintTableModel::setData(const QModelIndex& index, const QVariant& val
   if (!index.isValid() || role != Qt::EditRole) return false;
   const auto column = static_cast<ConstraintColumn>(index.column());
   const std::string text = value.toString().toStdString();
+  // A value that cannot stand is refused where it is typed, saying what can.
+  if (!(IsNewRow(index.row()) && value.toString().trimmed().isEmpty())) {
+    const std::string refusal = rows_.Refusal(column, text);
+    if (!refusal.empty()) {
+      messages_.Show(refusal, "VORAN");
+      return false;
+    }
+  }
   try {
     if (IsNewRow(index.row())) {
       // Nothing typed into the blank row adds nothing.
       if (value.toString().trimmed().isEmpty()) return false;
-      if (!rows_.Accepts(column, text)) return false;
       // The blank row becomes the new row and a fresh blank row appears below it.
       const int blank = rows_.RowCount() + 1;
       beginInsertRows(QModelIndex(), blank, blank);

@@ -2,10 +2,12 @@
 
 #include "inputs/region_files.h"
 #include "platform/database.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace forecast::policy {
 
@@ -85,6 +87,36 @@ std::string ReopenInputDatabase(SessionState& session) {
     return e.what();
   }
   return {};
+}
+
+std::string ProjectionsProblem(const RunProjections& projections, const std::vector<std::string>& categoryNames) {
+  for (size_t p = 0; p < projections.lines.size(); ++p) {
+    const ProjectionLine& line = projections.lines[p];
+    const std::string period = "period " + std::to_string(p + 1) + (line.year.empty() ? "" : " (" + line.year + ")");
+    const std::optional<double> year = platform::ParseNumber(platform::Trim(line.year));
+    if (!line.year.empty() && (!year || std::trunc(*year) != *year || *year < 1900 || *year > 2999)) {
+      return "The year \"" + line.year + "\" of " + period + " is not a year. Enter a four-digit year, such as 2010.";
+    }
+    std::vector<std::pair<std::string, const std::string*>> counts;
+    for (size_t c = 0; c < line.employment.size(); ++c) {
+      const std::string name = c < categoryNames.size() && !platform::Trim(categoryNames[c]).empty()
+                                   ? platform::Trim(categoryNames[c])
+                                   : "employment category " + std::to_string(c + 1);
+      counts.emplace_back(name, &line.employment[c]);
+    }
+    counts.emplace_back("Total Employment", &line.totalEmployment);
+    counts.emplace_back("Total population", &line.population);
+    for (const auto& [name, text] : counts) {
+      const std::string trimmed = platform::Trim(*text);
+      if (trimmed.empty()) continue;
+      const std::optional<double> number = platform::ParseNumber(trimmed);
+      if (!number || !std::isfinite(*number) || *number < 0) {
+        return "The value \"" + *text + "\" of " + name + " in " + period +
+               " is not a number. Enter a number of zero or more, with digits and at most one decimal point.";
+      }
+    }
+  }
+  return "";
 }
 
 std::string SaveRunProjections(SessionState& session, const RunProjections& projections) {

@@ -35,6 +35,11 @@ std::string ProjectionsTableName(const std::string& runCode);
 // platform::DatabaseError when the table cannot be read.
 RunProjections LoadRunProjections(SessionState& session);
 
+// Why the lines cannot be written, naming the period and column of the first
+// cell that is not a number (a year: a whole number from 1900 to 2999; a count:
+// a finite number not below zero; an empty count stands), or "" when they can.
+std::string ProjectionsProblem(const RunProjections& projections, const std::vector<std::string>& categoryNames);
+
 // Writes the lines back into their rows in one transaction, then releases the
 // input database and opens it again with its tables. Returns "" or the reason
 // it failed; a failed write changes nothing.

@@ -21,12 +21,11 @@ class ForecastDonePage : public Page {
     UseButtons(true, true);
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
-      setEnabled(false);
+      PageWork work(*this, QString("Building the result database of run %1. Please wait.")
+                               .arg(QString::fromStdString(session().CurrentRunCode())));
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      QApplication::processEvents();
       results::BuildAndLoadResults(this->app());
       QApplication::restoreOverrideCursor();
-      setEnabled(true);
     });
   }
 };

@@ -75,8 +75,15 @@ class ReviewSelectionPage : public Page {
     for (const std::string& label : results::SetPeriodLabels(session(), runs_->currentIndex())) {
       periods_->addItem(QString::fromStdString(label));
     }
+    if (periods_->count() == 0) {
+      // A run with no forecast period has nothing to review: say so rather than only disable GO.
+      periods_->setEnabled(false);
+      GoButton()->setEnabled(false);
+      app().messages.Show(results::kRunNotCompletedMessage, "VORAN");
+      return;
+    }
     periods_->setCurrentIndex(0);
-    GoButton()->setEnabled(periods_->count() > 0);
+    GoButton()->setEnabled(true);
   }
 
   QComboBox* runs_;

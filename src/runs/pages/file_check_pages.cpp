@@ -10,6 +10,9 @@ namespace forecast::pages {
 
 namespace {
 
+constexpr const char* kFileCheckWorkText =
+    "File Check: gathering your files and running the attractiveness modification. Please wait.";
+
 // P7_3: gathers the files for the forecast and runs the attractiveness modification.
 class FileCheckPage : public Page {
  public:
@@ -28,9 +31,13 @@ class FileCheckPage : public Page {
  private:
   void Go() {
     GoButton()->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const runs::FileCheckOutcome outcome = runs::RunFileCheck(app(), [] { QApplication::processEvents(); });
-    QApplication::restoreOverrideCursor();
+    runs::FileCheckOutcome outcome;
+    {
+      PageWork work(*this, kFileCheckWorkText);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      outcome = runs::RunFileCheck(app(), [] { QApplication::processEvents(); });
+      QApplication::restoreOverrideCursor();
+    }
     // After a failure GO stays disabled: only Back and Exit lead on.
     if (outcome == runs::FileCheckOutcome::Done) app().navigator.ShowPage("P7_4");
   }

@@ -113,25 +113,24 @@ class ForecastPage : public Page {
 
  private:
   void Go() {
-    for (QPushButton* button : {GoButton(), BackButton(), ContinueButton(), ExitButton()}) button->setEnabled(false);
     for (QLabel* mark : marks_) mark->setVisible(false);
-    processing_->show();
-    runs::ForecastProgress progress;
-    progress.periodStarted = [this](int period, int periods, int year) {
-      processing_->SetText(QString::fromStdString(runs::ProcessingText(year)));
-      processing_->SetProgress(period, periods);
-    };
-    progress.periodFinished = [this](int period) {
-      if (period <= static_cast<int>(marks_.size())) marks_[static_cast<size_t>(period - 1)]->setVisible(true);
-      QApplication::processEvents();
-    };
-    const runs::ForecastOutcome outcome = runs::RunForecast(app(), progress);
-    processing_->hide();
+    runs::ForecastOutcome outcome;
+    {
+      PageWork work(*this, "Forecasting: the model programs are starting.", processing_);
+      runs::ForecastProgress progress;
+      progress.periodStarted = [&](int period, int periods, int year) {
+        work.SetText(QString::fromStdString(runs::ProcessingText(year)));
+        work.SetProgress(period, periods);
+      };
+      progress.periodFinished = [this](int period) {
+        if (period <= static_cast<int>(marks_.size())) marks_[static_cast<size_t>(period - 1)]->setVisible(true);
+        QApplication::processEvents();
+      };
+      outcome = runs::RunForecast(app(), progress);
+    }
     const bool completed = outcome == runs::ForecastOutcome::Completed;
     ContinueButton()->setEnabled(completed);
     GoButton()->setEnabled(!completed);
-    BackButton()->setEnabled(true);
-    ExitButton()->setEnabled(true);
   }
 
   std::vector<QLabel*> marks_;

@@ -60,7 +60,11 @@ class ProjectionsPage : public Page {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close && watched == window()) Save();
+    // Edits that cannot be written keep the window open, so that they can be mended.
+    if (event->type() == QEvent::Close && watched == window() && !Save()) {
+      event->ignore();
+      return true;
+    }
     return Page::eventFilter(watched, event);
   }
 
@@ -144,6 +148,12 @@ class ProjectionsPage : public Page {
       for (size_t c = 1; c <= kMaxCategories; ++c) line.employment[c - 1] = row[c]->text().toStdString();
       line.totalEmployment = row[9]->text().toStdString();
       line.population = row[10]->text().toStdString();
+    }
+    const auto& names = session().regionSettings.empCategoryNames;
+    const std::string problem = policy::ProjectionsProblem(projections_, {names.begin() + 1, names.end()});
+    if (!problem.empty()) {
+      app().messages.Show(problem, kVoranTitle);
+      return false;
     }
     const std::string error = policy::SaveRunProjections(session(), projections_);
     if (!error.empty()) {
