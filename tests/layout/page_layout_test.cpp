@@ -8,10 +8,18 @@
 #include "impedance/pages/impedance_pages.h"
 #include "impedance/year_choice.h"
 #include "layout_checks.h"
+#include "mapping/map_prep.h"
+#include "mapping/map_values.h"
+#include "mapping/pages/map_window.h"
+#include "mapping/pages/mapit_page.h"
+#include "mapping/pages/zone_field_dialog.h"
+#include "mapping/zone_layer.h"
+#include "mapping_region.h"
 #include "platform/database.h"
 #include "platform/qt_message_box.h"
 #include "policy/constraint_calendar.h"
 #include "policy/constraint_selection.h"
+#include "policy/new_run/pages/new_run_pages.h"
 #include "policy/pages/constraint_dialogs.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
@@ -23,6 +31,7 @@
 #include "support/recording_printer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -60,6 +69,8 @@ class PageLayoutTest : public ::testing::TestWithParam<QSize> {
     RegisterConstraintPages(factories);
     RegisterRunPages(factories);
     RegisterResultsPages(factories);
+    RegisterNewRunPages(factories);
+    RegisterMappingPages(factories);
     window = std::make_unique<WizardWindow>(factories);
     services = std::make_unique<AppServices>(AppServices{demo.session, messages, processes, clock, *window});
     window->SetServices(services.get());
@@ -178,6 +189,49 @@ TEST_P(PageLayoutTest, TheConstraintDialogsCoverTheWizardAndShowWhole) {
   check("P7_5_C");
   ShowConstraintSummary(*services, year, [](policy::PageResult) {});
   check("P7_5_5");
+}
+
+TEST_P(PageLayoutTest, TheZoneFieldChooserAndTheMapWindowShowWhole) {
+  mapping::testing::MappingRegion region;
+  region.WriteResults("BL", 6);
+  mapping::ZoneFieldDialog chooser({"NAME", "ZONE", "ACRES"}, messages, window.get());
+  chooser.show();
+  Check(&chooser, "SelectZoneForm");
+  chooser.close();
+
+  ASSERT_EQ(mapping::PrepareMapData(region.Path(), "ZONE", messages).outcome, mapping::MapPrepResult::Outcome::Built);
+  mapping::MapData data;
+  std::vector<mapping::LayerFeature> features;
+  std::string error;
+  ASSERT_TRUE(mapping::LoadMapData(region.Path(), &data, messages));
+  ASSERT_TRUE(mapping::ReadLayerFeatures(mapping::ZoneLayerPath(region.Path()), "ZONE", &features, &error)) << error;
+  const int zones = data.settings.zones;
+  mapping::MapWindow map(region.Path(), std::move(data), mapping::ToZoneShapes(features, zones), "ZONE");
+  // The map window opens over the wizard, no larger than the screen it is on.
+  map.setGeometry(window->geometry());
+  map.show();
+  map.Show("TOT_EMP", "BL", region.Years().back());
+  Check(&map, "mapWindow");
+  EXPECT_EQ(map.size(), window->size());
+  map.Canvas()->onZoneClicked(map.Canvas()->Shapes().shapes.front().zone);
+  Check(&map, "mapWindow_identified");
+  map.close();
+}
+
+TEST_P(PageLayoutTest, TheChangeConfirmationShowsWholeOverItsPage) {
+  window->ShowForm("p7_8_3");
+  auto* already = window->CurrentPage()->findChild<QCheckBox*>("Check1_5");
+  ASSERT_NE(already, nullptr);
+  ASSERT_TRUE(already->isEnabled());
+  already->setChecked(true);
+  window->CurrentPage()->ContinueButton()->click();
+  QCoreApplication::processEvents();
+  const std::vector<QWidget*> open = OpenWindows();
+  ASSERT_EQ(open.size(), 1u) << (messages.shown.empty() ? "" : messages.shown.back().text);
+  EXPECT_EQ(open[0]->objectName(), "Confirmation");
+  Check(open[0], "Confirmation");
+  Check(window.get(), "p7_8_3_confirming");
+  CloseWindows();
 }
 
 TEST_P(PageLayoutTest, MessageBoxesShowTheirTitleIconAndWholeText) {

@@ -217,6 +217,7 @@ QString ApplicationStyleSheet() {
     QRadioButton::indicator, QCheckBox::indicator { width: 18px; height: 18px; }
     QLineEdit { font-size: 12pt; padding: 2px 4px; }
     QComboBox { font-size: 13pt; }
+    QWidget#mapWindow QLabel, QWidget#mapWindow QSpinBox { font-size: 13pt; }
     QListWidget, QTableView, QHeaderView { font-size: 12pt; }
     QGroupBox { font-size: 12pt; }
     QFrame#busyPanel { background: white; border: 1px solid #c5ccd6; border-radius: 8px; }
@@ -226,6 +227,9 @@ QString ApplicationStyleSheet() {
     QLabel#messageTitle { background: #1f3a5f; color: white; font-size: 13pt; font-weight: 600; padding: 8px 24px; }
     QLabel#messageText { font-size: 12pt; color: #222; }
     QDialog#messageBox QPushButton { min-width: 96px; }
+    QDialog#Confirmation, QDialog#SelectZoneForm { background: white; border: 2px solid #1f3a5f; }
+    QDialog#Confirmation QPushButton, QDialog#SelectZoneForm QPushButton { min-width: 96px; }
+    QPushButton#cmdOkayButton { background: #2b6cb0; color: white; border-color: #245a93; }
   )";
 }
 

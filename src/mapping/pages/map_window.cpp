@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolTip>
@@ -117,10 +118,12 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   setObjectName("mapWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   auto* outer = new QVBoxLayout(this);
-  auto* bar = new QHBoxLayout();
   const auto combo = [&](const char* name) {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
+    // Sized to the longest entry, with room to spare for short run codes and years.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setMinimumContentsLength(5);
     return box;
   };
   variable_ = combo("variable");
@@ -145,30 +148,41 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   compare_->setObjectName("compare");
   percent_ = new QCheckBox("in percent", this);
   percent_->setObjectName("percent");
+  // Two rows, so that the window fits a small screen: what the map shows, then
+  // what it is compared with and what can be done with it.
+  auto* choices = new QHBoxLayout();
   for (QWidget* widget : std::initializer_list<QWidget*>{new QLabel("Variable", this), variable_, new QLabel("Run", this),
-                                                         run_, new QLabel("Year", this), year_, method_, classes_,
-                                                         compare_, compareRun_, compareYear_, percent_}) {
-    bar->addWidget(widget);
+                                                         run_, new QLabel("Year", this), year_,
+                                                         new QLabel("Classes", this), method_, classes_}) {
+    choices->addWidget(widget);
   }
-  bar->addStretch(1);
+  choices->addStretch(1);
+  auto* actions = new QHBoxLayout();
+  for (QWidget* widget : std::initializer_list<QWidget*>{compare_, compareRun_, compareYear_, percent_}) {
+    actions->addWidget(widget);
+  }
+  actions->addStretch(1);
   auto* whole = new QPushButton("Whole region", this);
   whole->setObjectName("zoomRegion");
   auto* exportButton = new QPushButton("Export...", this);
   exportButton->setObjectName("export");
   auto* print = new QPushButton("Print", this);
   print->setObjectName("cmdPrint");
-  bar->addWidget(whole);
-  bar->addWidget(exportButton);
-  bar->addWidget(print);
-  outer->addLayout(bar);
+  actions->addWidget(whole);
+  actions->addWidget(exportButton);
+  actions->addWidget(print);
+  outer->addLayout(choices);
+  outer->addLayout(actions);
   auto* body = new QHBoxLayout();
   canvas_ = new MapCanvas(this);
   canvas_->SetLayer(std::move(shapes));
   table_ = new QTableWidget(0, 2, this);
   table_->setObjectName("zoneValues");
   table_->setHorizontalHeaderLabels({"Variable", "Value"});
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setMinimumWidth(320);
+  table_->setMinimumWidth(380);
   body->addWidget(canvas_, 1);
   body->addWidget(table_);
   outer->addLayout(body, 1);
@@ -195,7 +209,10 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   connect(classes_, &QSpinBox::valueChanged, this, [this] { Redraw(); });
   connect(compare_, &QCheckBox::toggled, this, [this] { Redraw(); });
   connect(percent_, &QCheckBox::toggled, this, [this] { Redraw(); });
-  resize(1400, 900);
+  // As large as is comfortable, but never beyond the screen it opens on.
+  const QSize wanted(1400, 900);
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+  resize(screen.isEmpty() ? wanted : wanted.boundedTo(screen.size()));
   Redraw();
 }
 

@@ -13,7 +13,11 @@ ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platfor
   setObjectName("SelectZoneForm");
   setWindowTitle("Voran");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Select the shapefile field that contains the zone number", this));
+  layout->setContentsMargins(24, 20, 24, 20);
+  layout->setSpacing(14);
+  auto* question = new QLabel("Select the shapefile field that contains the zone number", this);
+  question->setObjectName("paragraph");
+  layout->addWidget(question);
   list_ = new QComboBox(this);
   list_->setObjectName("FieldName");
   for (const std::string& field : fields) list_->addItem(QString::fromStdString(field));

@@ -28,6 +28,10 @@ class ConfirmationDialog : public QDialog {
     setWindowTitle("VORAN");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  layout->setSpacing(14);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(14);
     auto* heading = new QLabel("CONFIRM", this);
     heading->setObjectName("title");
     heading->setAlignment(Qt::AlignCenter);
@@ -36,6 +40,7 @@ class ConfirmationDialog : public QDialog {
         "Please confirm your choice of changes for this forecast run. Click YES if this is accurate and click NO if "
         "you would like to change this. ",
         this);
+    text->setObjectName("paragraph");
     text->setWordWrap(true);
     text->setMinimumWidth(420);
     layout->addWidget(text);

@@ -62,7 +62,7 @@ class TimePeriodsPage : public Page {
     AddParagraph("Our records indicate you will be making regional forecasts for the following time periods:");
     auto* years = AddTitle(QString::fromStdString(policy::TimePeriodsCaption(session())));
     years->setObjectName("lblTimePds");
-    years->setStyleSheet("font-family: monospace;");
+    years->setStyleSheet("font-family: monospace; font-size: 13pt; font-weight: 600; color: #1f3a5f;");
     AddParagraph("Will you be continuing with the same number of forecast time periods?");
     auto* row = new QWidget(this);
     auto* options = new QHBoxLayout(row);
