@@ -183,8 +183,15 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setMinimumWidth(380);
+  // The zone table waits empty until a zone is clicked; say so above it.
+  auto* side = new QVBoxLayout();
+  auto* hint = new QLabel("Click a zone on the map to list its values.", this);
+  hint->setObjectName("identifyHint");
+  hint->setWordWrap(true);
+  side->addWidget(hint);
+  side->addWidget(table_, 1);
   body->addWidget(canvas_, 1);
-  body->addWidget(table_);
+  body->addLayout(side);
   outer->addLayout(body, 1);
 
   FillYears(run_, year_);
@@ -278,7 +285,9 @@ void MapWindow::Identify(int zone) {
     const int row = table_->rowCount();
     table_->insertRow(row);
     table_->setItem(row, 0, new QTableWidgetItem(name));
-    table_->setItem(row, 1, new QTableWidgetItem(value));
+    auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table_->setItem(row, 1, valueItem);
   };
   add("Zone", QString::number(zone));
   std::string error;
