@@ -192,6 +192,13 @@ TEST_P(PageLayoutTest, TheConstraintDialogsCoverTheWizardAndShowWhole) {
 }
 
 TEST_P(PageLayoutTest, TheZoneFieldChooserAndTheMapWindowShowWhole) {
+  // The notice while the map is prepared stands over the page, its heading free.
+  window->ShowForm("mapit_7_1");
+  BusyNotice loading(kLoadingText, window->CurrentPage());
+  loading.show();
+  Check(&loading, "mapit_7_1_loading");
+  loading.close();
+
   mapping::testing::MappingRegion region;
   region.WriteResults("BL", 6);
   mapping::ZoneFieldDialog chooser({"NAME", "ZONE", "ACRES"}, messages, window.get());
