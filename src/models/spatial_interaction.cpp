@@ -63,6 +63,18 @@ struct HalfSums {
   double Total(size_t category, size_t zones, size_t j) const { return sums[0][category * zones + j] + sums[1][category * zones + j]; }
 };
 
+// row = alpha ln c + beta c - shift; the rows never overlap, which lets the
+// compiler take several at a time (no fused multiply-add: the same bits everywhere).
+__attribute__((target_clones("avx2", "default"))) void Exponents(double* __restrict row, const double* __restrict logCost, const double* __restrict cost, double alpha, double beta,
+               double shift, size_t n) {
+  for (size_t j = 0; j < n; ++j) row[j] = alpha * logCost[j] + beta * cost[j] - shift;
+}
+
+// sum += factor * row, likewise.
+__attribute__((target_clones("avx2", "default"))) void AddScaled(double* __restrict sum, double factor, const double* __restrict row, size_t n) {
+  for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
+}
+
 std::vector<double> Shifts(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
   std::vector<double> shifts;
   for (const CategoryInteraction& c : categories) shifts.push_back(terms.Shift(c.alpha, c.beta));
@@ -93,7 +105,7 @@ void ForEachDeterrenceRow(const ImpedanceTerms& terms, const std::vector<Categor
         double* row = rowOf(i, k);
         if (row == nullptr) row = scratch.data();
         // c^alpha exp(beta c), relative to the largest the curve reaches.
-        for (size_t j = 0; j < n; ++j) row[j] = c.alpha * logCost[j] + c.beta * cost[j] - shifts[k];
+        Exponents(row, logCost.data(), cost.data(), c.alpha, c.beta, shifts[k], n);
         ExpInPlace(row, n);
         visit(half, i, k, row);
       }
@@ -143,8 +155,7 @@ std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, co
       return;
     }
     const double factor = categories[k].amount[i] / reach;
-    double* sum = gathered.Of(half, k, n);
-    for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
+    AddScaled(gathered.Of(half, k, n), factor, row, n);
   });
   std::vector<InteractionResult> results(count);
   for (size_t k = 0; k < count; ++k) {
@@ -173,9 +184,7 @@ std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, cons
     HalfSums pull(last - first, n);
     ForEachDeterrenceRow(terms, categories, first, last, shifts, &CategoryInteraction::weight, keptRow,
                          [&](size_t half, size_t i, size_t k, const double* row) {
-                           const double w = categories[k].weight[i];
-                           double* sum = pull.Of(half, k - first, n);
-                           for (size_t j = 0; j < n; ++j) sum[j] += w * row[j];
+                           AddScaled(pull.Of(half, k - first, n), categories[k].weight[i], row, n);
                          });
     std::vector<double> perPull((last - first) * n, 0.0);
     for (size_t k = first; k < last; ++k) {
