@@ -75,6 +75,19 @@ __attribute__((target_clones("avx2", "default"))) void AddScaled(double* __restr
   for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
 }
 
+// sum of a[j] b[j] in four running sums, j taken by its remainder over 4,
+// added in a fixed order: several products per instruction, and the same
+// bits whatever instructions the processor has.
+__attribute__((target_clones("avx2", "default"))) double Dot(const double* __restrict a, const double* __restrict b, size_t n) {
+  double lane[4] = {0, 0, 0, 0};
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    for (size_t l = 0; l < 4; ++l) lane[l] += a[j + l] * b[j + l];
+  }
+  for (; j < n; ++j) lane[j % 4] += a[j] * b[j];
+  return (lane[0] + lane[1]) + (lane[2] + lane[3]);
+}
+
 std::vector<double> Shifts(const ImpedanceTerms& terms, const std::vector<CategoryInteraction>& categories) {
   std::vector<double> shifts;
   for (const CategoryInteraction& c : categories) shifts.push_back(terms.Shift(c.alpha, c.beta));
@@ -148,8 +161,7 @@ std::vector<InteractionResult> SpreadFromOrigins(const ImpedanceTerms& terms, co
   std::vector<char> unreached(count * n, 0);
   ForEachDeterrenceRow(terms, categories, shifts, &CategoryInteraction::amount, [&](size_t half, size_t i, size_t k, const double* row) {
     const double* w = categories[k].weight.data();
-    double reach = 0;
-    for (size_t j = 0; j < n; ++j) reach += w[j] * row[j];
+    const double reach = Dot(w, row, n);
     if (!(reach > 0)) {
       unreached[k * n + i] = 1;
       return;
@@ -205,9 +217,7 @@ std::vector<InteractionResult> DrawFromOrigins(const ImpedanceTerms& terms, cons
           const double w = categories[k].weight[i];
           if (w == 0) continue;
           const double* row = keptRow(i, k);
-          double sum = 0;
-          for (size_t j = 0; j < n; ++j) sum += per[j] * row[j];
-          results[k].arriving[i] = w * sum;
+          results[k].arriving[i] = w * Dot(per, row, n);
         }
       }
     });
