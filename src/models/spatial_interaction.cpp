@@ -65,13 +65,15 @@ struct HalfSums {
 
 // row = alpha ln c + beta c - shift; the rows never overlap, which lets the
 // compiler take several at a time (no fused multiply-add: the same bits everywhere).
-__attribute__((target_clones("avx2", "default"))) void Exponents(double* __restrict row, const double* __restrict logCost, const double* __restrict cost, double alpha, double beta,
-               double shift, size_t n) {
+__attribute__((target_clones("avx2", "default"))) void Exponents(double* __restrict row, const double* __restrict logCost,
+                                                                  const double* __restrict cost, double alpha, double beta, double shift,
+                                                                  size_t n) {
   for (size_t j = 0; j < n; ++j) row[j] = alpha * logCost[j] + beta * cost[j] - shift;
 }
 
 // sum += factor * row, likewise.
-__attribute__((target_clones("avx2", "default"))) void AddScaled(double* __restrict sum, double factor, const double* __restrict row, size_t n) {
+__attribute__((target_clones("avx2", "default"))) void AddScaled(double* __restrict sum, double factor, const double* __restrict row,
+                                                                  size_t n) {
   for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
 }
 
