@@ -34,11 +34,12 @@ std::string Place(int zone, const std::string& what) { return "zone " + std::to_
 
 }  // namespace
 
-void InputExtremes::Consider(const std::string& file, const std::string& place, double value) {
+template <typename PlaceOf>
+void InputExtremes::Consider(const std::string& file, double value, const PlaceOf& place) {
   const double size = std::isnan(value) ? HUGE_VAL : std::fabs(value);
   const double best = std::isnan(largest_.value) ? HUGE_VAL : std::fabs(largest_.value);
   if (!any_ || size > best) {
-    largest_ = {file, place, value};
+    largest_ = {file, place(), value};
     any_ = true;
   }
 }
@@ -50,7 +51,7 @@ void InputExtremes::AddCardLines(const std::string& file, const std::vector<std:
     while (words >> word) {
       char* end = nullptr;
       const double value = std::strtod(word.c_str(), &end);
-      if (end != word.c_str() && *end == '\0') Consider(file, "line " + std::to_string(i + 1), value);
+      if (end != word.c_str() && *end == '\0') Consider(file, value, [&] { return "line " + std::to_string(i + 1); });
     }
   }
 }
@@ -58,7 +59,8 @@ void InputExtremes::AddCardLines(const std::string& file, const std::vector<std:
 void InputExtremes::Add(const EmploymentTable& table, const std::string& file) {
   for (int z = 0; z < table.ZoneCount(); ++z) {
     for (int k = 0; k < table.categoryCount; ++k) {
-      Consider(file, Place(table.zoneNumbers[static_cast<size_t>(z)], "category " + std::to_string(k + 1)), table.Jobs(z, k));
+      Consider(file, table.Jobs(z, k),
+               [&] { return Place(table.zoneNumbers[static_cast<size_t>(z)], "category " + std::to_string(k + 1)); });
     }
   }
 }
@@ -66,15 +68,15 @@ void InputExtremes::Add(const EmploymentTable& table, const std::string& file) {
 void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
   for (const ZoneHouseholds& zone : table.zones) {
     for (size_t h = 0; h < zone.households.size(); ++h) {
-      Consider(file, Place(zone.number, "household category " + std::to_string(h + 1)), zone.households[h]);
+      Consider(file, zone.households[h], [&] { return Place(zone.number, "household category " + std::to_string(h + 1)); });
     }
     for (size_t k = 0; k < zone.jobs.size(); ++k) {
-      Consider(file, Place(zone.number, "jobs of category " + std::to_string(k + 1)), zone.jobs[k]);
+      Consider(file, zone.jobs[k], [&] { return Place(zone.number, "jobs of category " + std::to_string(k + 1)); });
     }
-    Consider(file, Place(zone.number, "population"), zone.population);
-    Consider(file, Place(zone.number, "employed residents"), zone.employedResidents);
-    Consider(file, Place(zone.number, "group quarters"), zone.groupQuartersPopulation);
-    Consider(file, Place(zone.number, "total area"), zone.land.totalArea);
+    Consider(file, zone.population, [&] { return Place(zone.number, "population"); });
+    Consider(file, zone.employedResidents, [&] { return Place(zone.number, "employed residents"); });
+    Consider(file, zone.groupQuartersPopulation, [&] { return Place(zone.number, "group quarters"); });
+    Consider(file, zone.land.totalArea, [&] { return Place(zone.number, "total area"); });
   }
 }
 

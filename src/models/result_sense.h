@@ -31,7 +31,10 @@ class InputExtremes {
   const InputValue& Largest() const { return largest_; }
 
  private:
-  void Consider(const std::string& file, const std::string& place, double value);
+  // Keeps the value if it is the largest yet; place() names where it was
+  // read, and is asked only then, since most values are not.
+  template <typename PlaceOf>
+  void Consider(const std::string& file, double value, const PlaceOf& place);
   InputValue largest_;
   bool any_ = false;
 };

@@ -45,7 +45,10 @@ inline double LogOne(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   // Exponent and mantissa, the mantissa moved into [sqrt(1/2), sqrt(2)) by looking at its top bits.
   const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdull;  // bits of sqrt(1/2)
-  const auto exponent = static_cast<double>(static_cast<std::int64_t>(shifted) >> 52);
+  // The exponent as a double by way of the bits of 2^52 + 2048 + exponent,
+  // exact, and with no 64-bit arithmetic shift or integer conversion, which
+  // the vector instructions lack.
+  const double exponent = std::bit_cast<double>(((shifted ^ 0x8000000000000000ull) >> 52) | 0x4330000000000000ull) - 4503599627372544.0;
   const double m = std::bit_cast<double>(bits - (shifted & 0xfff0000000000000ull));
   const double s = (m - 1) / (m + 1);
   const double s2 = s * s;
