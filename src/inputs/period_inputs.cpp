@@ -52,6 +52,12 @@ std::string PeriodInputsFingerprint(const SessionState& session, int run, int pe
   return hash.result().toHex().toStdString();
 }
 
+bool PeriodInputsChanged(const SessionState& session, int run, int period) {
+  // One forecast before the record was kept stands.
+  const auto recorded = platform::ReadTextLines(PeriodInputsRecordPath(session, run, session.ForecastYear(run, period)));
+  return recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, run, period));
+}
+
 int FinishedPeriodsOfRun(const SessionState& session, int run) {
   if (run < 1 || run > kMaxRuns) return 0;
   const std::string code = RunCode(session, run);
@@ -64,9 +70,8 @@ int FinishedPeriodsOfRun(const SessionState& session, int run) {
       break;
     }
     // A period forecast from other inputs than those now in place (constraints, projections,
-    // impedances changed since) is out of date. One forecast before the record was kept stands.
-    const auto recorded = platform::ReadTextLines(PeriodInputsRecordPath(session, run, year));
-    if (recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, run, p))) break;
+    // impedances changed since) is out of date.
+    if (PeriodInputsChanged(session, run, p)) break;
     ++done;
   }
   return done;

@@ -16,6 +16,10 @@ std::filesystem::path PeriodInputsRecordPath(const SessionState& session, int ru
 // the base data.
 std::string PeriodInputsFingerprint(const SessionState& session, int run, int period);
 
+// True when the period was forecast (its record kept) from other inputs than
+// those now in place.
+bool PeriodInputsChanged(const SessionState& session, int run, int period);
+
 // How many periods of run `run`, from the first, have both their EMPAL and DRAM
 // reports filed and were forecast from the inputs now in place: those periods
 // are done and need no new run.

@@ -41,14 +41,14 @@ bool RunResultsAreCurrent(const SessionState& session, int run) {
   const std::filesystem::path database = ResultDatabasePath(session.appFolder, code);
   const auto built = std::filesystem::last_write_time(database, ec);
   if (ec) return false;
-  const int periods = session.PeriodCount(run);
-  if (inputs::FinishedPeriodsOfRun(session, run) < periods) return false;
-  // A period forecast again after the database was built has results the database does not hold.
-  for (int p = 1; p <= periods; ++p) {
+  // A period forecast from inputs changed since, or forecast again after the database was
+  // built, has results the database does not hold. Outputs no longer on disk say nothing.
+  for (int p = 1; p <= session.PeriodCount(run); ++p) {
+    if (inputs::PeriodInputsChanged(session, run, p)) return false;
     const int year = session.ForecastYear(run, p);
     for (const inputs::PerPeriodFile& output : {inputs::files::kPeriodEmpalOut, inputs::files::kPeriodDramOut}) {
       const auto written = std::filesystem::last_write_time(inputs::PerPeriodPath(session.appFolder, output, year, code), ec);
-      if (ec || written > built) return false;
+      if (!ec && written > built) return false;
     }
   }
   return true;

@@ -21,8 +21,8 @@ std::vector<std::string> SetPeriodLabels(SessionState& session, int run);
 bool IsInvalidRunEntry(const std::string& entry);
 
 // True when run `run` has a result database built from forecasts that are still
-// current: every period forecast from the inputs now in place, and no period
-// output newer than the database. A database that fails this is kept (it is
+// current: no period forecast from other inputs than those now in place, and no
+// period output newer than the database. A database that fails this is kept (it is
 // the user's) but is not shown as the run's results.
 bool RunResultsAreCurrent(const SessionState& session, int run);
 
