@@ -1,5 +1,7 @@
 #include "results/review_selection.h"
 
+#include "inputs/data_file_catalogue.h"
+#include "inputs/period_inputs.h"
 #include "inputs/region_files.h"
 #include "inputs/region_settings.h"
 #include "platform/text_file.h"
@@ -32,15 +34,30 @@ std::vector<std::string> SetPeriodLabels(SessionState& session, int run) {
 
 bool IsInvalidRunEntry(const std::string& entry) { return entry.empty() || entry == " " || entry == "***"; }
 
+bool RunResultsAreCurrent(const SessionState& session, int run) {
+  if (run < 1 || run > session.runTypeCount || run > kMaxRuns) return false;
+  const std::string code = session.runTypeCodes[static_cast<size_t>(run)];
+  std::error_code ec;  // a name the file system refuses (too long, say) is a run not completed
+  const std::filesystem::path database = ResultDatabasePath(session.appFolder, code);
+  const auto built = std::filesystem::last_write_time(database, ec);
+  if (ec) return false;
+  // A period forecast from inputs changed since, or forecast again after the database was
+  // built, has results the database does not hold. Outputs no longer on disk say nothing.
+  for (int p = 1; p <= session.PeriodCount(run); ++p) {
+    if (inputs::PeriodInputsChanged(session, run, p)) return false;
+    const int year = session.ForecastYear(run, p);
+    for (const inputs::PerPeriodFile& output : {inputs::files::kPeriodEmpalOut, inputs::files::kPeriodDramOut}) {
+      const auto written = std::filesystem::last_write_time(inputs::PerPeriodPath(session.appFolder, output, year, code), ec);
+      if (!ec && written > built) return false;
+    }
+  }
+  return true;
+}
+
 bool ChooseReview(SessionState& session, int runPosition, int periodPosition, platform::MessageSink& messages) {
   session.currentPeriodIndex = periodPosition + 1;
   session.reviewRunIndex = runPosition;
-  const bool known = runPosition >= 1 && runPosition <= session.runTypeCount && runPosition <= kMaxRuns;
-  std::error_code ec;  // a name the file system refuses (too long, say) is a run not completed
-  if (known && std::filesystem::exists(
-                   ResultDatabasePath(session.appFolder, session.runTypeCodes[static_cast<size_t>(runPosition)]), ec)) {
-    return true;
-  }
+  if (RunResultsAreCurrent(session, runPosition)) return true;
   messages.Show(kRunNotCompletedMessage, "VORAN");
   return false;
 }

@@ -20,8 +20,14 @@ std::vector<std::string> SetPeriodLabels(SessionState& session, int run);
 // True when an entry of the run list is no run at all.
 bool IsInvalidRunEntry(const std::string& entry);
 
+// True when run `run` has a result database built from forecasts that are still
+// current: no period forecast from other inputs than those now in place, and no
+// period output newer than the database. A database that fails this is kept (it is
+// the user's) but is not shown as the run's results.
+bool RunResultsAreCurrent(const SessionState& session, int run);
+
 // GO: remembers the chosen run and period (positions counted from 0 in the
-// lists) and tells whether the run's result database exists; when it does not,
+// lists) and tells whether the run's results are current (see above); when they are not,
 // the not-completed message has been shown.
 bool ChooseReview(SessionState& session, int runPosition, int periodPosition, platform::MessageSink& messages);
 

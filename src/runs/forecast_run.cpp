@@ -2,10 +2,10 @@
 
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
+#include "inputs/period_inputs.h"
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
 
-#include <QCryptographicHash>
 #include <set>
 
 namespace forecast::runs {
@@ -16,11 +16,8 @@ using inputs::PerPeriodPath;
 
 namespace {
 
-// Beside a finished period: the fingerprint of what it was forecast from.
-constexpr inputs::PerPeriodFile kPeriodInputsRecord{inputs::ModelFolder::Forecasting, "FCSTIN", ".sum"};
-
 std::filesystem::path InputsRecord(const SessionState& session, int year) {
-  return PerPeriodPath(session.appFolder, kPeriodInputsRecord, year, session.CurrentRunCode());
+  return inputs::PeriodInputsRecordPath(session, session.currentRunIndex, year);
 }
 
 // Why a period could not be finished.
@@ -193,32 +190,7 @@ std::string WithProgramReason(const std::string& message, const std::string& pro
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
 
 std::string PeriodInputsFingerprint(const SessionState& session, int period) {
-  const int year = session.ForecastYear(session.currentRunIndex, period);
-  const std::string run = session.CurrentRunCode();
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  // The cards as the programs read them, less their title line, which carries the day they were written.
-  for (const inputs::PerPeriodFile& card : {files::kEmpalCard, files::kDramCard}) {
-    const auto lines = platform::ReadTextLines(PerPeriodPath(session.appFolder, card, year, run));
-    if (!lines) {
-      hash.addData(QByteArrayView("no card\n"));
-      continue;
-    }
-    for (size_t i = 0; i < lines->size(); ++i) {
-      if (i == 1) continue;
-      hash.addData(QByteArrayView((*lines)[i].data(), static_cast<qsizetype>((*lines)[i].size())));
-      hash.addData(QByteArrayView("\n"));
-    }
-  }
-  std::vector<inputs::PerPeriodFile> data = {files::kPeriodWorkingImpedance, files::kPeriodEmpKFactors,
-                                             files::kPeriodResKFactors};
-  // The first period starts from the base period's data; later ones from the period before.
-  if (period == 1) data.insert(data.end(), {files::kPeriodDrmDat, files::kPeriodDrmEmp});
-  for (const inputs::PerPeriodFile& file : data) {
-    const std::string sum = platform::FileChecksum(PerPeriodPath(session.appFolder, file, year, run)).value_or("none");
-    hash.addData(QByteArrayView(sum.data(), static_cast<qsizetype>(sum.size())));
-    hash.addData(QByteArrayView("\n"));
-  }
-  return hash.result().toHex().toStdString();
+  return inputs::PeriodInputsFingerprint(session, session.currentRunIndex, period);
 }
 
 bool WriteAllCards(AppServices& app) {
@@ -236,24 +208,7 @@ bool CopySettingsForModels(const SessionState& session) {
                                      FilePath(session.appFolder, files::kSettingsCopy));
 }
 
-int FinishedPeriods(const SessionState& session) {
-  int done = 0;
-  for (int p = 1; p <= RunPeriodCount(session); ++p) {
-    const int year = session.ForecastYear(session.currentRunIndex, p);
-    const std::string run = session.CurrentRunCode();
-    // An empty report counts as missing, as every file this program checks.
-    if (!platform::IsUsableFile(PerPeriodPath(session.appFolder, files::kPeriodEmpalOut, year, run)) ||
-        !platform::IsUsableFile(PerPeriodPath(session.appFolder, files::kPeriodDramOut, year, run))) {
-      break;
-    }
-    // A period forecast from other inputs than those now in place (constraints, projections,
-    // impedances changed since) is out of date. One forecast before the record was kept stands.
-    const auto recorded = platform::ReadTextLines(InputsRecord(session, year));
-    if (recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, p))) break;
-    ++done;
-  }
-  return done;
-}
+int FinishedPeriods(const SessionState& session) { return inputs::FinishedPeriodsOfRun(session, session.currentRunIndex); }
 
 std::string ProcessingText(int year) { return "Processing Forecast Time Period: " + std::to_string(year); }
 

@@ -1,10 +1,14 @@
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
+#include "inputs/data_file_catalogue.h"
 #include "platform/database.h"
+#include "policy/constraint_selection.h"
 #include "results/pages/results_pages.h"
 #include "results/report_text.h"
 #include "results/result_files.h"
+#include "results/review_report.h"
 #include "runs/batch_forecast.h"
+#include "runs/forecast_run.h"
 #include "support/fakes.h"
 #include "support/region_fixture.h"
 
@@ -13,7 +17,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace forecast::runs {
@@ -86,6 +92,63 @@ TEST(BatchForecast, RunsTheWholeRoadAndTheReportEqualsThePages) {
   std::unique_ptr<pages::Page> third(pages::CreateRatiosPage(app));
   EXPECT_TRUE(has("Population per Household:", third->findChild<QLineEdit*>("txtReport(0)")->text()));
   EXPECT_TRUE(has("Population per Employee:", third->findChild<QLineEdit*>("txtReport(1)")->text()));
+}
+
+// Results built from forecasts whose inputs changed since (or older than the
+// period outputs) are not offered for review, and the database stays.
+TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
+  struct Case {
+    const char* name;
+    std::function<void(SessionState&)> change;
+    bool current;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](SessionState&) {}, true},
+      {"a projection of the second period",
+       [](SessionState& session) {
+         session.inputDatabase->Execute("UPDATE \"Projections_BL\" SET \"F2\" = '999999' WHERE \"F1\" = ?",
+                                        {Value(std::to_string(session.ForecastYear(session.currentRunIndex, 2)))});
+       },
+       false},
+      {"a constraint of the first period",
+       [](SessionState& session) {
+         session.inputDatabase->Execute(
+             "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") "
+             "VALUES (?, 1, 'Employee', 3, 1, 40)",
+             {Value(session.ForecastYear(session.currentRunIndex, 1))});
+         policy::SetConstraintSelected(session, 1, 1, policy::ConstraintGroup::Employee, true);
+       },
+       false},
+      {"a period forecast again after the database was built",
+       [](SessionState& session) {
+         const auto out = inputs::PerPeriodPath(session.appFolder, inputs::files::kPeriodDramOut,
+                                                session.ForecastYear(session.currentRunIndex, 3), "BL");
+         std::filesystem::last_write_time(out, std::filesystem::last_write_time(out) + std::chrono::hours(1));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::DemoRegionFolder region;
+    platform::RecordingMessages messages;
+    ASSERT_EQ(Batch(BatchLine(region.Path()), messages), kBatchSucceeded);
+    SessionState session;
+    ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+    ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 1, messages));
+    // The change as the planner makes it, then the cards written again as the way to the forecast page does.
+    session.currentRunIndex = session.RunIndex("BL");
+    c.change(session);
+    testing::FakeApp fake;
+    AppServices app{session, messages, fake.processes, fake.clock, fake.navigator};
+    ASSERT_TRUE(WriteAllCards(app));
+    messages.shown.clear();
+    EXPECT_EQ(results::ChooseReviewByCode(session, "BL", 1, messages), c.current);
+    if (!c.current) {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].text, results::kRunNotCompletedMessage);
+    }
+    EXPECT_TRUE(std::filesystem::exists(results::ResultDatabasePath(region.Path(), "BL")));
+  }
 }
 
 TEST(BatchForecast, AnExactConstraintIsHeldAndTheTotalsStillFollowTheProjections) {

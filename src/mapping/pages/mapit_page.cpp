@@ -113,13 +113,29 @@ class MapItPage : public Page {
     }
     const int zones = mapData.settings.zones;
     window_ = new mapping::MapWindow(appFolder, std::move(mapData), mapping::ToZoneShapes(features, zones), field);
-    window_->onClosed = [this] { Restore(); };
+    window_->onClosed = [this] {
+      RestoreWizard();
+      Restore();
+    };
     loading_.reset();
     QApplication::restoreOverrideCursor();
     window_->show();
+    // The map has the screen while it is open; the wizard waits out of the way.
+    QWidget* wizard = window();
+    wizardState_ = wizard->windowState();
+    wizard->setWindowState(wizardState_ | Qt::WindowMinimized);
+  }
+
+  // The wizard as it was before the map window opened.
+  void RestoreWizard() {
+    QWidget* wizard = window();
+    wizard->setWindowState(wizardState_ & ~Qt::WindowMinimized);
+    wizard->raise();
+    wizard->activateWindow();
   }
 
   QPushButton* mapIt_ = nullptr;
+  Qt::WindowStates wizardState_ = Qt::WindowNoState;
   std::unique_ptr<BusyNotice> loading_;
   QPointer<mapping::MapWindow> window_;
 };

@@ -1,0 +1,80 @@
+#include "inputs/period_inputs.h"
+
+#include "inputs/data_file_catalogue.h"
+#include "inputs/region_files.h"
+#include "platform/text_file.h"
+
+#include <QCryptographicHash>
+#include <vector>
+
+namespace forecast::inputs {
+
+namespace {
+
+constexpr PerPeriodFile kPeriodInputsRecord{ModelFolder::Forecasting, "FCSTIN", ".sum"};
+
+std::string RunCode(const SessionState& session, int run) {
+  return run >= 0 && run <= kMaxRuns ? session.runTypeCodes[static_cast<size_t>(run)] : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path PeriodInputsRecordPath(const SessionState& session, int run, int year) {
+  return PerPeriodPath(session.appFolder, kPeriodInputsRecord, year, RunCode(session, run));
+}
+
+std::string PeriodInputsFingerprint(const SessionState& session, int run, int period) {
+  const int year = session.ForecastYear(run, period);
+  const std::string code = RunCode(session, run);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  // The cards as the programs read them, less their title line, which carries the day they were written.
+  for (const PerPeriodFile& card : {files::kEmpalCard, files::kDramCard}) {
+    const auto lines = platform::ReadTextLines(PerPeriodPath(session.appFolder, card, year, code));
+    if (!lines) {
+      hash.addData(QByteArrayView("no card\n"));
+      continue;
+    }
+    for (size_t i = 0; i < lines->size(); ++i) {
+      if (i == 1) continue;
+      hash.addData(QByteArrayView((*lines)[i].data(), static_cast<qsizetype>((*lines)[i].size())));
+      hash.addData(QByteArrayView("\n"));
+    }
+  }
+  std::vector<PerPeriodFile> data = {files::kPeriodWorkingImpedance, files::kPeriodEmpKFactors,
+                                     files::kPeriodResKFactors};
+  // The first period starts from the base period's data; later ones from the period before.
+  if (period == 1) data.insert(data.end(), {files::kPeriodDrmDat, files::kPeriodDrmEmp});
+  for (const PerPeriodFile& file : data) {
+    const std::string sum = platform::FileChecksum(PerPeriodPath(session.appFolder, file, year, code)).value_or("none");
+    hash.addData(QByteArrayView(sum.data(), static_cast<qsizetype>(sum.size())));
+    hash.addData(QByteArrayView("\n"));
+  }
+  return hash.result().toHex().toStdString();
+}
+
+bool PeriodInputsChanged(const SessionState& session, int run, int period) {
+  // One forecast before the record was kept stands.
+  const auto recorded = platform::ReadTextLines(PeriodInputsRecordPath(session, run, session.ForecastYear(run, period)));
+  return recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, run, period));
+}
+
+int FinishedPeriodsOfRun(const SessionState& session, int run) {
+  if (run < 1 || run > kMaxRuns) return 0;
+  const std::string code = RunCode(session, run);
+  int done = 0;
+  for (int p = 1; p <= session.PeriodCount(run); ++p) {
+    const int year = session.ForecastYear(run, p);
+    // An empty report counts as missing, as every file this program checks.
+    if (!platform::IsUsableFile(PerPeriodPath(session.appFolder, files::kPeriodEmpalOut, year, code)) ||
+        !platform::IsUsableFile(PerPeriodPath(session.appFolder, files::kPeriodDramOut, year, code))) {
+      break;
+    }
+    // A period forecast from other inputs than those now in place (constraints, projections,
+    // impedances changed since) is out of date.
+    if (PeriodInputsChanged(session, run, p)) break;
+    ++done;
+  }
+  return done;
+}
+
+}  // namespace forecast::inputs

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/session_state.h"
+
+#include <filesystem>
+#include <string>
+
+namespace forecast::inputs {
+
+// Beside a finished period of run `run` (a position in the run list): the
+// fingerprint of what it was forecast from.
+std::filesystem::path PeriodInputsRecordPath(const SessionState& session, int run, int year);
+
+// A digest of what a period of run `run` is forecast from: its cards (but for
+// the day they were written) and its data files; the first period's also of
+// the base data.
+std::string PeriodInputsFingerprint(const SessionState& session, int run, int period);
+
+// True when the period was forecast (its record kept) from other inputs than
+// those now in place.
+bool PeriodInputsChanged(const SessionState& session, int run, int period);
+
+// How many periods of run `run`, from the first, have both their EMPAL and DRAM
+// reports filed and were forecast from the inputs now in place: those periods
+// are done and need no new run.
+int FinishedPeriodsOfRun(const SessionState& session, int run);
+
+}  // namespace forecast::inputs
