@@ -1,5 +1,6 @@
 #include "models/result_sense.h"
 
+#include "models/attractiveness_modification.h"
 #include "models/model_error.h"
 
 #include <cmath>
@@ -78,6 +79,20 @@ void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
   }
 }
 
+void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) {
+  const auto zones = static_cast<size_t>(matrix.zoneCount);
+  for (size_t i = 0; i < matrix.values.size(); ++i) {
+    Consider(file, "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1), matrix.values[i]);
+  }
+}
+
+void InputExtremes::Add(const std::vector<ResidualRow>& rows, const std::string& file) {
+  for (const ResidualRow& row : rows) {
+    Consider(file, "zone " + std::to_string(row.zone) + ", observed", row.observed);
+    Consider(file, "zone " + std::to_string(row.zone) + ", estimated", row.estimated);
+  }
+}
+
 void RequireSensibleInputs(const InputExtremes& inputs) {
   const InputValue& largest = inputs.Largest();
   if (largest.file.empty() || Sensible(largest.value)) return;
@@ -110,6 +125,16 @@ void RequireSensible(const HouseholdTable& result, const std::string& file, cons
     const LandAccount& land = zone.land;
     for (double acres : {land.residential, land.commercial, land.basic, land.streets, land.vacant, land.unusable, land.totalArea}) {
       check(acres, "land");
+    }
+  }
+}
+
+void RequireSensible(const KFactorTable& result, const std::string& file, const InputExtremes& inputs) {
+  const auto zones = static_cast<size_t>(result.zoneCount);
+  for (size_t i = 0; i < result.factors.size(); ++i) {
+    const double value = result.factors[i];
+    if (!(value >= kLowestKFactor && value <= kHighestKFactor)) {
+      Refuse(file, Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)), value, inputs);
     }
   }
 }
