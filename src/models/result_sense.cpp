@@ -79,11 +79,31 @@ void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
   }
 }
 
-void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) {
-  const auto zones = static_cast<size_t>(matrix.zoneCount);
-  for (size_t i = 0; i < matrix.values.size(); ++i) {
-    Consider(file, "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1), matrix.values[i]);
+// The index of the value of largest magnitude, NaN above all; for the large
+// matrices, whose places are put in words only for the one that counts.
+namespace {
+template <typename Values>
+size_t LargestAt(const Values& values) {
+  size_t largest = 0;
+  for (size_t i = 1; i < values.size(); ++i) {
+    if (!(std::fabs(values[i]) <= std::fabs(values[largest]))) largest = i;
   }
+  return largest;
+}
+}  // namespace
+
+void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) {
+  if (matrix.values.empty()) return;
+  const auto zones = static_cast<size_t>(matrix.zoneCount);
+  const size_t i = LargestAt(matrix.values);
+  Consider(file, "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1), matrix.values[i]);
+}
+
+void InputExtremes::Add(const KFactorTable& table, const std::string& file) {
+  if (table.factors.empty()) return;
+  const auto zones = static_cast<size_t>(table.zoneCount);
+  const size_t i = LargestAt(table.factors);
+  Consider(file, Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)), table.factors[i]);
 }
 
 void InputExtremes::Add(const std::vector<ResidualRow>& rows, const std::string& file) {

@@ -31,6 +31,7 @@ class InputExtremes {
   void Add(const EmploymentTable& table, const std::string& file);
   void Add(const HouseholdTable& table, const std::string& file);
   void Add(const ImpedanceMatrix& matrix, const std::string& file);
+  void Add(const KFactorTable& table, const std::string& file);
   void Add(const std::vector<ResidualRow>& rows, const std::string& file);
   // The input of largest magnitude; value 0 and no file when none was added.
   const InputValue& Largest() const { return largest_; }

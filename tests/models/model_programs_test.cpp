@@ -6,6 +6,7 @@
 #include "models/atrmod_program.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
+#include "models/impedance_matrix.h"
 #include "models/impedance_statistics.h"
 #include "models/impedance_text.h"
 #include "models/k_factor_table.h"
@@ -91,6 +92,22 @@ TEST(ModelProgramsTest, BadInputFailsWithAMessageAndLeavesNoOutput) {
          WriteOutputLines(f / "DRAM.CRD", lines);
        },
        "DRAMT: DRAM.CRD holds 1e+308 (line", {"DRMFCST.BIN", "DRAM.OUT"}},
+      {"EMPALT.EXE",
+       [](const fs::path& f) {
+         ImpedanceMatrix matrix = ReadImpedanceMatrix(f, "IMPD.BIN");
+         matrix.values[6] = 3e300;
+         WriteImpedanceMatrix(f / "IMPD.BIN", matrix);
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, 4, 2));
+       },
+       "EMPALT: IMPD.BIN holds 3e+300 (from zone 2 to zone 3)", {"EMPFCST.BIN", "EMPAL.OUT"}},
+      {"DRAMT.EXE",
+       [](const fs::path& f) {
+         fs::copy_file(f / "DRMEMP.BIN", f / "EMPFCST.BIN");
+         KFactorTable k = KFactorTable::Ones(KFactorSide::Households, 4, 2);
+         k.factors[5] = 7e299;
+         WriteKFactorTable(f / "DKFAC.BIN", k);
+       },
+       "DRAMT: DKFAC.BIN holds 7e+299 (zone 2, category 2)", {"DRMFCST.BIN", "DRAM.OUT"}},
       {"ATRMODT.EXE",
        [](const fs::path& f) {
          WriteOutputLines(f / "ATRMOD.CRD", testing::AtrmodCardLines(4, 1, 0, 1, 0.5, {1}));
