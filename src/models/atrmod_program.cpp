@@ -5,6 +5,8 @@
 #include "models/model_program.h"
 #include "models/model_text.h"
 #include "models/report_lines.h"
+#include "models/residual_file.h"
+#include "models/result_sense.h"
 
 namespace forecast::models {
 
@@ -37,15 +39,25 @@ bool RunAtrmodProgram(const std::filesystem::path& folder, std::string* error) {
   // The card says which side's file is the output; the other side's file stays.
   std::vector<std::string> outputs = {names::kAtrmodReport};
   return RunModelStep(folder, outputs, [&] {
-    const AtrmodCard card = ParseAtrmodCard(ReadInputLines(folder, names::kAtrmodCard), names::kAtrmodCard);
+    const std::vector<std::string> cardLines = ReadInputLines(folder, names::kAtrmodCard);
+    const AtrmodCard card = ParseAtrmodCard(cardLines, names::kAtrmodCard);
     const std::string output = KFactorFileName(card.side);
     RemoveOutput(folder, output);
+    // Finite but huge inputs are named before they are used; each residual
+    // file is checked as it is read.
+    InputExtremes inputs;
+    inputs.AddCardLines(names::kAtrmodCard, cardLines);
+    RequireSensibleInputs(inputs);
     const auto lookup = [&](const std::string& name) -> std::optional<std::vector<std::string>> {
       if (!FindInFolder(folder, name)) return std::nullopt;
-      return ReadInputLines(folder, name);
+      std::vector<std::string> lines = ReadInputLines(folder, name);
+      inputs.Add(ParseResidualLines(lines, name), name);
+      RequireSensibleInputs(inputs);
+      return lines;
     };
     try {
       const AttractivenessModification result = ModifyAttractiveness(card, lookup);
+      RequireSensible(result.table, output, inputs);
       WriteKFactorTable(folder / output, result.table);
       WriteOutputLines(folder / names::kAtrmodReport, AtrmodReport(card, result));
     } catch (...) {

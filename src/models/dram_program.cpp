@@ -171,6 +171,8 @@ bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
     inputs.AddCardLines(names::kDramCard, cardLines);
     inputs.Add(employment, names::kEmploymentForecast);
     inputs.Add(households, names::kStartHouseholds);
+    inputs.Add(impedance, names::kImpedances);
+    inputs.Add(kFactors, KFactorFileName(KFactorSide::Households));
     RequireSensibleInputs(inputs);
     const HouseholdAllocation result = AllocateHouseholds({card, employment, households, impedance, kFactors});
     RequireSensible(result.forecast, names::kHouseholdForecast, inputs);

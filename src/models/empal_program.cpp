@@ -97,6 +97,8 @@ bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
     inputs.AddCardLines(names::kEmpalCard, cardLines);
     inputs.Add(employment, names::kStartEmployment);
     inputs.Add(households, names::kStartHouseholds);
+    inputs.Add(impedance, names::kImpedances);
+    inputs.Add(kFactors, KFactorFileName(KFactorSide::Employment));
     RequireSensibleInputs(inputs);
     std::vector<std::string> groupNotes;
     const std::vector<int> basic = BasicCategoriesFromDramCard(folder, &groupNotes);

@@ -53,7 +53,7 @@ EmploymentTable DecodeEmploymentTable(const std::string& bytes, const std::strin
 }
 
 EmploymentTable ReadEmploymentTable(const std::filesystem::path& folder, const std::string& name) {
-  return DecodeEmploymentTable(ReadInputBytes(folder, name), name);
+  return DecodeEmploymentTable(ReadBinaryInputBytes(folder, name, BinaryKind::Employment, PayloadBytes), name);
 }
 
 void WriteEmploymentTable(const std::filesystem::path& file, const EmploymentTable& table) {

@@ -15,8 +15,11 @@ struct EmploymentTable {
   std::vector<double> jobs;  // zone-major: jobs[zone * categoryCount + category]
 
   int ZoneCount() const { return static_cast<int>(zoneNumbers.size()); }
-  double Jobs(int zone, int category) const { return jobs[static_cast<size_t>(zone * categoryCount + category)]; }
-  double& Jobs(int zone, int category) { return jobs[static_cast<size_t>(zone * categoryCount + category)]; }
+  double Jobs(int zone, int category) const { return jobs[Index(zone, category)]; }
+  double& Jobs(int zone, int category) { return jobs[Index(zone, category)]; }
+  size_t Index(int zone, int category) const {
+    return static_cast<size_t>(zone) * static_cast<size_t>(categoryCount) + static_cast<size_t>(category);
+  }
   double CategoryTotal(int category) const;
   double ZoneTotal(int zone) const;
 };

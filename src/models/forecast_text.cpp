@@ -5,6 +5,7 @@
 #include "models/model_files.h"
 #include "models/model_program.h"
 #include "models/model_text.h"
+#include "models/result_sense.h"
 
 namespace forecast::models {
 
@@ -58,6 +59,12 @@ bool RunForecastConversion(const std::filesystem::path& folder, std::string* err
     std::vector<int> householdZones;
     for (const ZoneHouseholds& zone : households.zones) householdZones.push_back(zone.number);
     RequireSameZones(names::kHouseholdForecast, householdZones, names::kEmploymentForecast, employment.zoneNumbers);
+    // The text holds the numbers as read plus zone totals of at most eight of
+    // them, so sensible inputs give finite, sensible text.
+    InputExtremes inputs;
+    inputs.Add(employment, names::kEmploymentForecast);
+    inputs.Add(households, names::kHouseholdForecast);
+    RequireSensibleInputs(inputs);
     WriteOutputLines(folder / names::kEmploymentForecastText, EmploymentForecastLines(employment));
     WriteOutputLines(folder / names::kHouseholdForecastText, HouseholdForecastLines(households));
   }, error);

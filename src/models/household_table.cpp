@@ -82,7 +82,7 @@ HouseholdTable DecodeHouseholdTable(const std::string& bytes, const std::string&
 }
 
 HouseholdTable ReadHouseholdTable(const std::filesystem::path& folder, const std::string& name) {
-  return DecodeHouseholdTable(ReadInputBytes(folder, name), name);
+  return DecodeHouseholdTable(ReadBinaryInputBytes(folder, name, BinaryKind::Households, PayloadBytes), name);
 }
 
 void WriteHouseholdTable(const std::filesystem::path& file, const HouseholdTable& table) {

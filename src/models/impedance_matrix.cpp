@@ -38,10 +38,7 @@ ImpedanceMatrix DecodeImpedanceMatrix(const std::string& bytes, const std::strin
 ImpedanceMatrix ReadImpedanceMatrix(const std::filesystem::path& folder, const std::string& name) {
   // Straight from the file into the matrix: the file is large and one copy is enough.
   InputFile input = OpenInputFile(folder, name);
-  std::string header(static_cast<std::size_t>(std::min<std::uint64_t>(input.size, kBinaryHeaderSize)), '\0');
-  input.stream.read(header.data(), static_cast<std::streamsize>(header.size()));
-  BinaryReader reader(header, name, input.size);
-  const BinaryHeader checked = reader.Header(BinaryKind::Impedance, PayloadBytes);
+  const BinaryHeader checked = ReadBinaryHeader(input, name, BinaryKind::Impedance, PayloadBytes);
   ImpedanceMatrix matrix;
   matrix.zoneCount = static_cast<int>(checked.zoneCount);
   matrix.values.resize(std::size_t{checked.zoneCount} * checked.zoneCount);

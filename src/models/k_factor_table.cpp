@@ -56,7 +56,7 @@ KFactorTable DecodeKFactorTable(const std::string& bytes, const std::string& fil
 
 KFactorTable ReadKFactorTable(const std::filesystem::path& folder, KFactorSide side) {
   const std::string name = KFactorFileName(side);
-  KFactorTable table = DecodeKFactorTable(ReadInputBytes(folder, name), name);
+  KFactorTable table = DecodeKFactorTable(ReadBinaryInputBytes(folder, name, BinaryKind::KFactors, PayloadBytes), name);
   if (table.side != side) {
     throw ModelInputError(name + " holds " + SideName(table.side) + " K-factors where " + SideName(side) + " K-factors are needed.");
   }

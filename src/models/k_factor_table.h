@@ -15,7 +15,9 @@ struct KFactorTable {
   int categoryCount = 0;
   std::vector<double> factors;  // category-major: factors[category * zoneCount + zone]
 
-  double At(int category, int zone) const { return factors[static_cast<size_t>(category * zoneCount + zone)]; }
+  double At(int category, int zone) const {
+    return factors[static_cast<size_t>(category) * static_cast<size_t>(zoneCount) + static_cast<size_t>(zone)];
+  }
   static KFactorTable Ones(KFactorSide side, int zoneCount, int categoryCount);
 };
 

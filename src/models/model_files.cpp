@@ -57,6 +57,24 @@ std::string ReadInputBytes(const fs::path& folder, const std::string& name) {
   return bytes;
 }
 
+BinaryHeader ReadBinaryHeader(InputFile& input, const std::string& name, BinaryKind kind,
+                              std::uint64_t (*payloadBytes)(const BinaryHeader&)) {
+  std::string header(static_cast<std::size_t>(std::min<std::uint64_t>(input.size, kBinaryHeaderSize)), '\0');
+  if (!input.stream.read(header.data(), static_cast<std::streamsize>(header.size()))) throw ModelInputError(name + " cannot be read.");
+  BinaryReader reader(header, name, input.size);
+  return reader.Header(kind, payloadBytes);
+}
+
+std::string ReadBinaryInputBytes(const fs::path& folder, const std::string& name, BinaryKind kind,
+                                 std::uint64_t (*payloadBytes)(const BinaryHeader&)) {
+  InputFile input = OpenInputFile(folder, name);
+  ReadBinaryHeader(input, name, kind, payloadBytes);
+  input.stream.seekg(0);
+  std::string bytes(input.size, '\0');
+  if (!input.stream.read(bytes.data(), static_cast<std::streamsize>(input.size))) throw ModelInputError(name + " cannot be read.");
+  return bytes;
+}
+
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   size_t start = 0;

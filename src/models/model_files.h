@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "models/binary_file_format.h"
+
 // File access of the model programs: inputs are found by name without regard
 // to case (the suite spells its names in several cases), outputs are written
 // through a temporary file and a rename so that no half-written file remains.
@@ -26,6 +28,14 @@ InputFile OpenInputFile(const std::filesystem::path& folder, const std::string& 
 
 // The bytes of an input file; throws as OpenInputFile does, or when it cannot be read.
 std::string ReadInputBytes(const std::filesystem::path& folder, const std::string& name);
+// Reads and checks the header of a binary model file opened by OpenInputFile,
+// leaving the stream just after it; a count beyond the limits or a size that
+// does not fit is refused before anything is sized by the header.
+BinaryHeader ReadBinaryHeader(InputFile& input, const std::string& name, BinaryKind kind,
+                              std::uint64_t (*payloadBytes)(const BinaryHeader&));
+// The bytes of a binary model file whose header ReadBinaryHeader accepted.
+std::string ReadBinaryInputBytes(const std::filesystem::path& folder, const std::string& name, BinaryKind kind,
+                                 std::uint64_t (*payloadBytes)(const BinaryHeader&));
 // The lines of an input text file, CR LF or LF endings.
 std::vector<std::string> ReadInputLines(const std::filesystem::path& folder, const std::string& name);
 std::vector<std::string> SplitLines(const std::string& bytes);

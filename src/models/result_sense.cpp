@@ -1,5 +1,6 @@
 #include "models/result_sense.h"
 
+#include "models/attractiveness_modification.h"
 #include "models/model_error.h"
 
 #include <cmath>
@@ -80,6 +81,40 @@ void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
   }
 }
 
+// The index of the value of largest magnitude, NaN above all; for the large
+// matrices, whose places are put in words only for the one that counts.
+namespace {
+template <typename Values>
+size_t LargestAt(const Values& values) {
+  size_t largest = 0;
+  for (size_t i = 1; i < values.size(); ++i) {
+    if (!(std::fabs(values[i]) <= std::fabs(values[largest]))) largest = i;
+  }
+  return largest;
+}
+}  // namespace
+
+void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) {
+  if (matrix.values.empty()) return;
+  const auto zones = static_cast<size_t>(matrix.zoneCount);
+  const size_t i = LargestAt(matrix.values);
+  Consider(file, "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1), matrix.values[i]);
+}
+
+void InputExtremes::Add(const KFactorTable& table, const std::string& file) {
+  if (table.factors.empty()) return;
+  const auto zones = static_cast<size_t>(table.zoneCount);
+  const size_t i = LargestAt(table.factors);
+  Consider(file, Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)), table.factors[i]);
+}
+
+void InputExtremes::Add(const std::vector<ResidualRow>& rows, const std::string& file) {
+  for (const ResidualRow& row : rows) {
+    Consider(file, "zone " + std::to_string(row.zone) + ", observed", row.observed);
+    Consider(file, "zone " + std::to_string(row.zone) + ", estimated", row.estimated);
+  }
+}
+
 void RequireSensibleInputs(const InputExtremes& inputs) {
   const InputValue& largest = inputs.Largest();
   if (largest.file.empty() || Sensible(largest.value)) return;
@@ -112,6 +147,16 @@ void RequireSensible(const HouseholdTable& result, const std::string& file, cons
     const LandAccount& land = zone.land;
     for (double acres : {land.residential, land.commercial, land.basic, land.streets, land.vacant, land.unusable, land.totalArea}) {
       check(acres, "land");
+    }
+  }
+}
+
+void RequireSensible(const KFactorTable& result, const std::string& file, const InputExtremes& inputs) {
+  const auto zones = static_cast<size_t>(result.zoneCount);
+  for (size_t i = 0; i < result.factors.size(); ++i) {
+    const double value = result.factors[i];
+    if (!(value >= kLowestKFactor && value <= kHighestKFactor)) {
+      Refuse(file, Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)), value, inputs);
     }
   }
 }

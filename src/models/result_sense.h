@@ -2,6 +2,9 @@
 
 #include "models/employment_table.h"
 #include "models/household_table.h"
+#include "models/impedance_matrix.h"
+#include "models/k_factor_table.h"
+#include "models/residual_file.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +30,9 @@ class InputExtremes {
   void AddCardLines(const std::string& file, const std::vector<std::string>& lines);
   void Add(const EmploymentTable& table, const std::string& file);
   void Add(const HouseholdTable& table, const std::string& file);
+  void Add(const ImpedanceMatrix& matrix, const std::string& file);
+  void Add(const KFactorTable& table, const std::string& file);
+  void Add(const std::vector<ResidualRow>& rows, const std::string& file);
   // The input of largest magnitude; value 0 and no file when none was added.
   const InputValue& Largest() const { return largest_; }
 
@@ -47,5 +53,7 @@ void RequireSensibleInputs(const InputExtremes& inputs);
 // unless every value of the result is finite and within sense.
 void RequireSensible(const EmploymentTable& result, const std::string& file, const InputExtremes& inputs);
 void RequireSensible(const HouseholdTable& result, const std::string& file, const InputExtremes& inputs);
+// K-factors must also lie within the bounds the modification keeps them in.
+void RequireSensible(const KFactorTable& result, const std::string& file, const InputExtremes& inputs);
 
 }  // namespace forecast::models

@@ -94,6 +94,9 @@ TEST(BinaryTablesTest, RefusesFilesOfTheWrongKindOrSize) {
       {"too long", [&] { return employment + "junk"; }, "DRMEMP.BIN is longer (96 bytes) than its header allows (92)."},
       {"another version", [&] { std::string b = employment; b[8] = 2; return b; }, "DRMEMP.BIN has format version 2; this program reads version 1."},
       {"no zones", [&] { std::string b = employment; b[12] = 0; return b; }, "DRMEMP.BIN gives an impossible zone count of 0."},
+      {"more zones than any region", [&] { std::string b = employment; b.replace(12, 4, std::string("\x21\x4e\x00\x00", 4)); return b; },
+       "DRMEMP.BIN gives an impossible zone count of 20001."},
+      {"more categories than any region", [&] { std::string b = employment; b[16] = 9; return b; }, "DRMEMP.BIN gives an impossible category count."},
       {"not a number", [&] { return WithDoubleAt(employment, 44, std::numeric_limits<double>::quiet_NaN()); }, "holds an invalid employment value at byte 44."},
       {"negative", [&] { return WithDoubleAt(employment, 52, -1); }, "holds an invalid employment value at byte 52."},
   };

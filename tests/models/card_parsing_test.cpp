@@ -298,13 +298,20 @@ TEST(AtrmodCardTest, ReadsTheSettingsLine) {
   EXPECT_DOUBLE_EQ(card.attenuation, 0.5);
   EXPECT_EQ(card.inputFiles, (std::array<int, 8>{1, 0, 1, 1, 0, 0, 0, 0}));
   EXPECT_THROW(ParseAtrmodCard({"  12   1   2   4"}, "ATRMOD.CRD"), ModelInputError);
-  // A zone count no region has is refused before anything is sized by it.
-  for (const char* zones : {" 5e7", "1e20", "   0"}) {
+  // Counts no region has are refused before anything is sized by them.
+  const std::vector<std::pair<std::string, const char*>> absurd = {
+      {" 5e7   1   1   4", "the zone count"},
+      {"1e20   1   1   4", "the zone count"},
+      {"   0   1   1   4", "the zone count"},
+      {"  12   1   1   9", "the category count must be 1 to 8"},
+      {"  12   1   1 1e9", "the category count must be 1 to 8"},
+  };
+  for (const auto& [counts, message] : absurd) {
     try {
-      ParseAtrmodCard({std::string(zones) + "   1   1   4   1   2    0.5   1   0   1   1   0   0   0    0"}, "ATRMOD.CRD");
-      ADD_FAILURE() << zones << ": accepted";
+      ParseAtrmodCard({counts + "   1   2    0.5   1   0   1   1   0   0   0    0"}, "ATRMOD.CRD");
+      ADD_FAILURE() << counts << ": accepted";
     } catch (const ModelInputError& e) {
-      EXPECT_NE(std::string(e.what()).find("the zone count"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
   }
 }

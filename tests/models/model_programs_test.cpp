@@ -6,6 +6,7 @@
 #include "models/atrmod_program.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
+#include "models/impedance_matrix.h"
 #include "models/impedance_statistics.h"
 #include "models/impedance_text.h"
 #include "models/k_factor_table.h"
@@ -91,6 +92,66 @@ TEST(ModelProgramsTest, BadInputFailsWithAMessageAndLeavesNoOutput) {
          WriteOutputLines(f / "DRAM.CRD", lines);
        },
        "DRAMT: DRAM.CRD holds 1e+308 (line", {"DRMFCST.BIN", "DRAM.OUT"}},
+      {"EMPALT.EXE",
+       [](const fs::path& f) {
+         ImpedanceMatrix matrix = ReadImpedanceMatrix(f, "IMPD.BIN");
+         matrix.values[6] = 3e300;
+         WriteImpedanceMatrix(f / "IMPD.BIN", matrix);
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, 4, 2));
+       },
+       "EMPALT: IMPD.BIN holds 3e+300 (from zone 2 to zone 3)", {"EMPFCST.BIN", "EMPAL.OUT"}},
+      {"DRAMT.EXE",
+       [](const fs::path& f) {
+         fs::copy_file(f / "DRMEMP.BIN", f / "EMPFCST.BIN");
+         KFactorTable k = KFactorTable::Ones(KFactorSide::Households, 4, 2);
+         k.factors[5] = 7e299;
+         WriteKFactorTable(f / "DKFAC.BIN", k);
+       },
+       "DRAMT: DKFAC.BIN holds 7e+299 (zone 2, category 2)", {"DRMFCST.BIN", "DRAM.OUT"}},
+      {"ATRMODT.EXE",
+       [](const fs::path& f) {
+         WriteOutputLines(f / "ATRMOD.CRD", testing::AtrmodCardLines(4, 1, 0, 1, 0.5, {1}));
+         WriteOutputLines(f / "emprese1.bin", {"1 340 310 30 0.09", "2 1e300 1e-300 1e300 1"});
+       },
+       "ATRMODT: emprese1.bin holds 1e+300 (zone 2, observed)", {"ATRMOD.OUT", "EKFAC.BIN"}},
+      {"FCSTCNVT.EXE",
+       [](const fs::path& f) {
+         EmploymentTable table = ReadEmploymentTable(f, "DRMEMP.BIN");
+         table.jobs[3] = 1.5e308;
+         WriteEmploymentTable(f / "EMPFCST.BIN", table);
+         fs::copy_file(f / "DRMDAT.BIN", f / "DRMFCST.BIN");
+       },
+       "FCSTCNVT: EMPFCST.BIN holds 1.5e+308 (zone", {"EMPFCST.TXT", "DRMFCST.TXT"}},
+      {"IMPD.exe",
+       [](const fs::path& f) {
+         WriteOutputLines(f / "IMPD.TXT", {"         1      4.40", "         2    1e+305", "         3      4.40", "         4      4.40"});
+       },
+       "IMPD: IMPD.TXT holds 1e+305 (from zone 1 to zone 2)", {"IMPD.BIN", "impsetout.txt"}},
+      // A header count beyond the limits is refused before the file is read.
+      {"FCSTCNVT.EXE",
+       [](const fs::path& f) {
+         std::string bytes = ReadBytes(f / "DRMEMP.BIN");
+         bytes.replace(12, 4, "\xff\xff\xff\xff");
+         WriteBytes(f / "EMPFCST.BIN", bytes);
+         fs::copy_file(f / "DRMDAT.BIN", f / "DRMFCST.BIN");
+       },
+       "FCSTCNVT: EMPFCST.BIN gives an impossible zone count of 4294967295.", {"EMPFCST.TXT", "DRMFCST.TXT"}},
+      {"DRAMT.EXE",
+       [](const fs::path& f) {
+         fs::copy_file(f / "DRMEMP.BIN", f / "EMPFCST.BIN");
+         std::string bytes = ReadBytes(f / "DRMDAT.BIN");
+         bytes[16] = 9;
+         WriteBytes(f / "DRMDAT.BIN", bytes);
+       },
+       "DRAMT: DRMDAT.BIN gives an impossible category count.", {"DRMFCST.BIN", "DRAM.OUT"}},
+      {"EMPALT.EXE",
+       [](const fs::path& f) {
+         WriteKFactorTable(f / "EKFAC.BIN", KFactorTable::Ones(KFactorSide::Employment, 4, 2));
+         std::string bytes = ReadBytes(f / "EKFAC.BIN");
+         bytes.replace(12, 4, std::string("\x21\x4e\x00\x00", 4));  // 20001
+         WriteBytes(f / "EKFAC.BIN", bytes);
+       },
+       "EMPALT: EKFAC.BIN gives an impossible zone count of 20001.", {"EMPFCST.BIN", "EMPAL.OUT"}},
       {"IMPD.exe", [](const fs::path&) {}, "IMPD: IMPD.TXT is missing in", {"IMPD.BIN", "impsetout.txt"}},
       {"IMPD.exe", [](const fs::path& f) { WriteOutputLines(f / "IMPD.TXT", {"         1      4.40", "         2      4.40"}); },
        "IMPD: IMPD.TXT holds 2 impedances", {"IMPD.BIN", "impsetout.txt"}},
