@@ -98,20 +98,22 @@ void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) 
   if (matrix.values.empty()) return;
   const auto zones = static_cast<size_t>(matrix.zoneCount);
   const size_t i = LargestAt(matrix.values);
-  Consider(file, "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1), matrix.values[i]);
+  Consider(file, matrix.values[i],
+           [&] { return "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1); });
 }
 
 void InputExtremes::Add(const KFactorTable& table, const std::string& file) {
   if (table.factors.empty()) return;
   const auto zones = static_cast<size_t>(table.zoneCount);
   const size_t i = LargestAt(table.factors);
-  Consider(file, Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)), table.factors[i]);
+  Consider(file, table.factors[i],
+           [&] { return Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)); });
 }
 
 void InputExtremes::Add(const std::vector<ResidualRow>& rows, const std::string& file) {
   for (const ResidualRow& row : rows) {
-    Consider(file, "zone " + std::to_string(row.zone) + ", observed", row.observed);
-    Consider(file, "zone " + std::to_string(row.zone) + ", estimated", row.estimated);
+    Consider(file, row.observed, [&] { return "zone " + std::to_string(row.zone) + ", observed"; });
+    Consider(file, row.estimated, [&] { return "zone " + std::to_string(row.zone) + ", estimated"; });
   }
 }
 
