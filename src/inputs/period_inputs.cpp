@@ -6,6 +6,7 @@
 #include "platform/text_file.h"
 
 #include <QCryptographicHash>
+#include <optional>
 #include <vector>
 
 namespace forecast::inputs {
@@ -68,32 +69,31 @@ std::string PeriodInputsFingerprint(const SessionState& session, int run, int pe
   return hash.result().toHex().toStdString();
 }
 
-std::string PeriodTablesFingerprint(const SessionState& session, int run, int period) {
+std::optional<std::string> PeriodTablesFingerprint(const SessionState& session, int run, int period) {
+  if (!session.inputDatabase) return std::nullopt;
+  platform::Database& db = *session.inputDatabase;
   const int year = session.ForecastYear(run, period);
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!session.inputDatabase) {
-    AddText(hash, "no database\n");
-  } else {
-    platform::Database& db = *session.inputDatabase;
-    // A missing table or row is a state of its own, not a reason to fail: the
-    // cards cannot be written from it, so the period cannot stand either.
-    try {
-      AddRows(hash, card::ProjectionRow(db, RunCode(session, run), year));
-    } catch (const std::exception&) {
-      AddText(hash, "no projection\n");
-    }
-    try {
-      // In stored order, as the cards list them.
-      AddRows(hash, db.Query("SELECT * FROM \"const\" WHERE \"year\" = ?", {platform::Value(year)}));
-    } catch (const std::exception&) {
-      AddText(hash, "no constraints\n");
-    }
+  // A missing table or row is a state of its own, not a reason to fail: the
+  // cards cannot be written from it, so the period cannot stand either.
+  try {
+    AddRows(hash, card::ProjectionRow(db, RunCode(session, run), year));
+  } catch (const std::exception&) {
+    AddText(hash, "no projection\n");
+  }
+  try {
+    // In stored order, as the cards list them.
+    AddRows(hash, db.Query("SELECT * FROM \"const\" WHERE \"year\" = ?", {platform::Value(year)}));
+  } catch (const std::exception&) {
+    AddText(hash, "no constraints\n");
   }
   return hash.result().toHex().toStdString();
 }
 
 std::vector<std::string> PeriodInputsRecord(const SessionState& session, int run, int period) {
-  return {PeriodInputsFingerprint(session, run, period), PeriodTablesFingerprint(session, run, period)};
+  std::vector<std::string> record = {PeriodInputsFingerprint(session, run, period)};
+  if (auto tables = PeriodTablesFingerprint(session, run, period)) record.push_back(std::move(*tables));
+  return record;
 }
 
 bool PeriodInputsChanged(const SessionState& session, int run, int period) {
@@ -102,7 +102,10 @@ bool PeriodInputsChanged(const SessionState& session, int run, int period) {
   const auto recorded = platform::ReadTextLines(PeriodInputsRecordPath(session, run, session.ForecastYear(run, period)));
   if (!recorded) return false;
   if (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, run, period)) return true;
-  return recorded->size() > 1 && (*recorded)[1] != PeriodTablesFingerprint(session, run, period);
+  if (recorded->size() < 2) return false;
+  // With the database closed (after Exit) the tables cannot be read, and are not judged.
+  const std::optional<std::string> tables = PeriodTablesFingerprint(session, run, period);
+  return tables && (*recorded)[1] != *tables;
 }
 
 int FinishedPeriodsOfRun(const SessionState& session, int run) {

@@ -3,6 +3,7 @@
 #include "core/session_state.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@ std::string PeriodInputsFingerprint(const SessionState& session, int run, int pe
 
 // A digest of the database rows a period's cards are written from: the run's
 // projection of its year and the constraints of that year. A change there
-// counts even before the cards are written again.
-std::string PeriodTablesFingerprint(const SessionState& session, int run, int period);
+// counts even before the cards are written again. Nothing while the input
+// database is not open.
+std::optional<std::string> PeriodTablesFingerprint(const SessionState& session, int run, int period);
 
-// The record kept beside a finished period: the two digests above, a line each.
+// The record kept beside a finished period: the two digests above, a line
+// each (the second only while the input database is open).
 std::vector<std::string> PeriodInputsRecord(const SessionState& session, int run, int period);
 
 // True when the period was forecast (its record kept) from other inputs than
