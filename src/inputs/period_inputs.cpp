@@ -1,10 +1,12 @@
 #include "inputs/period_inputs.h"
 
+#include "inputs/card_lines.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
 
 #include <QCryptographicHash>
+#include <optional>
 #include <vector>
 
 namespace forecast::inputs {
@@ -15,6 +17,21 @@ constexpr PerPeriodFile kPeriodInputsRecord{ModelFolder::Forecasting, "FCSTIN", 
 
 std::string RunCode(const SessionState& session, int run) {
   return run >= 0 && run <= kMaxRuns ? session.runTypeCodes[static_cast<size_t>(run)] : std::string();
+}
+
+void AddText(QCryptographicHash& hash, std::string_view text) {
+  hash.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void AddRows(QCryptographicHash& hash, const platform::QueryResult& rows) {
+  for (const platform::Row& row : rows.rows) {
+    for (const platform::Value& value : row) {
+      // Unit separators keep "1","23" apart from "12","3"; an empty cell is not an empty text.
+      AddText(hash, value.IsNull() ? std::string("\x1e") : value.ToText());
+      AddText(hash, "\x1f");
+    }
+    AddText(hash, "\n");
+  }
 }
 
 }  // namespace
@@ -52,10 +69,43 @@ std::string PeriodInputsFingerprint(const SessionState& session, int run, int pe
   return hash.result().toHex().toStdString();
 }
 
+std::optional<std::string> PeriodTablesFingerprint(const SessionState& session, int run, int period) {
+  if (!session.inputDatabase) return std::nullopt;
+  platform::Database& db = *session.inputDatabase;
+  const int year = session.ForecastYear(run, period);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  // A missing table or row is a state of its own, not a reason to fail: the
+  // cards cannot be written from it, so the period cannot stand either.
+  try {
+    AddRows(hash, card::ProjectionRow(db, RunCode(session, run), year));
+  } catch (const std::exception&) {
+    AddText(hash, "no projection\n");
+  }
+  try {
+    // In stored order, as the cards list them.
+    AddRows(hash, db.Query("SELECT * FROM \"const\" WHERE \"year\" = ?", {platform::Value(year)}));
+  } catch (const std::exception&) {
+    AddText(hash, "no constraints\n");
+  }
+  return hash.result().toHex().toStdString();
+}
+
+std::vector<std::string> PeriodInputsRecord(const SessionState& session, int run, int period) {
+  std::vector<std::string> record = {PeriodInputsFingerprint(session, run, period)};
+  if (auto tables = PeriodTablesFingerprint(session, run, period)) record.push_back(std::move(*tables));
+  return record;
+}
+
 bool PeriodInputsChanged(const SessionState& session, int run, int period) {
-  // One forecast before the record was kept stands.
+  // One forecast before the record was kept stands; so do the tables of one
+  // forecast before they were recorded.
   const auto recorded = platform::ReadTextLines(PeriodInputsRecordPath(session, run, session.ForecastYear(run, period)));
-  return recorded && (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, run, period));
+  if (!recorded) return false;
+  if (recorded->empty() || recorded->front() != PeriodInputsFingerprint(session, run, period)) return true;
+  if (recorded->size() < 2) return false;
+  // With the database closed (after Exit) the tables cannot be read, and are not judged.
+  const std::optional<std::string> tables = PeriodTablesFingerprint(session, run, period);
+  return tables && (*recorded)[1] != *tables;
 }
 
 int FinishedPeriodsOfRun(const SessionState& session, int run) {

@@ -3,7 +3,9 @@
 #include "core/session_state.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace forecast::inputs {
 
@@ -15,6 +17,16 @@ std::filesystem::path PeriodInputsRecordPath(const SessionState& session, int ru
 // the day they were written) and its data files; the first period's also of
 // the base data.
 std::string PeriodInputsFingerprint(const SessionState& session, int run, int period);
+
+// A digest of the database rows a period's cards are written from: the run's
+// projection of its year and the constraints of that year. A change there
+// counts even before the cards are written again. Nothing while the input
+// database is not open.
+std::optional<std::string> PeriodTablesFingerprint(const SessionState& session, int run, int period);
+
+// The record kept beside a finished period: the two digests above, a line
+// each (the second only while the input database is open).
+std::vector<std::string> PeriodInputsRecord(const SessionState& session, int run, int period);
 
 // True when the period was forecast (its record kept) from other inputs than
 // those now in place.

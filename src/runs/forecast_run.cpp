@@ -82,7 +82,8 @@ class PeriodRunner {
       return StepResult::Stop;
     }
     // Should the record not be written, the period counts as done as it did before records were kept.
-    platform::WriteTextLines(InputsRecord(app_.session, year_), {PeriodInputsFingerprint(app_.session, period)});
+    platform::WriteTextLines(InputsRecord(app_.session, year_),
+                             inputs::PeriodInputsRecord(app_.session, app_.session.currentRunIndex, period));
     return StepResult::Ok;
   }
 

@@ -1,7 +1,9 @@
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
 #include "inputs/data_file_catalogue.h"
+#include "inputs/period_inputs.h"
 #include "platform/database.h"
+#include "platform/text_file.h"
 #include "policy/constraint_selection.h"
 #include "results/pages/results_pages.h"
 #include "results/report_text.h"
@@ -94,38 +96,72 @@ TEST(BatchForecast, RunsTheWholeRoadAndTheReportEqualsThePages) {
   EXPECT_TRUE(has("Population per Employee:", third->findChild<QLineEdit*>("txtReport(1)")->text()));
 }
 
+namespace {
+
+void ChangeSecondProjection(SessionState& session) {
+  session.inputDatabase->Execute("UPDATE \"Projections_BL\" SET \"F2\" = '999999' WHERE \"F1\" = ?",
+                                 {Value(std::to_string(session.ForecastYear(session.currentRunIndex, 2)))});
+}
+
+void AddFirstPeriodConstraint(SessionState& session) {
+  session.inputDatabase->Execute(
+      "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") "
+      "VALUES (?, 1, 'Employee', 3, 1, 40)",
+      {Value(session.ForecastYear(session.currentRunIndex, 1))});
+  policy::SetConstraintSelected(session, 1, 1, policy::ConstraintGroup::Employee, true);
+}
+
+// Each period's record as it was kept before the database rows were part of it: its first line alone.
+void KeepRecordsOfCardsAndFilesOnly(SessionState& session) {
+  const int run = session.currentRunIndex;
+  for (int p = 1; p <= session.PeriodCount(run); ++p) {
+    const auto record = inputs::PeriodInputsRecordPath(session, run, session.ForecastYear(run, p));
+    const auto lines = platform::ReadTextLines(record);
+    ASSERT_TRUE(lines && lines->size() == 2u) << record;
+    ASSERT_TRUE(platform::WriteTextLines(record, {lines->front()}));
+  }
+}
+
+}  // namespace
+
 // Results built from forecasts whose inputs changed since (or older than the
-// period outputs) are not offered for review, and the database stays.
+// period outputs) are not offered for review, and the database stays. A change
+// to the database rows the cards are made from counts before the cards are
+// written again.
 TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
   struct Case {
     const char* name;
     std::function<void(SessionState&)> change;
+    bool writeCards;
     bool current;
   };
   const Case cases[] = {
-      {"nothing changed", [](SessionState&) {}, true},
-      {"a projection of the second period",
-       [](SessionState& session) {
-         session.inputDatabase->Execute("UPDATE \"Projections_BL\" SET \"F2\" = '999999' WHERE \"F1\" = ?",
-                                        {Value(std::to_string(session.ForecastYear(session.currentRunIndex, 2)))});
-       },
-       false},
-      {"a constraint of the first period",
+      {"nothing changed", [](SessionState&) {}, true, true},
+      {"nothing changed, cards not written again", [](SessionState&) {}, false, true},
+      {"a projection of the second period", ChangeSecondProjection, true, false},
+      {"a projection of the second period, cards not written again", ChangeSecondProjection, false, false},
+      {"a constraint of the first period", AddFirstPeriodConstraint, true, false},
+      {"a constraint of the first period, cards not written again", AddFirstPeriodConstraint, false, false},
+      {"a constraint of a year outside the run, cards not written again",
        [](SessionState& session) {
          session.inputDatabase->Execute(
              "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") "
-             "VALUES (?, 1, 'Employee', 3, 1, 40)",
-             {Value(session.ForecastYear(session.currentRunIndex, 1))});
-         policy::SetConstraintSelected(session, 1, 1, policy::ConstraintGroup::Employee, true);
+             "VALUES (1900, 1, 'Employee', 3, 1, 40)");
        },
-       false},
+       false, true},
+      {"a projection changed after a forecast recorded without the database rows",
+       [](SessionState& session) {
+         KeepRecordsOfCardsAndFilesOnly(session);
+         ChangeSecondProjection(session);
+       },
+       false, true},
       {"a period forecast again after the database was built",
        [](SessionState& session) {
          const auto out = inputs::PerPeriodPath(session.appFolder, inputs::files::kPeriodDramOut,
                                                 session.ForecastYear(session.currentRunIndex, 3), "BL");
          std::filesystem::last_write_time(out, std::filesystem::last_write_time(out) + std::chrono::hours(1));
        },
-       false},
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,12 +171,15 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     SessionState session;
     ASSERT_TRUE(RunStartup(session, region.Path()).ok);
     ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 1, messages));
-    // The change as the planner makes it, then the cards written again as the way to the forecast page does.
+    // The change as the planner makes it, then, where the planner takes the way to the forecast
+    // page, the cards written again; otherwise straight to the review.
     session.currentRunIndex = session.RunIndex("BL");
     c.change(session);
-    testing::FakeApp fake;
-    AppServices app{session, messages, fake.processes, fake.clock, fake.navigator};
-    ASSERT_TRUE(WriteAllCards(app));
+    if (c.writeCards) {
+      testing::FakeApp fake;
+      AppServices app{session, messages, fake.processes, fake.clock, fake.navigator};
+      ASSERT_TRUE(WriteAllCards(app));
+    }
     messages.shown.clear();
     EXPECT_EQ(results::ChooseReviewByCode(session, "BL", 1, messages), c.current);
     if (!c.current) {
