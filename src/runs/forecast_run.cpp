@@ -190,10 +190,6 @@ std::string WithProgramReason(const std::string& message, const std::string& pro
 
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
 
-std::string PeriodInputsFingerprint(const SessionState& session, int period) {
-  return inputs::PeriodInputsFingerprint(session, session.currentRunIndex, period);
-}
-
 bool WriteAllCards(AppServices& app) {
   inputs::CardContext context{app.session, app.messages, app.clock};
   const int run = app.session.currentRunIndex;

@@ -22,10 +22,6 @@ bool CopySettingsForModels(const SessionState& session);
 // and need no new run.
 int FinishedPeriods(const SessionState& session);
 
-// A digest of what a period is forecast from: its cards (but for the day they
-// were written) and its data files; the first period's also of the base data.
-std::string PeriodInputsFingerprint(const SessionState& session, int period);
-
 // What the run tells the page while it works.
 struct ForecastProgress {
   std::function<void(int period, int periods, int year)> periodStarted;
