@@ -40,7 +40,8 @@ int TextWidth(const QFontMetrics& metrics, const QString& text, int readable) {
 
 QString MessageTitle(const std::string& title) { return title.empty() ? QString("VORAN") : QString::fromStdString(title); }
 
-MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent) : QDialog(parent) {
+MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent, Buttons kind)
+    : QDialog(parent) {
   setObjectName("messageBox");
   setWindowTitle(title);
   setModal(true);
@@ -59,8 +60,9 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
   body->setSpacing(18);
   icon_ = new QLabel(this);
   icon_->setObjectName("messageIcon");
-  const QStyle::StandardPixmap icon =
-      IsErrorTitle(title) ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+  const QStyle::StandardPixmap icon = kind == Buttons::YesNo ? QStyle::SP_MessageBoxQuestion
+                                      : IsErrorTitle(title)  ? QStyle::SP_MessageBoxWarning
+                                                             : QStyle::SP_MessageBoxInformation;
   icon_->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
   icon_->setFixedSize(kIconSize, kIconSize);
   body->addWidget(icon_, 0, Qt::AlignTop);
@@ -83,12 +85,29 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(24, 8, 24, 18);
   buttons->addStretch(1);
-  ok_ = new QPushButton("OK", this);
-  ok_->setObjectName("cmdOK");
-  ok_->setDefault(true);
+  ok_ = new QPushButton(kind == Buttons::YesNo ? "Yes" : "OK", this);
+  ok_->setObjectName(kind == Buttons::YesNo ? "cmdYes" : "cmdOK");
   buttons->addWidget(ok_);
-  outer->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  if (kind == Buttons::YesNo) {
+    // The safe answer is the default: a stray Return keeps the work going.
+    auto* no = new QPushButton("No", this);
+    no->setObjectName("cmdNo");
+    no->setDefault(true);
+    // Yes must not take the default back when it gets the focus.
+    ok_->setAutoDefault(false);
+    buttons->addWidget(no);
+    no->setFocus();
+    connect(no, &QPushButton::clicked, this, &QDialog::reject);
+  } else {
+    ok_->setDefault(true);
+  }
+  outer->addLayout(buttons);
+}
+
+bool AskYesNo(const QString& text, const QString& title, QWidget* parent) {
+  MessageDialog box(text, title, parent, MessageDialog::Buttons::YesNo);
+  return box.exec() == QDialog::Accepted;
 }
 
 void QtMessageBox::Show(const std::string& text, const std::string& title) {

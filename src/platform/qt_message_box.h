@@ -20,7 +20,9 @@ class QtMessageBox : public MessageSink {
 // that every line shows whole, and OK.
 class MessageDialog : public QDialog {
  public:
-  MessageDialog(const QString& text, const QString& title, QWidget* parent = nullptr);
+  enum class Buttons { Ok, YesNo };
+  // With YesNo the box asks a question: Yes accepts, No (the default) rejects.
+  MessageDialog(const QString& text, const QString& title, QWidget* parent = nullptr, Buttons kind = Buttons::Ok);
 
   QLabel* TextLabel() const { return text_; }
   QLabel* TitleLabel() const { return title_; }
@@ -33,6 +35,9 @@ class MessageDialog : public QDialog {
   QLabel* text_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
+
+// Asks a yes-or-no question in the program's message box; true for Yes.
+bool AskYesNo(const QString& text, const QString& title, QWidget* parent);
 
 // The title a message shows: messages without one carry the program's.
 QString MessageTitle(const std::string& title);

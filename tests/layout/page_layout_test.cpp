@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -267,6 +268,22 @@ TEST_P(PageLayoutTest, MessageBoxesShowTheirTitleIconAndWholeText) {
     EXPECT_LE(box.TextLabel()->width(), 640) << message.text;
     box.close();
   }
+
+  // The question asked when the window is closed during work: whole, and No is what Return answers.
+  platform::MessageDialog question(
+      "VORAN is still working: Forecasting: the model programs are starting.\n\nDo you want to end VORAN? It ends as "
+      "soon as the program now running has finished; the unfinished part of the work is discarded and the next "
+      "start resumes where Exit would.",
+      "VORAN", window.get(), platform::MessageDialog::Buttons::YesNo);
+  question.show();
+  Check(&question, "question");
+  auto* yes = question.findChild<QPushButton*>("cmdYes");
+  auto* no = question.findChild<QPushButton*>("cmdNo");
+  ASSERT_TRUE(yes && no);
+  EXPECT_TRUE(no->isDefault());
+  EXPECT_FALSE(yes->isDefault());
+  QTest::keyClick(&question, Qt::Key_Return);
+  EXPECT_EQ(question.result(), QDialog::Rejected);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, PageLayoutTest, ::testing::Values(QSize(1280, 800), QSize(1920, 1080)),

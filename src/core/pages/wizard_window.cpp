@@ -3,12 +3,12 @@
 #include "core/end_pages.h"
 #include "core/exit_targets.h"
 #include "core/page_registry.h"
+#include "platform/qt_message_box.h"
 #include "platform/text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputEvent>
-#include <QMessageBox>
 #include <QStyleHints>
 #include <QThread>
 
@@ -142,8 +142,7 @@ bool AskToEndDuringWork(QWidget* parent, const QString& work) {
   const QString text = "VORAN is still working: " + work +
                        "\n\nDo you want to end VORAN? It ends as soon as the program now running has finished; "
                        "the unfinished part of the work is discarded and the next start resumes where Exit would.";
-  return QMessageBox::question(parent, "VORAN", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
+  return platform::AskYesNo(text, "VORAN", parent);
 }
 
 }  // namespace
