@@ -108,16 +108,17 @@ class Allocator {
     for (int k = 0; k < categories_; ++k) {
       for (int z = 0; z < zones_; ++z) {
         CellLimits& cell = Cell(k, z);
-        const std::string where = ZoneName(z) + ", " + CategoryName(k);
+        // Named only for a note: building the name for every cell costs more than the check.
+        const auto where = [&] { return ZoneName(z) + ", " + CategoryName(k); };
         if (cell.bounds.lower > cell.bounds.upper) {
           Note(ConstraintIndex(ConstraintKind::Maximum, z, k + 1),
-               "The minimum " + PlainDecimal(cell.bounds.lower) + " for " + where + " is above its maximum " +
+               "The minimum " + PlainDecimal(cell.bounds.lower) + " for " + where() + " is above its maximum " +
                    PlainDecimal(cell.bounds.upper) + "; the minimum is kept.");
           cell.bounds.upper = cell.bounds.lower;
         }
         if (cell.exact && (*cell.exact < cell.bounds.lower || *cell.exact > cell.bounds.upper)) {
           Note(ConstraintIndex(ConstraintKind::Exact, z, k + 1),
-               "The exact value " + PlainDecimal(*cell.exact) + " for " + where + " lies outside its minimum or maximum; the exact value is kept.");
+               "The exact value " + PlainDecimal(*cell.exact) + " for " + where() + " lies outside its minimum or maximum; the exact value is kept.");
         }
         if (cell.exact) {
           cell.fixed = true;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -13,6 +14,9 @@ namespace forecast::models {
 // kernel for huge pages there. The impedance matrix and its companions are
 // each about 2 MB for 499 zones; touching them page by page costs more time
 // than the models' arithmetic, huge pages make that one fault per block.
+// Growing a vector with it leaves the new numbers unset (resize(n) does not
+// zero them): the matrices are filled straight from their files, and zeroing
+// 128 MB first would cost as much as reading them.
 template <typename T>
 struct LargeBlockAllocator {
   using value_type = T;
@@ -35,6 +39,14 @@ struct LargeBlockAllocator {
   void deallocate(T* block, std::size_t count) {
     if (count * sizeof(T) < kLargeBlock) ::operator delete(block);
     else std::free(block);
+  }
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
   }
   template <typename U>
   bool operator==(const LargeBlockAllocator<U>&) const { return true; }
