@@ -167,13 +167,8 @@ bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
     const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Households);
     // Finite but huge inputs overflow; they are named, and nothing that makes
     // no sense is written.
-    InputExtremes inputs;
-    inputs.AddCardLines(names::kDramCard, cardLines);
-    inputs.Add(employment, names::kEmploymentForecast);
-    inputs.Add(households, names::kStartHouseholds);
-    inputs.Add(impedance, names::kImpedances);
-    inputs.Add(kFactors, KFactorFileName(KFactorSide::Households));
-    RequireSensibleInputs(inputs);
+    const InputExtremes inputs = RequireSensibleAllocationInputs(
+        {names::kDramCard, cardLines, employment, names::kEmploymentForecast, households, impedance, kFactors, KFactorSide::Households});
     const HouseholdAllocation result = AllocateHouseholds({card, employment, households, impedance, kFactors});
     RequireSensible(result.forecast, names::kHouseholdForecast, inputs);
     WriteHouseholdTable(folder / names::kHouseholdForecast, result.forecast);

@@ -93,13 +93,8 @@ bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
     const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Employment);
     // Finite but huge inputs overflow; they are named, and nothing that makes
     // no sense is written.
-    InputExtremes inputs;
-    inputs.AddCardLines(names::kEmpalCard, cardLines);
-    inputs.Add(employment, names::kStartEmployment);
-    inputs.Add(households, names::kStartHouseholds);
-    inputs.Add(impedance, names::kImpedances);
-    inputs.Add(kFactors, KFactorFileName(KFactorSide::Employment));
-    RequireSensibleInputs(inputs);
+    const InputExtremes inputs = RequireSensibleAllocationInputs(
+        {names::kEmpalCard, cardLines, employment, names::kStartEmployment, households, impedance, kFactors, KFactorSide::Employment});
     std::vector<std::string> groupNotes;
     const std::vector<int> basic = BasicCategoriesFromDramCard(folder, &groupNotes);
     EmploymentAllocation result = AllocateEmployment({card, employment, households, impedance, kFactors, basic});

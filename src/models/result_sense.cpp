@@ -2,6 +2,7 @@
 
 #include "models/attractiveness_modification.h"
 #include "models/model_error.h"
+#include "models/model_file_names.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -122,6 +123,17 @@ void RequireSensibleInputs(const InputExtremes& inputs) {
   if (largest.file.empty() || Sensible(largest.value)) return;
   throw ModelInputError(largest.file + " holds " + Number(largest.value) + " (" + largest.place +
                         "), more than any region holds; correct that value.");
+}
+
+InputExtremes RequireSensibleAllocationInputs(const AllocationInputs& in) {
+  InputExtremes extremes;
+  extremes.AddCardLines(in.cardFile, in.cardLines);
+  extremes.Add(in.employment, in.employmentFile);
+  extremes.Add(in.households, names::kStartHouseholds);
+  extremes.Add(in.impedance, names::kImpedances);
+  extremes.Add(in.kFactors, KFactorFileName(in.side));
+  RequireSensibleInputs(extremes);
+  return extremes;
 }
 
 void RequireSensible(const EmploymentTable& result, const std::string& file, const InputExtremes& inputs) {
