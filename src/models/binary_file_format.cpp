@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "models/model_error.h"
+#include "models/vector_scan.h"
 
 namespace forecast::models {
 
@@ -164,6 +165,7 @@ void AdoptFileDoubles(double* values, std::size_t count, const std::string& file
       std::reverse(raw, raw + 8);
     }
   }
+  if (AllFiniteValues(values, count, nonNegative)) return;
   for (std::size_t i = 0; i < count; ++i) {
     if (!std::isfinite(values[i]) || (nonNegative && values[i] < 0)) {
       throw ModelInputError(fileName + " holds an invalid " + std::string(what) + " value at byte " + std::to_string(firstOffset + i * 8) + ".");

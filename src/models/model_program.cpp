@@ -6,6 +6,7 @@
 
 #include "models/model_error.h"
 #include "models/model_files.h"
+#include "models/process_heap.h"
 
 namespace forecast::models {
 
@@ -27,6 +28,7 @@ bool RunModelStep(const std::filesystem::path& folder, const std::vector<std::st
 }
 
 int ModelProgramMain(const char* programName, bool (*run)(const std::filesystem::path&, std::string*)) {
+  PrepareHeapForModelRun();
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
   if (ec) {

@@ -3,6 +3,7 @@
 #include "models/attractiveness_modification.h"
 #include "models/model_error.h"
 #include "models/model_file_names.h"
+#include "models/vector_scan.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -82,23 +83,10 @@ void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
   }
 }
 
-// The index of the value of largest magnitude, NaN above all; for the large
-// matrices, whose places are put in words only for the one that counts.
-namespace {
-template <typename Values>
-size_t LargestAt(const Values& values) {
-  size_t largest = 0;
-  for (size_t i = 1; i < values.size(); ++i) {
-    if (!(std::fabs(values[i]) <= std::fabs(values[largest]))) largest = i;
-  }
-  return largest;
-}
-}  // namespace
-
 void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) {
   if (matrix.values.empty()) return;
   const auto zones = static_cast<size_t>(matrix.zoneCount);
-  const size_t i = LargestAt(matrix.values);
+  const size_t i = IndexOfLargestMagnitude(matrix.values.data(), matrix.values.size());
   Consider(file, matrix.values[i],
            [&] { return "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1); });
 }
@@ -106,7 +94,7 @@ void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) 
 void InputExtremes::Add(const KFactorTable& table, const std::string& file) {
   if (table.factors.empty()) return;
   const auto zones = static_cast<size_t>(table.zoneCount);
-  const size_t i = LargestAt(table.factors);
+  const size_t i = IndexOfLargestMagnitude(table.factors.data(), table.factors.size());
   Consider(file, table.factors[i],
            [&] { return Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)); });
 }

@@ -7,8 +7,12 @@ namespace forecast::models {
 
 namespace {
 
-// exp(x) = 2^n e^r with n = round(x / ln 2) and |r| <= ln 2 / 2; e^r by its
-// Taylor series to the 13th power, 2^n built in the exponent bits.
+// exp(x) = 2^n e^r with n = round(x / ln 2) and |r| <= ln 2 / 2; e^r by a
+// polynomial of degree 11 fitted to it over that range (Chebyshev, relative
+// error below 2e-17), taken in pairs of powers (Estrin's scheme) rather than
+// one long chain, so that the processor works on several terms at once; the
+// small terms are added first and 1 last, which keeps the error within an
+// ulp or two. 2^n is built in the exponent bits.
 inline double ExpOne(double x) {
   constexpr double kLog2e = 1.4426950408889634;
   constexpr double kLn2High = 6.93147180369123816490e-01;
@@ -18,20 +22,15 @@ inline double ExpOne(double x) {
   const double shifted = clamped * kLog2e + kRound;
   const double n = shifted - kRound;
   const double r = (clamped - n * kLn2High) - n * kLn2Low;
-  double p = 1.0 / 6227020800.0;
-  p = p * r + 1.0 / 479001600.0;
-  p = p * r + 1.0 / 39916800.0;
-  p = p * r + 1.0 / 3628800.0;
-  p = p * r + 1.0 / 362880.0;
-  p = p * r + 1.0 / 40320.0;
-  p = p * r + 1.0 / 5040.0;
-  p = p * r + 1.0 / 720.0;
-  p = p * r + 1.0 / 120.0;
-  p = p * r + 1.0 / 24.0;
-  p = p * r + 1.0 / 6.0;
-  p = p * r + 0.5;
-  p = p * r + 1.0;
-  p = p * r + 1.0;
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double r8 = r4 * r4;
+  const double c23 = 0.5000000000000019 + 0.1666666666666668 * r;
+  const double c45 = 0.0416666666664881 + 0.008333333333319601 * r;
+  const double c67 = 0.0013888888952314775 + 0.00019841269890047113 * r;
+  const double c89 = 2.4801485482328494e-05 + 2.755724091857897e-06 * r;
+  const double c1011 = 2.763263963904103e-07 + 2.5110037605963777e-08 * r;
+  const double p = 1.0 + (r + ((r2 * c23 + r4 * (c45 + r2 * c67)) + r8 * (c89 + r2 * c1011)));
   const std::uint64_t bits = (std::bit_cast<std::uint64_t>(shifted) + 1023u) << 52;
   const double value = p * std::bit_cast<double>(bits);
   return x < -708.0 ? 0.0 : value;
@@ -52,29 +51,33 @@ inline double LogOne(double x) {
   const double m = std::bit_cast<double>(bits - (shifted & 0xfff0000000000000ull));
   const double s = (m - 1) / (m + 1);
   const double s2 = s * s;
-  double p = 2.0 / 23;
-  p = p * s2 + 2.0 / 21;
-  p = p * s2 + 2.0 / 19;
-  p = p * s2 + 2.0 / 17;
-  p = p * s2 + 2.0 / 15;
-  p = p * s2 + 2.0 / 13;
-  p = p * s2 + 2.0 / 11;
-  p = p * s2 + 2.0 / 9;
-  p = p * s2 + 2.0 / 7;
-  p = p * s2 + 2.0 / 5;
-  p = p * s2 + 2.0 / 3;
+  // The series in s^2 = t, its powers taken in pairs as for exp.
+  const double t = s2;
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double t8 = t4 * t4;
+  const double low = (2.0 / 3 + 2.0 / 5 * t) + t2 * (2.0 / 7 + 2.0 / 9 * t);
+  const double middle = (2.0 / 11 + 2.0 / 13 * t) + t2 * (2.0 / 15 + 2.0 / 17 * t);
+  const double high = (2.0 / 19 + 2.0 / 21 * t) + t2 * (2.0 / 23);
+  const double p = low + (t4 * middle + t8 * high);
   const double logM = 2 * s + s * s2 * p;
   return (exponent * kLn2High + logM) + exponent * kLn2Low;
 }
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void LogOf(const double* values, double* out, size_t count) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void LogOf(const double* values, double* out, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = LogOne(values[i]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void ExpInPlace(double* values, size_t count) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ExpInPlace(double* values, size_t count) {
   for (size_t i = 0; i < count; ++i) values[i] = ExpOne(values[i]);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ExpOfLinearTerms(double* __restrict out, const double* __restrict x,
+                                                                                   const double* __restrict y, double a, double b, double c,
+                                                                                   size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = ExpOne(a * x[i] + b * y[i] - c);
 }
 
 }  // namespace forecast::models

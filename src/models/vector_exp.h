@@ -9,6 +9,10 @@ namespace forecast::models {
 // instruction; every processor gives the same bits (no fused multiply-add).
 void ExpInPlace(double* values, size_t count);
 
+// out[i] = exp(a x[i] + b y[i] - c), the exponent and its exp in one sweep;
+// out must not overlap x or y.
+void ExpOfLinearTerms(double* out, const double* x, const double* y, double a, double b, double c, size_t count);
+
 // out[i] = log(values[i]) for positive, normal values, to within a few
 // units in the last place; the same way, several at a time and the same bits
 // on every processor.

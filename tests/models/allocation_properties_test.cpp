@@ -112,6 +112,22 @@ TEST(VectorExpTest, AgreesWithTheLibraryToTheLastPlaces) {
   }
 }
 
+// The fused sweep gives the bits of the exponents worked out first.
+TEST(VectorExpTest, ExpOfLinearTermsIsExpOfTheExponents) {
+  std::vector<double> x, y;
+  for (double v = 0.01; v < 60; v += 0.173) {
+    x.push_back(std::log(v));
+    y.push_back(v);
+  }
+  const double a = 0.8, b = -0.13, c = 1.7;
+  std::vector<double> expected(x.size());
+  for (size_t i = 0; i < x.size(); ++i) expected[i] = a * x[i] + b * y[i] - c;
+  ExpInPlace(expected.data(), expected.size());
+  std::vector<double> fused(x.size());
+  ExpOfLinearTerms(fused.data(), x.data(), y.data(), a, b, c, x.size());
+  EXPECT_EQ(fused, expected);
+}
+
 TEST(VectorExpTest, LogAgreesWithTheLibraryToTheLastPlaces) {
   std::vector<double> values;
   for (double x = -700; x <= 700; x += 0.113) values.push_back(std::exp(x));
