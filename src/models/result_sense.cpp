@@ -37,14 +37,26 @@ std::string Place(int zone, const std::string& what) { return "zone " + std::to_
 
 }  // namespace
 
+namespace {
+// How large a value counts: NaN above all.
+double SizeOf(double value) { return std::isnan(value) ? HUGE_VAL : std::fabs(value); }
+}  // namespace
+
 template <typename PlaceOf>
 void InputExtremes::Consider(const std::string& file, double value, const PlaceOf& place) {
-  const double size = std::isnan(value) ? HUGE_VAL : std::fabs(value);
-  const double best = std::isnan(largest_.value) ? HUGE_VAL : std::fabs(largest_.value);
-  if (!any_ || size > best) {
+  if (!any_ || SizeOf(value) > SizeOf(largest_.value)) {
     largest_ = {file, place(), value};
     any_ = true;
   }
+}
+
+template <typename PlaceAt>
+void InputExtremes::ConsiderLargestOf(const std::string& file, const double* values, size_t count, const PlaceAt& placeAt) {
+  if (count == 0) return;
+  // Only the largest can count, and where it lies is looked for only when it does.
+  if (any_ && !(SizeOf(LargestMagnitude(values, count)) > SizeOf(largest_.value))) return;
+  const size_t i = IndexOfLargestMagnitude(values, count);
+  Consider(file, values[i], [&] { return placeAt(i); });
 }
 
 void InputExtremes::AddCardLines(const std::string& file, const std::vector<std::string>& lines) {
@@ -84,19 +96,15 @@ void InputExtremes::Add(const HouseholdTable& table, const std::string& file) {
 }
 
 void InputExtremes::Add(const ImpedanceMatrix& matrix, const std::string& file) {
-  if (matrix.values.empty()) return;
   const auto zones = static_cast<size_t>(matrix.zoneCount);
-  const size_t i = IndexOfLargestMagnitude(matrix.values.data(), matrix.values.size());
-  Consider(file, matrix.values[i],
-           [&] { return "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1); });
+  ConsiderLargestOf(file, matrix.values.data(), matrix.values.size(),
+                    [&](size_t i) { return "from zone " + std::to_string(i / zones + 1) + " to zone " + std::to_string(i % zones + 1); });
 }
 
 void InputExtremes::Add(const KFactorTable& table, const std::string& file) {
-  if (table.factors.empty()) return;
   const auto zones = static_cast<size_t>(table.zoneCount);
-  const size_t i = IndexOfLargestMagnitude(table.factors.data(), table.factors.size());
-  Consider(file, table.factors[i],
-           [&] { return Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)); });
+  ConsiderLargestOf(file, table.factors.data(), table.factors.size(),
+                    [&](size_t i) { return Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)); });
 }
 
 void InputExtremes::Add(const std::vector<ResidualRow>& rows, const std::string& file) {

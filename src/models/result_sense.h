@@ -41,6 +41,9 @@ class InputExtremes {
   // read, and is asked only then, since most values are not.
   template <typename PlaceOf>
   void Consider(const std::string& file, double value, const PlaceOf& place);
+  // Considers the largest of many values; placeAt(index) names where it was read.
+  template <typename PlaceAt>
+  void ConsiderLargestOf(const std::string& file, const double* values, size_t count, const PlaceAt& placeAt);
   InputValue largest_;
   bool any_ = false;
 };

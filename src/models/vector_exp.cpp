@@ -1,6 +1,7 @@
 #include "models/vector_exp.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace forecast::models {
@@ -12,25 +13,29 @@ namespace {
 // error below 2e-17), taken in pairs of powers (Estrin's scheme) rather than
 // one long chain, so that the processor works on several terms at once; the
 // small terms are added first and 1 last, which keeps the error within an
-// ulp or two. 2^n is built in the exponent bits.
+// ulp or two. 2^n is built in the exponent bits. Every multiply-add is a
+// fused one written out (std::fma, exact in software where the processor
+// has none), so every processor gives the same bits.
 inline double ExpOne(double x) {
   constexpr double kLog2e = 1.4426950408889634;
   constexpr double kLn2High = 6.93147180369123816490e-01;
   constexpr double kLn2Low = 1.90821492927058770002e-10;
   constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to a whole number in the low bits
-  const double clamped = x < -708.0 ? -708.0 : (x > 709.0 ? 709.0 : x);
-  const double shifted = clamped * kLog2e + kRound;
+  const double low = x < -708.0 ? -708.0 : x;
+  const double clamped = low > 709.0 ? 709.0 : low;
+  const double shifted = std::fma(clamped, kLog2e, kRound);
   const double n = shifted - kRound;
-  const double r = (clamped - n * kLn2High) - n * kLn2Low;
+  const double r = std::fma(-n, kLn2Low, std::fma(-n, kLn2High, clamped));
   const double r2 = r * r;
   const double r4 = r2 * r2;
   const double r8 = r4 * r4;
-  const double c23 = 0.5000000000000019 + 0.1666666666666668 * r;
-  const double c45 = 0.0416666666664881 + 0.008333333333319601 * r;
-  const double c67 = 0.0013888888952314775 + 0.00019841269890047113 * r;
-  const double c89 = 2.4801485482328494e-05 + 2.755724091857897e-06 * r;
-  const double c1011 = 2.763263963904103e-07 + 2.5110037605963777e-08 * r;
-  const double p = 1.0 + (r + ((r2 * c23 + r4 * (c45 + r2 * c67)) + r8 * (c89 + r2 * c1011)));
+  const double c23 = std::fma(0.1666666666666668, r, 0.5000000000000019);
+  const double c45 = std::fma(0.008333333333319601, r, 0.0416666666664881);
+  const double c67 = std::fma(0.00019841269890047113, r, 0.0013888888952314775);
+  const double c89 = std::fma(2.755724091857897e-06, r, 2.4801485482328494e-05);
+  const double c1011 = std::fma(2.5110037605963777e-08, r, 2.763263963904103e-07);
+  const double small = std::fma(r8, std::fma(r2, c1011, c89), std::fma(r4, std::fma(r2, c67, c45), r2 * c23));
+  const double p = 1.0 + (r + small);
   const std::uint64_t bits = (std::bit_cast<std::uint64_t>(shifted) + 1023u) << 52;
   const double value = p * std::bit_cast<double>(bits);
   return x < -708.0 ? 0.0 : value;
@@ -66,18 +71,18 @@ inline double LogOne(double x) {
 
 }  // namespace
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void LogOf(const double* values, double* out, size_t count) {
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void LogOf(const double* values, double* out, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = LogOne(values[i]);
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ExpInPlace(double* values, size_t count) {
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void ExpInPlace(double* values, size_t count) {
   for (size_t i = 0; i < count; ++i) values[i] = ExpOne(values[i]);
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ExpOfLinearTerms(double* __restrict out, const double* __restrict x,
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void ExpOfLinearTerms(double* __restrict out, const double* __restrict x,
                                                                                    const double* __restrict y, double a, double b, double c,
                                                                                    size_t count) {
-  for (size_t i = 0; i < count; ++i) out[i] = ExpOne(a * x[i] + b * y[i] - c);
+  for (size_t i = 0; i < count; ++i) out[i] = ExpOne(std::fma(a, x[i], std::fma(b, y[i], -c)));
 }
 
 }  // namespace forecast::models

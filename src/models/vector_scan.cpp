@@ -6,15 +6,53 @@
 namespace forecast::models {
 
 namespace {
+
 // Values are taken in this many lanes, j by its remainder, and the lanes
 // merged at the end: wide enough for eight numbers per instruction.
 constexpr size_t kLanes = 8;
+
+// The largest |v| when every value is finite; NaN when one is not. v * 0 is
+// 0 for a finite v and NaN for infinity or NaN, so sums of them stay 0 only
+// while every value is finite.
+__attribute__((target_clones("avx512f", "avx2", "default"))) double LargestFiniteMagnitude(const double* values, size_t count) {
+  double lane[kLanes] = {};
+  double poison[kLanes] = {};
+  size_t j = 0;
+  for (; j + kLanes <= count; j += kLanes) {
+    for (size_t l = 0; l < kLanes; ++l) {
+      const double a = std::fabs(values[j + l]);
+      lane[l] = a > lane[l] ? a : lane[l];
+      poison[l] += a * 0.0;
+    }
+  }
+  for (; j < count; ++j) {
+    const double a = std::fabs(values[j]);
+    lane[0] = a > lane[0] ? a : lane[0];
+    poison[0] += a * 0.0;
+  }
+  double top = 0;
+  for (size_t l = 0; l < kLanes; ++l) {
+    if (poison[l] != 0) return std::nan("");
+    top = lane[l] > top ? lane[l] : top;
+  }
+  return top;
+}
+
+// The index of the largest in the order of IndexOfLargestMagnitude, one by
+// one: for values that are not all finite, where that order matters.
+size_t IndexOfLargestOneByOne(const double* values, size_t count) {
+  size_t largest = 0;
+  for (size_t i = 1; i < count && !std::isnan(values[largest]); ++i) {
+    if (std::isnan(values[i]) || std::fabs(values[i]) > std::fabs(values[largest])) largest = i;
+  }
+  return largest;
+}
+
 }  // namespace
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) bool AllFiniteValues(const double* values, size_t count,
                                                                                    bool nonNegative) {
-  // v * 0 is 0 for a finite v and NaN for infinity or NaN; sums of them stay 0 only when every value is finite.
-  double poison[kLanes] = {};
+  double poison[kLanes] = {};  // as in LargestFiniteMagnitude
   double smallest[kLanes] = {};
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
@@ -34,41 +72,21 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) bool AllFiniteValue
   return true;
 }
 
-namespace {
-
-// The largest |v| of finite values.
-__attribute__((target_clones("avx512f", "avx2", "default"))) double LargestMagnitude(const double* values, size_t count) {
-  double lane[kLanes] = {};
-  size_t j = 0;
-  for (; j + kLanes <= count; j += kLanes) {
-    for (size_t l = 0; l < kLanes; ++l) {
-      const double a = std::fabs(values[j + l]);
-      lane[l] = a > lane[l] ? a : lane[l];
-    }
-  }
-  for (; j < count; ++j) lane[0] = std::fabs(values[j]) > lane[0] ? std::fabs(values[j]) : lane[0];
-  double top = 0;
-  for (double v : lane) top = v > top ? v : top;
-  return top;
-}
-
-}  // namespace
-
 size_t IndexOfLargestMagnitude(const double* values, size_t count) {
   if (count == 0) return 0;
-  if (!AllFiniteValues(values, count, false)) {
-    // Rare, and the order among NaN and infinities matters: one by one.
-    size_t largest = 0;
-    for (size_t i = 1; i < count && !std::isnan(values[largest]); ++i) {
-      if (std::isnan(values[i]) || std::fabs(values[i]) > std::fabs(values[largest])) largest = i;
-    }
-    return largest;
-  }
-  const double largest = LargestMagnitude(values, count);
+  const double largest = LargestFiniteMagnitude(values, count);
+  if (std::isnan(largest)) return IndexOfLargestOneByOne(values, count);
   for (size_t i = 0; i < count; ++i) {
     if (std::fabs(values[i]) == largest) return i;
   }
   return 0;
+}
+
+double LargestMagnitude(const double* values, size_t count) {
+  if (count == 0) return 0;
+  const double largest = LargestFiniteMagnitude(values, count);
+  if (!std::isnan(largest)) return largest;
+  return std::fabs(values[IndexOfLargestOneByOne(values, count)]);
 }
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) ValueRange RangeOfValues(const double* values, size_t count) {

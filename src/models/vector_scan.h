@@ -14,6 +14,8 @@ bool AllFiniteValues(const double* values, size_t count, bool nonNegative);
 // The index of the value of largest magnitude, the first of those that share
 // it; NaN counts above every number, infinity above every finite one. 0 for no values.
 size_t IndexOfLargestMagnitude(const double* values, size_t count);
+// The magnitude of that value: |v|, or NaN. 0 for no values.
+double LargestMagnitude(const double* values, size_t count);
 
 struct ValueRange {
   double smallestPositive = 0;  // +inf when no value is above 0

@@ -121,7 +121,7 @@ TEST(VectorExpTest, ExpOfLinearTermsIsExpOfTheExponents) {
   }
   const double a = 0.8, b = -0.13, c = 1.7;
   std::vector<double> expected(x.size());
-  for (size_t i = 0; i < x.size(); ++i) expected[i] = a * x[i] + b * y[i] - c;
+  for (size_t i = 0; i < x.size(); ++i) expected[i] = std::fma(a, x[i], std::fma(b, y[i], -c));
   ExpInPlace(expected.data(), expected.size());
   std::vector<double> fused(x.size());
   ExpOfLinearTerms(fused.data(), x.data(), y.data(), a, b, c, x.size());

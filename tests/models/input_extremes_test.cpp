@@ -60,5 +60,41 @@ TEST(InputExtremesTest, NamesTheFileAndPlaceOfTheLargestInput) {
   }
 }
 
+// Matrices count by their largest value alone, named by its place, and only
+// when it is larger than what was seen before.
+TEST(InputExtremesTest, NamesThePlaceOfTheLargestMatrixValue) {
+  ImpedanceMatrix impedance;
+  impedance.zoneCount = 3;
+  impedance.values.assign(9, 5.0);
+  impedance.values[7] = 70;  // from zone 3 to zone 2
+  KFactorTable factors = KFactorTable::Ones(KFactorSide::Households, 3, 2);
+  factors.factors[4] = -90;  // zone 2, category 2
+  struct Case {
+    const char* name;
+    double cardValue;
+    const char* file;
+    const char* place;
+    double largest;
+  };
+  const Case cases[] = {
+      {"the card is larger", 500, "DRAM.CRD", "line 1", 500},
+      {"a K-factor, negative", 2, "DKFAC.BIN", "zone 2, category 2", -90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputExtremes extremes;
+    extremes.AddCardLines("DRAM.CRD", {std::to_string(c.cardValue)});
+    extremes.Add(impedance, "IMPD.BIN");
+    extremes.Add(factors, "DKFAC.BIN");
+    EXPECT_EQ(extremes.Largest().file, c.file);
+    EXPECT_EQ(extremes.Largest().place, c.place);
+    EXPECT_EQ(extremes.Largest().value, c.largest);
+  }
+  InputExtremes matrixOnly;
+  matrixOnly.Add(impedance, "IMPD.BIN");
+  EXPECT_EQ(matrixOnly.Largest().place, "from zone 3 to zone 2");
+  EXPECT_EQ(matrixOnly.Largest().value, 70);
+}
+
 }  // namespace
 }  // namespace forecast::models
