@@ -71,7 +71,7 @@ inline double LogOne(double x) {
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void LogOf(const double* values, double* out, size_t count) {
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void LogOf(const double* __restrict values, double* __restrict out, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = LogOne(values[i]);
 }
 

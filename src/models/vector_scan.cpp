@@ -1,41 +1,52 @@
 #include "models/vector_scan.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace forecast::models {
 
 namespace {
 
-// Values are taken in this many lanes, j by its remainder, and the lanes
-// merged at the end: wide enough for eight numbers per instruction.
+// Eight numbers taken together, in the compiler's vector type: one 512-bit
+// register, two 256-bit or four 128-bit ones, as the processor has. Each
+// comparison and choice is made lane by lane, exactly as one by one.
+typedef double Lanes __attribute__((vector_size(64)));
 constexpr size_t kLanes = 8;
+
+[[gnu::always_inline]] inline Lanes Load(const double* values) {
+  Lanes lanes;
+  std::memcpy(&lanes, values, sizeof lanes);
+  return lanes;
+}
+
+[[gnu::always_inline]] inline Lanes Splat(double value) { return Lanes{value, value, value, value, value, value, value, value}; }
+
+[[gnu::always_inline]] inline double Lane(const Lanes& lanes, size_t l) { return lanes[l]; }
 
 // The largest |v| when every value is finite; NaN when one is not. v * 0 is
 // 0 for a finite v and NaN for infinity or NaN, so sums of them stay 0 only
 // while every value is finite.
 __attribute__((target_clones("avx512f", "avx2", "default"))) double LargestFiniteMagnitude(const double* values, size_t count) {
-  double lane[kLanes] = {};
-  double poison[kLanes] = {};
+  Lanes largest = Splat(0), poison = Splat(0);
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    for (size_t l = 0; l < kLanes; ++l) {
-      const double a = std::fabs(values[j + l]);
-      lane[l] = a > lane[l] ? a : lane[l];
-      poison[l] += a * 0.0;
-    }
+    const Lanes v = Load(values + j);
+    const Lanes a = v < 0 ? -v : v;
+    largest = a > largest ? a : largest;
+    poison += a * 0.0;
+  }
+  double top = 0, poisoned = 0;
+  for (size_t l = 0; l < kLanes; ++l) {
+    top = Lane(largest, l) > top ? Lane(largest, l) : top;
+    poisoned += Lane(poison, l);
   }
   for (; j < count; ++j) {
     const double a = std::fabs(values[j]);
-    lane[0] = a > lane[0] ? a : lane[0];
-    poison[0] += a * 0.0;
+    top = a > top ? a : top;
+    poisoned += a * 0.0;
   }
-  double top = 0;
-  for (size_t l = 0; l < kLanes; ++l) {
-    if (poison[l] != 0) return std::nan("");
-    top = lane[l] > top ? lane[l] : top;
-  }
-  return top;
+  return poisoned == 0 ? top : std::nan("");
 }
 
 // The index of the largest in the order of IndexOfLargestMagnitude, one by
@@ -52,24 +63,23 @@ size_t IndexOfLargestOneByOne(const double* values, size_t count) {
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) bool AllFiniteValues(const double* values, size_t count,
                                                                                    bool nonNegative) {
-  double poison[kLanes] = {};  // as in LargestFiniteMagnitude
-  double smallest[kLanes] = {};
+  Lanes poison = Splat(0), smallest = Splat(0);  // poison as in LargestFiniteMagnitude
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    for (size_t l = 0; l < kLanes; ++l) {
-      const double v = values[j + l];
-      poison[l] += v * 0.0;
-      smallest[l] = v < smallest[l] ? v : smallest[l];
-    }
+    const Lanes v = Load(values + j);
+    poison += v * 0.0;
+    smallest = v < smallest ? v : smallest;
+  }
+  double poisoned = 0, least = 0;
+  for (size_t l = 0; l < kLanes; ++l) {
+    poisoned += Lane(poison, l);
+    least = Lane(smallest, l) < least ? Lane(smallest, l) : least;
   }
   for (; j < count; ++j) {
-    poison[0] += values[j] * 0.0;
-    smallest[0] = values[j] < smallest[0] ? values[j] : smallest[0];
+    poisoned += values[j] * 0.0;
+    least = values[j] < least ? values[j] : least;
   }
-  for (size_t l = 0; l < kLanes; ++l) {
-    if (poison[l] != 0 || (nonNegative && smallest[l] < 0)) return false;
-  }
-  return true;
+  return poisoned == 0 && !(nonNegative && least < 0);
 }
 
 size_t IndexOfLargestMagnitude(const double* values, size_t count) {
@@ -91,36 +101,33 @@ double LargestMagnitude(const double* values, size_t count) {
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) ValueRange RangeOfValues(const double* values, size_t count) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  double smallest[kLanes], largest[kLanes], notPositive[kLanes];
-  for (size_t l = 0; l < kLanes; ++l) {
-    smallest[l] = kInfinity;
-    largest[l] = 0;
-    notPositive[l] = 0;
-  }
+  const Lanes infinity = Splat(kInfinity), zero = Splat(0), one = Splat(1);
+  Lanes smallest = infinity, largest = zero, notPositive = zero;
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    for (size_t l = 0; l < kLanes; ++l) {
-      const double v = values[j + l];
-      smallest[l] = v > 0 && v < smallest[l] ? v : smallest[l];
-      largest[l] = largest[l] < v ? v : largest[l];
-      notPositive[l] += v > 0 ? 0.0 : 1.0;
-    }
-  }
-  for (; j < count; ++j) {
-    const double v = values[j];
-    smallest[0] = v > 0 && v < smallest[0] ? v : smallest[0];
-    largest[0] = largest[0] < v ? v : largest[0];
-    notPositive[0] += v > 0 ? 0.0 : 1.0;
+    const Lanes v = Load(values + j);
+    const Lanes candidate = v > 0 ? v : infinity;
+    smallest = candidate < smallest ? candidate : smallest;
+    largest = largest < v ? v : largest;
+    notPositive += v > 0 ? zero : one;
   }
   ValueRange range;
   range.smallestPositive = kInfinity;
-  double counted = 0;
-  for (size_t l = 0; l < kLanes; ++l) {
-    range.smallestPositive = smallest[l] < range.smallestPositive ? smallest[l] : range.smallestPositive;
-    range.largest = largest[l] > range.largest ? largest[l] : range.largest;
-    counted += notPositive[l];
-  }
   // Counted in doubles to stay in the vector registers; exact up to 2^53.
+  double counted = 0;
+  const auto take = [&](double smallestHere, double largestHere) {
+    range.smallestPositive = smallestHere < range.smallestPositive ? smallestHere : range.smallestPositive;
+    range.largest = largestHere > range.largest ? largestHere : range.largest;
+  };
+  for (size_t l = 0; l < kLanes; ++l) {
+    take(Lane(smallest, l), Lane(largest, l));
+    counted += Lane(notPositive, l);
+  }
+  for (; j < count; ++j) {
+    const double v = values[j];
+    take(v > 0 ? v : kInfinity, v);
+    counted += v > 0 ? 0.0 : 1.0;
+  }
   range.notPositive = static_cast<size_t>(counted);
   return range;
 }
