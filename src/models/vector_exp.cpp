@@ -16,7 +16,7 @@ namespace {
 // ulp or two. 2^n is built in the exponent bits. Every multiply-add is a
 // fused one written out (std::fma, exact in software where the processor
 // has none), so every processor gives the same bits.
-inline double ExpOne(double x) {
+[[gnu::always_inline]] inline double ExpOne(double x) {
   constexpr double kLog2e = 1.4426950408889634;
   constexpr double kLn2High = 6.93147180369123816490e-01;
   constexpr double kLn2Low = 1.90821492927058770002e-10;
@@ -43,7 +43,7 @@ inline double ExpOne(double x) {
 
 // log(x) = e ln 2 + log(m), x = m 2^e with m within sqrt(1/2) and sqrt(2);
 // log(m) = 2 atanh(s), s = (m - 1) / (m + 1), by its series to s^23.
-inline double LogOne(double x) {
+[[gnu::always_inline]] inline double LogOne(double x) {
   constexpr double kLn2High = 6.93147180369123816490e-01;
   constexpr double kLn2Low = 1.90821492927058770002e-10;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
@@ -69,20 +69,72 @@ inline double LogOne(double x) {
   return (exponent * kLn2High + logM) + exponent * kLn2Low;
 }
 
-}  // namespace
-
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void LogOf(const double* __restrict values, double* __restrict out, size_t count) {
+// The loops, compiled below for each processor level.
+[[gnu::always_inline]] inline void LogLoop(const double* __restrict values, double* __restrict out, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = LogOne(values[i]);
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void ExpInPlace(double* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) values[i] = ExpOne(values[i]);
+[[gnu::always_inline]] inline void ExpLoop(double* __restrict out, const double* __restrict x, const double* __restrict y, double a,
+                                           double b, double c, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = ExpOne(std::fma(a, x[i], std::fma(b, y[i], -c)));
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void ExpOfLinearTerms(double* __restrict out, const double* __restrict x,
-                                                                                   const double* __restrict y, double a, double b, double c,
-                                                                                   size_t count) {
-  for (size_t i = 0; i < count; ++i) out[i] = ExpOne(std::fma(a, x[i], std::fma(b, y[i], -c)));
+void LogBaseline(const double* values, double* out, size_t count) { LogLoop(values, out, count); }
+void ExpBaseline(double* out, const double* x, const double* y, double a, double b, double c, size_t count) {
+  ExpLoop(out, x, y, a, b, c, count);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("arch=x86-64-v3"))) void LogAvx2(const double* values, double* out, size_t count) { LogLoop(values, out, count); }
+__attribute__((target("arch=x86-64-v3"))) void ExpAvx2(double* out, const double* x, const double* y, double a, double b, double c,
+                                                       size_t count) {
+  ExpLoop(out, x, y, a, b, c, count);
+}
+__attribute__((target("arch=x86-64-v4"))) void LogAvx512(const double* values, double* out, size_t count) { LogLoop(values, out, count); }
+__attribute__((target("arch=x86-64-v4"))) void ExpAvx512(double* out, const double* x, const double* y, double a, double b, double c,
+                                                         size_t count) {
+  ExpLoop(out, x, y, a, b, c, count);
+}
+#endif
+
+VectorLevel BestLevel() {
+  static const VectorLevel best = [] {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4")) return VectorLevel::kAvx512;
+    if (__builtin_cpu_supports("x86-64-v3")) return VectorLevel::kAvx2;
+#endif
+    return VectorLevel::kBaseline;
+  }();
+  return best;
+}
+
+}  // namespace
+
+bool VectorLevelAvailable(VectorLevel level) { return static_cast<int>(level) <= static_cast<int>(BestLevel()); }
+
+void LogOfAt(VectorLevel level, const double* values, double* out, size_t count) {
+#if defined(__x86_64__)
+  if (level == VectorLevel::kAvx512) return LogAvx512(values, out, count);
+  if (level == VectorLevel::kAvx2) return LogAvx2(values, out, count);
+#endif
+  (void)level;
+  LogBaseline(values, out, count);
+}
+
+void ExpOfLinearTermsAt(VectorLevel level, double* out, const double* x, const double* y, double a, double b, double c, size_t count) {
+#if defined(__x86_64__)
+  if (level == VectorLevel::kAvx512) return ExpAvx512(out, x, y, a, b, c, count);
+  if (level == VectorLevel::kAvx2) return ExpAvx2(out, x, y, a, b, c, count);
+#endif
+  (void)level;
+  ExpBaseline(out, x, y, a, b, c, count);
+}
+
+void LogOf(const double* values, double* out, size_t count) { LogOfAt(BestLevel(), values, out, count); }
+
+void ExpOfLinearTerms(double* out, const double* x, const double* y, double a, double b, double c, size_t count) {
+  ExpOfLinearTermsAt(BestLevel(), out, x, y, a, b, c, count);
 }
 
 }  // namespace forecast::models

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "models/dram_card.h"
@@ -99,11 +101,12 @@ TEST(AllocationPropertiesTest, TotalsLandAndZoneOrderHold) {
 TEST(VectorExpTest, AgreesWithTheLibraryToTheLastPlaces) {
   std::vector<double> values;
   for (double x = -750; x <= 700; x += 0.37) values.push_back(x);
-  for (double x : {0.0, -0.0, 1e-300, -1e-17, 0.5, -0.5, 709.0, -708.0}) values.push_back(x);
-  std::vector<double> computed = values;
-  ExpInPlace(computed.data(), computed.size());
+  for (double x : {0.0, -0.0, 1e-300, -1e-17, 0.5, -0.5, 709.0, -708.0, 750.0}) values.push_back(x);
+  const std::vector<double> zeros(values.size(), 0.0);
+  std::vector<double> computed(values.size());
+  ExpOfLinearTerms(computed.data(), values.data(), zeros.data(), 1.0, 0.0, 0.0, values.size());
   for (size_t i = 0; i < values.size(); ++i) {
-    const double expected = std::exp(values[i]);
+    const double expected = std::exp(std::min(values[i], 709.0));
     if (values[i] < -708) {
       EXPECT_EQ(computed[i], 0) << values[i];
     } else {
@@ -112,20 +115,31 @@ TEST(VectorExpTest, AgreesWithTheLibraryToTheLastPlaces) {
   }
 }
 
-// The fused sweep gives the bits of the exponents worked out first.
-TEST(VectorExpTest, ExpOfLinearTermsIsExpOfTheExponents) {
+// Whichever vector instructions the processor has, the bits are those of
+// the plain version: a forecast does not depend on the machine it ran on.
+TEST(VectorExpTest, EveryProcessorLevelGivesTheSameBits) {
   std::vector<double> x, y;
-  for (double v = 0.01; v < 60; v += 0.173) {
+  for (double v = 1e-6; v < 5000; v *= 1.0007) {
     x.push_back(std::log(v));
     y.push_back(v);
   }
-  const double a = 0.8, b = -0.13, c = 1.7;
-  std::vector<double> expected(x.size());
-  for (size_t i = 0; i < x.size(); ++i) expected[i] = std::fma(a, x[i], std::fma(b, y[i], -c));
-  ExpInPlace(expected.data(), expected.size());
-  std::vector<double> fused(x.size());
-  ExpOfLinearTerms(fused.data(), x.data(), y.data(), a, b, c, x.size());
-  EXPECT_EQ(fused, expected);
+  const auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+  std::vector<double> plainExp(x.size()), plainLog(x.size());
+  ExpOfLinearTermsAt(VectorLevel::kBaseline, plainExp.data(), x.data(), y.data(), 0.8, -0.13, 1.7, x.size());
+  LogOfAt(VectorLevel::kBaseline, y.data(), plainLog.data(), y.size());
+  int levelsTried = 0;
+  for (VectorLevel level : {VectorLevel::kAvx2, VectorLevel::kAvx512}) {
+    if (!VectorLevelAvailable(level)) continue;
+    ++levelsTried;
+    std::vector<double> exp(x.size()), log(x.size());
+    ExpOfLinearTermsAt(level, exp.data(), x.data(), y.data(), 0.8, -0.13, 1.7, x.size());
+    LogOfAt(level, y.data(), log.data(), y.size());
+    EXPECT_TRUE(sameBits(exp, plainExp)) << static_cast<int>(level);
+    EXPECT_TRUE(sameBits(log, plainLog)) << static_cast<int>(level);
+  }
+  if (levelsTried == 0) GTEST_SKIP() << "this processor has only the plain version";
 }
 
 TEST(VectorExpTest, LogAgreesWithTheLibraryToTheLastPlaces) {
