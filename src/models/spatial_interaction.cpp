@@ -62,8 +62,8 @@ struct HalfSums {
 
 // sum += factor * row; the rows never overlap, which lets the compiler take
 // several at a time (no fused multiply-add: the same bits everywhere).
-__attribute__((target_clones("avx512f", "avx2", "default"))) void AddScaled(double* __restrict sum, double factor, const double* __restrict row,
-                                                                  size_t n) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void AddScaled(double* __restrict sum, double factor,
+                                                                             const double* __restrict row, size_t n) {
   for (size_t j = 0; j < n; ++j) sum[j] += factor * row[j];
 }
 

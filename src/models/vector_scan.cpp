@@ -61,8 +61,7 @@ size_t IndexOfLargestOneByOne(const double* values, size_t count) {
 
 }  // namespace
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) bool AllFiniteValues(const double* values, size_t count,
-                                                                                   bool nonNegative) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) bool AllFiniteValues(const double* values, size_t count, bool nonNegative) {
   Lanes poison = Splat(0), smallest = Splat(0);  // poison as in LargestFiniteMagnitude
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
