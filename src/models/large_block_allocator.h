@@ -11,9 +11,9 @@
 namespace forecast::models {
 
 // Allocates blocks of a megabyte and more on 2 MB boundaries and asks the
-// kernel for huge pages there. The impedance matrix and its companions are
-// each about 2 MB for 499 zones; touching them page by page costs more time
-// than the models' arithmetic, huge pages make that one fault per block.
+// kernel for huge pages there. The impedance matrix is about 2 MB for 499
+// zones and 128 MB for 4000; touching it page by page costs more time than
+// the models' arithmetic, huge pages make that one fault per 2 MB.
 // Growing a vector with it leaves the new numbers unset (resize(n) does not
 // zero them): the matrices are filled straight from their files, and zeroing
 // 128 MB first would cost as much as reading them.

@@ -15,8 +15,8 @@ void Relax() {
 #endif
 }
 
-// Waits while state holds `from` (or, for the helper, either value it may
-// wait on), spinning first; returns the value that ended the wait.
+// Waits while stillWaiting(state) holds, spinning first and sleeping once
+// the spin time is over; returns the value that ended the wait.
 template <typename StillWaiting>
 int WaitWhile(std::atomic<int>& state, const StillWaiting& stillWaiting) {
   const auto spinUntil = std::chrono::steady_clock::now() + kSpinFor;
