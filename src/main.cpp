@@ -1,4 +1,5 @@
 #include "core/command_line.h"
+#include "core/command_line_docs.h"
 #include "core/handoff_files.h"
 #include "core/pages/guarded_application.h"
 #include "core/pages/end_pages.h"
@@ -141,13 +142,13 @@ int Run(int argc, char** argv) {
   const forecast::CommandLine line = forecast::ParseCommandLine(arguments);
   switch (line.action) {
     case forecast::CommandLine::Action::Help:
-      std::cout << forecast::UsageText();
+      std::cout << forecast::HelpText(line.command);
       return 0;
     case forecast::CommandLine::Action::Version:
       std::cout << "forecast " << FORECAST_VERSION << '\n';
       return 0;
     case forecast::CommandLine::Action::Error:
-      std::cerr << "forecast: " << line.error << "\n\n" << forecast::UsageText();
+      std::cerr << "forecast: " << line.error << "\n\n" << forecast::HelpText(line.command);
       return 2;
     case forecast::CommandLine::Action::MakeDemo: {
       std::string error;
