@@ -344,7 +344,7 @@ const std::vector<DocumentedSection>& DocumentedSections() {
         {"DIR/VORAN_SYS/progress4.txt", "the page the wizard resumes at"},
         {"DIR/VORAN_SYS/BL_FORCST_IN.mdb", "the forecast inputs of the region (an SQLite file)"},
         {"~/forecast-demo", "the demo region the wizard offers when started without a region"},
-        {"/usr/lib/forecast", "the model programs and the GIS module libforecast_gis.so"}}}};
+        {"/usr/libexec/forecast", "the model programs and the GIS module libforecast_gis.so"}}}};
   return sections;
 }
 
