@@ -10,6 +10,6 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev libgl-dev \
   libsqlite3-dev sqlite3 \
   libgdal-dev libgeos-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   xvfb xauth x11-apps imagemagick fonts-dejavu-core \
   libpoppler-qt6-dev
