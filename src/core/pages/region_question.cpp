@@ -1,31 +1,33 @@
 #include "core/pages/region_question.h"
 
+#include "platform/qt_message_box.h"
+
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace forecast::pages {
 
+QString RegionQuestionText(const std::filesystem::path& demoFolder) {
+  return "No region was given.\n\nChoose the folder of a region (the folder that holds its VORAN_SYS folder), or "
+         "open the demo region in " +
+         QString::fromStdString(demoFolder.string()) + " (it is written there first if it is not there yet).";
+}
+
+QStringList RegionQuestionAnswers() { return {"Choose Region Folder...", "Open Demo Region"}; }
+
 RegionAsker::Answer RegionQuestion::AskForRegion(const std::filesystem::path& demoFolder) {
-  QMessageBox box(QMessageBox::Question, "VORAN",
-                  "No region was given.\n\nChoose the folder of a region (the folder that holds its VORAN_SYS "
-                  "folder), or open the demo region in " +
-                      QString::fromStdString(demoFolder.string()) + ".",
-                  QMessageBox::NoButton, parent_);
-  QPushButton* choose = box.addButton("Choose region folder...", QMessageBox::AcceptRole);
-  QPushButton* demo = box.addButton("Open demo region", QMessageBox::AcceptRole);
-  box.addButton(QMessageBox::Cancel);
-  box.setDefaultButton(choose);
-  box.exec();
-  if (box.clickedButton() == choose) return Answer::ChooseFolder;
-  if (box.clickedButton() == demo) return Answer::OpenDemo;
-  return Answer::Cancel;
+  switch (platform::AskForAnswer(RegionQuestionText(demoFolder), "VORAN", RegionQuestionAnswers(), parent_)) {
+    case 0:
+      return Answer::ChooseFolder;
+    case 1:
+      return Answer::OpenDemo;
+    default:
+      return Answer::Cancel;
+  }
 }
 
 std::filesystem::path RegionQuestion::ChooseFolder() {
-  const QString folder = QFileDialog::getExistingDirectory(parent_, "Region folder", QDir::homePath());
-  return folder.toStdString();
+  return QFileDialog::getExistingDirectory(parent_, "Region folder", QDir::homePath()).toStdString();
 }
 
 }  // namespace forecast::pages

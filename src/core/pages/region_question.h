@@ -2,11 +2,15 @@
 
 #include "core/start_region.h"
 
+#include <QString>
+#include <QStringList>
+
 class QWidget;
 
 namespace forecast::pages {
 
-// Asks with a message box which region to open and lets the planner pick its folder.
+// Asks in the program's message box which region to open, and lets the
+// planner pick its folder.
 class RegionQuestion : public RegionAsker {
  public:
   explicit RegionQuestion(QWidget* parent = nullptr) : parent_(parent) {}
@@ -16,5 +20,9 @@ class RegionQuestion : public RegionAsker {
  private:
   QWidget* parent_;
 };
+
+// The question and its answers, in the order of RegionAsker::Answer.
+QString RegionQuestionText(const std::filesystem::path& demoFolder);
+QStringList RegionQuestionAnswers();
 
 }  // namespace forecast::pages
