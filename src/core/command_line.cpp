@@ -108,7 +108,7 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   try {
     return Parse(arguments);
-  } catch (const CLI::Error& e) {
+  } catch (const std::exception& e) {
     return Fail(e.what(), "");
   }
 }
