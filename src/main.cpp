@@ -1,6 +1,9 @@
 #include "core/command_line.h"
+#include "core/command_line_docs.h"
 #include "core/handoff_files.h"
 #include "core/pages/guarded_application.h"
+#include "core/pages/region_question.h"
+#include "core/start_region.h"
 #include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
@@ -35,10 +38,21 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
 
   forecast::platform::QtMessageBox messages;
   application.SetReporter([&messages](const std::string& text) { messages.Show(text, "Error"); });
-  const std::filesystem::path appFolder =
-      line.appFolder.empty() ? forecast::platform::ExecutableFolder() : std::filesystem::absolute(line.appFolder);
+  std::filesystem::path appFolder;
+  bool writeDemoFirst = line.writeDemoFirst;
+  if (line.appFolder.empty()) {
+    // No region named (as from the menu): one beside the program opens, else the planner is asked.
+    forecast::pages::RegionQuestion question;
+    const std::optional<forecast::StartRegion> start = forecast::ChooseStartRegion(
+        forecast::platform::ExecutableFolder(), forecast::DefaultDemoFolder(), question, messages);
+    if (!start) return 0;
+    appFolder = start->folder;
+    writeDemoFirst = start->writeDemoFirst;
+  } else {
+    appFolder = std::filesystem::absolute(line.appFolder);
+  }
 
-  if (line.writeDemoFirst && !forecast::HoldsRegion(appFolder)) {
+  if (writeDemoFirst && !forecast::HoldsRegion(appFolder)) {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(appFolder, ec);
@@ -141,13 +155,13 @@ int Run(int argc, char** argv) {
   const forecast::CommandLine line = forecast::ParseCommandLine(arguments);
   switch (line.action) {
     case forecast::CommandLine::Action::Help:
-      std::cout << forecast::UsageText();
+      std::cout << forecast::HelpText(line.command);
       return 0;
     case forecast::CommandLine::Action::Version:
       std::cout << "forecast " << FORECAST_VERSION << '\n';
       return 0;
     case forecast::CommandLine::Action::Error:
-      std::cerr << "forecast: " << line.error << "\n\n" << forecast::UsageText();
+      std::cerr << "forecast: " << line.error << "\n\n" << forecast::HelpText(line.command);
       return 2;
     case forecast::CommandLine::Action::MakeDemo: {
       std::string error;

@@ -24,6 +24,8 @@ struct CommandLine {
   bool writeDemoFirst = false;         // --demo: write the demo region when the folder has none
   inputs::DemoRegionOptions demo;
   std::string error;                   // with Action::Error
+  std::string command;                 // the subcommand given, "" for none
+  bool demoSizeGiven = false;          // --zones or a category count was given
 
   // batch and report
   std::string runCode;                 // --run
@@ -48,8 +50,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // "1:Employee:2010,3:Household:2015"; false with a reason on a bad item.
 bool ParseConstraintList(const std::string& text, std::vector<ConstraintChoice>* choices, std::string* error);
-
-std::string UsageText();
 
 // True when the folder already holds a region (its settings file).
 bool HoldsRegion(const std::filesystem::path& appFolder);

@@ -1,5 +1,7 @@
 #include "mapping/gis_module.h"
 
+#include "platform/process_runner.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -11,12 +13,6 @@ namespace {
 
 constexpr const char* kModuleName = "libforecast_gis.so";
 
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path(ec) : program.parent_path();
-}
-
 }  // namespace
 
 const GisFunctions* LoadGisModule(std::string* error) {
@@ -24,7 +20,7 @@ const GisFunctions* LoadGisModule(std::string* error) {
   static const GisFunctions* functions = nullptr;
   static std::string reason;
   std::call_once(once, [] {
-    const std::filesystem::path module = ProgramFolder() / kModuleName;
+    const std::filesystem::path module = platform::InstalledProgramsFolder() / kModuleName;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) handle = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

@@ -66,11 +66,19 @@ std::filesystem::path ExecutableFolder() {
   return std::filesystem::current_path();
 }
 
+std::filesystem::path ProgramsFolderBeside(const std::filesystem::path& executableFolder) {
+  const std::filesystem::path installed = (executableFolder / FORECAST_PROGRAMS_FROM_EXECUTABLE).lexically_normal();
+  std::error_code ec;
+  return std::filesystem::is_directory(installed, ec) ? installed : executableFolder;
+}
+
+std::filesystem::path InstalledProgramsFolder() { return ProgramsFolderBeside(ExecutableFolder()); }
+
 ProgramRun QtProcessRunner::RunAndWait(const std::filesystem::path& workingFolder, const std::string& program,
                                        WindowStyle /*style*/) {
   const char* prefix = std::getenv("COMMAND.com");
   const std::vector<std::string> words = ModelCommandLine(
-      prefix ? prefix : "", program, ModelSearchFolders(source_, workingFolder, appFolder_, ExecutableFolder()));
+      prefix ? prefix : "", program, ModelSearchFolders(source_, workingFolder, appFolder_, InstalledProgramsFolder()));
   QStringList arguments;
   for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
 

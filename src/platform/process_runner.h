@@ -66,6 +66,13 @@ std::vector<std::string> ModelCommandLine(const std::string& commandPrefix, cons
 // The folder of the running executable.
 std::filesystem::path ExecutableFolder();
 
+// Where the model programs and the GIS module installed with forecast are:
+// the folder the installation puts them in, found from the executable's
+// folder, when it exists (an installed system: /usr/bin to /usr/libexec/forecast),
+// else the executable's folder itself (a build, where all lie side by side).
+std::filesystem::path ProgramsFolderBeside(const std::filesystem::path& executableFolder);
+std::filesystem::path InstalledProgramsFolder();
+
 // The real runner, on Qt's process class.
 class QtProcessRunner : public ProcessRunner {
  public:

@@ -40,7 +40,8 @@ int TextWidth(const QFontMetrics& metrics, const QString& text, int readable) {
 
 QString MessageTitle(const std::string& title) { return title.empty() ? QString("VORAN") : QString::fromStdString(title); }
 
-MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent, Buttons kind)
+MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent, Buttons kind,
+                             const QStringList& answers)
     : QDialog(parent) {
   setObjectName("messageBox");
   setWindowTitle(title);
@@ -60,7 +61,7 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
   body->setSpacing(18);
   icon_ = new QLabel(this);
   icon_->setObjectName("messageIcon");
-  const QStyle::StandardPixmap icon = kind == Buttons::YesNo ? QStyle::SP_MessageBoxQuestion
+  const QStyle::StandardPixmap icon = kind != Buttons::Ok     ? QStyle::SP_MessageBoxQuestion
                                       : IsErrorTitle(title)  ? QStyle::SP_MessageBoxWarning
                                                              : QStyle::SP_MessageBoxInformation;
   icon_->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
@@ -85,6 +86,21 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(24, 8, 24, 18);
   buttons->addStretch(1);
+  if (kind == Buttons::Answers) {
+    for (int i = 0; i < answers.size(); ++i) {
+      auto* answer = new QPushButton(answers[i], this);
+      answer->setObjectName(QString("cmdAnswer%1").arg(i + 1));
+      answer->setDefault(i == 0);
+      buttons->addWidget(answer);
+      connect(answer, &QPushButton::clicked, this, [this, i] { done(i + 1); });
+    }
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("cmdCancel");
+    buttons->addWidget(cancel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    outer->addLayout(buttons);
+    return;
+  }
   ok_ = new QPushButton(kind == Buttons::YesNo ? "Yes" : "OK", this);
   ok_->setObjectName(kind == Buttons::YesNo ? "cmdYes" : "cmdOK");
   buttons->addWidget(ok_);
@@ -108,6 +124,11 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
 bool AskYesNo(const QString& text, const QString& title, QWidget* parent) {
   MessageDialog box(text, title, parent, MessageDialog::Buttons::YesNo);
   return box.exec() == QDialog::Accepted;
+}
+
+int AskForAnswer(const QString& text, const QString& title, const QStringList& answers, QWidget* parent) {
+  MessageDialog box(text, title, parent, MessageDialog::Buttons::Answers, answers);
+  return box.exec() - 1;
 }
 
 void QtMessageBox::Show(const std::string& text, const std::string& title) {

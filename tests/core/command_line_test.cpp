@@ -135,5 +135,92 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
   }
 }
 
+
+TEST(CommandLine, TakesValuesAfterAnEqualsSignAndRepeatedOptionsInOrder) {
+  const CommandLine equals = ParseCommandLine({"make-demo", "out", "--zones=5", "--household-categories=6"});
+  ASSERT_EQ(equals.action, CommandLine::Action::MakeDemo) << equals.error;
+  EXPECT_EQ(equals.demo.zones, 5);
+  EXPECT_EQ(equals.demo.householdCategories, 6);
+  EXPECT_EQ(ParseCommandLine({"--demo=d", "--zones=7"}).demo.zones, 7);
+  EXPECT_EQ(ParseCommandLine({"batch", "--project", "r", "--run", "A", "--run=B"}).runCode, "B");
+  const CommandLine years =
+      ParseCommandLine({"batch", "--project", "r", "--impedance-years", "2010", "--impedance-years=2020"});
+  EXPECT_EQ(years.impedanceYears, (std::vector<int>{2010, 2020}));
+}
+
+TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
+  const struct {
+    std::vector<std::string> arguments;
+    CommandLine::Action action;
+    std::string command;
+  } cases[] = {
+      {{"--help"}, CommandLine::Action::Help, ""},
+      {{"-h"}, CommandLine::Action::Help, ""},
+      {{"batch", "--help"}, CommandLine::Action::Help, "batch"},
+      {{"map", "--run", "BL", "-h"}, CommandLine::Action::Help, "map"},
+      {{"--frobnicate", "--help"}, CommandLine::Action::Help, ""},
+      {{"report", "--version"}, CommandLine::Action::Version, "report"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(line.command, c.command) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+// The messages are those the program has always given.
+TEST(CommandLine, SaysWhatIsWrong) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--frobnicate"}, "Unknown option or argument: --frobnicate"},
+      {{"extra"}, "Unknown option or argument: extra"},
+      {{"batch", "runs"}, "Unknown option or argument: runs"},
+      {{"--project", "r", "batch"}, "Unknown option or argument: --project"},
+      {{"batch", "--project", "r", "--zones", "5"}, "Unknown option or argument: --zones"},
+      {{"--project"}, "--project needs a folder."},
+      {{"--project", "a", "--demo", "b"}, "Give only one region folder."},
+      {{"--zones", "500", "--demo", "d"}, "--zones takes a number from 1 to 499."},
+      {{"--demo", "d", "--zones"}, "--zones takes a number from 1 to 499."},
+      {{"--demo", "d", "--zones=x"}, "--zones takes a number from 1 to 499."},
+      {{"--demo", "d", "--employment-categories", "9"}, "--employment-categories takes a number from 4 to 8."},
+      {{"--household-categories", "3"}, "--household-categories takes a number from 4 to 8."},
+      {{"--zones", "10"}, "--zones and the category counts go with --demo or make-demo."},
+      {{"make-demo"}, "make-demo needs a folder."},
+      {{"make-demo", "a", "b"}, "Unknown option or argument: b"},
+      {{"batch"}, "batch, report, runs and new-run need --project DIR."},
+      {{"runs"}, "batch, report, runs and new-run need --project DIR."},
+      {{"batch", "--project", "r", "--run"}, "--run needs a run code."},
+      {{"batch", "--project", "r", "--constraints"}, "--constraints needs a list."},
+      {{"batch", "--project", "r", "--constraints", "5:Employee:2010"},
+       "--constraints takes TYPE:GROUP:YEAR items separated by commas, TYPE 1 to 4, not \"5:Employee:2010\"."},
+      {{"batch", "--project", "r", "--constraints", "1:Firm:2010"},
+       "The group of a constraint is Employee or Household, not \"Firm\"."},
+      {{"batch", "--project", "r", "--impedance-years", "10"}, "--impedance-years takes years such as 2010,2020."},
+      {{"batch", "--project", "r", "--archive"}, "--archive needs a folder name."},
+      {{"report", "--project", "r", "--run", "BL"}, "report needs --run CODE and --period N."},
+      {{"report", "--project", "r", "--period", "11"}, "--period takes a number from 1 to 10."},
+      {{"report", "--project", "r", "--run", "BL", "--period", "1", "--pdf"}, "--pdf needs a file name."},
+      {{"new-run", "--project", "r", "--code"}, "--code needs a value."},
+      {{"map-prep"}, "map-prep needs --project DIR."},
+      {{"map-prep", "--project", "r", "--zone-field", " "}, "--zone-field needs a field name."},
+      {{"adjacency"}, "adjacency needs a layer file."},
+      {{"adjacency", "f.shp"}, "adjacency needs --field NAME."},
+      {{"map", "--project", "r", "--classes", "2"}, "--classes takes a number from 3 to 9."},
+      {{"map", "--project", "r", "--method", "kmeans"}, "--method takes quantile, equal or jenks."},
+      {{"map", "--project", "r", "--compare", "BL"}, "--compare takes RUN:YEAR, such as BL:2030."},
+      {{"map", "--project", "r", "--year", "30"}, "--year takes a year such as 2010."},
+      {{"map", "--project", "r", "--png", "m.png"},
+       "map needs --project DIR and --gpkg FILE, or --run CODE, --year YEAR, --variable NAME and --png FILE or "
+       "--pdf FILE."},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::Error) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(line.error, c.message) << ::testing::PrintToString(c.arguments);
+  }
+}
+
 }  // namespace
 }  // namespace forecast

@@ -3,6 +3,7 @@
 // FORECAST_SCREENSHOTS=<folder> keeps the pictures for a look by eye.
 #include "core/pages/busy_notice.h"
 #include "core/pages/end_pages.h"
+#include "core/pages/region_question.h"
 #include "core/pages/wizard_window.h"
 #include "impedance/impedance_conversion.h"
 #include "impedance/pages/impedance_pages.h"
@@ -284,6 +285,15 @@ TEST_P(PageLayoutTest, MessageBoxesShowTheirTitleIconAndWholeText) {
   EXPECT_FALSE(yes->isDefault());
   QTest::keyClick(&question, Qt::Key_Return);
   EXPECT_EQ(question.result(), QDialog::Rejected);
+
+  // The question asked when the program starts without a region: whole, its first answer by Return.
+  platform::MessageDialog region(RegionQuestionText("/home/planner/forecast-demo"), "VORAN", window.get(),
+                                 platform::MessageDialog::Buttons::Answers, RegionQuestionAnswers());
+  region.show();
+  Check(&region, "regionQuestion");
+  ASSERT_NE(region.findChild<QPushButton*>("cmdAnswer2"), nullptr);
+  QTest::keyClick(&region, Qt::Key_Return);
+  EXPECT_EQ(region.result(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, PageLayoutTest, ::testing::Values(QSize(1280, 800), QSize(1920, 1080)),

@@ -25,6 +25,17 @@ TEST(ModelCommandLine, PrefixWordsThenTheProgramFoundFirstInTheWorkingFolder) {
   EXPECT_EQ(ModelCommandLine("", "DRAMT.EXE", {work.Path()}), std::vector<std::string>{"DRAMT.EXE"});
 }
 
+// Installed, the programs have their own folder (/usr/libexec/forecast beside
+// /usr/bin); in a build they lie beside forecast.
+TEST(ProgramsFolderBeside, TheInstalledFolderWhenThereElseTheExecutablesOwn) {
+  const testing::TempDir root;
+  const std::filesystem::path bin = root.Path() / "usr" / "bin";
+  std::filesystem::create_directories(bin);
+  EXPECT_EQ(ProgramsFolderBeside(bin), bin);
+  std::filesystem::create_directories(root.Path() / "usr" / "libexec" / "forecast");
+  EXPECT_EQ(ProgramsFolderBeside(bin), root.Path() / "usr" / "libexec" / "forecast");
+}
+
 // A region received from someone else may carry programs; only the installed
 // ones run unless the user asks for the region's.
 TEST(ModelSearchFolders, InstalledProgramsUnlessTheRegionsAreAskedFor) {
