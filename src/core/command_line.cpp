@@ -105,6 +105,11 @@ std::string UsageText() {
          "                                 draw a map of a variable (a category code, Usable or a density type)\n"
          "  forecast map --project DIR --gpkg FILE\n"
          "                                 export the zones with all their values as a GeoPackage\n"
+         "  forecast import-access --project DIR\n"
+         "                                 convert the region's Access databases from the Windows suite\n"
+         "                                 (the originals go to VORAN_SYS/access-originals)\n"
+         "  forecast import-access FILE --output OUT\n"
+         "                                 convert one Access database into the new SQLite file OUT\n"
          "\n"
          "Demo region size (with --demo or make-demo):\n"
          "  --zones N                      1 to 499 zones (default 120)\n"
@@ -191,6 +196,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.action = CommandLine::Action::Map;
     } else if (line.action == CommandLine::Action::Map && ParseMapOption(word, value, &line.map, &text)) {
       if (!text.empty()) return Fail(text);
+    } else if (word == "import-access" && i == 0) {
+      line.action = CommandLine::Action::ImportAccess;
+    } else if (line.action == CommandLine::Action::ImportAccess && word == "--output") {
+      if (!value(&text) || text.empty()) return Fail("--output needs a file name.");
+      line.accessOutput = text;
+    } else if (line.action == CommandLine::Action::ImportAccess && i == 1 && word.rfind("--", 0) != 0) {
+      line.accessFile = word;
     } else if (word == "make-demo" && i == 0) {
       if (!value(&text) || text.empty() || text.rfind("--", 0) == 0) return Fail("make-demo needs a folder.");
       line.action = CommandLine::Action::MakeDemo;
@@ -222,6 +234,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return Fail("map-prep needs --project DIR.");
   }
   if (line.action == CommandLine::Action::Adjacency && line.zoneField.empty()) return Fail("adjacency needs --field NAME.");
+  if (line.action == CommandLine::Action::ImportAccess &&
+      (line.writeDemoFirst || line.appFolder.empty() == line.accessFile.empty() ||
+       line.accessFile.empty() != line.accessOutput.empty())) {
+    return Fail("import-access needs --project DIR, or FILE and --output OUT.");
+  }
   if (line.action == CommandLine::Action::Map) {
     line.map.appFolder = line.appFolder;
     if (line.map.run.empty()) line.map.run = line.runCode;
