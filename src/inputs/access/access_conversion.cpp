@@ -5,6 +5,7 @@
 #include "platform/database_format.h"
 #include "platform/text.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -236,8 +237,13 @@ void RemoveWithJournal(const std::filesystem::path& file) {
 
 // Renames without replacing: a target that appeared meanwhile stays untouched.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
   std::error_code ec;
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    // A file system without hard links: a plain rename, once more sure the target is free.
+    if (errno == EEXIST || std::filesystem::exists(to, ec)) return false;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+  }
   std::filesystem::remove(from, ec);
   return true;
 }

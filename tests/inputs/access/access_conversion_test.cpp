@@ -200,6 +200,31 @@ TEST(AccessConversion, TheDateSampleKeepsDatesBefore1900AndAfter4637) {
   EXPECT_EQ(rows.rows[5][4].ToText(), "New line\r\nin field");
 }
 
+// No sample holds an empty text, so one is made: the last variable-length
+// value of a Jet 4 row ends where its end-of-data offset says; moving that
+// offset back to the value's start leaves a present value of no characters.
+TEST(AccessConversion, AnEmptyTextStaysApartFromNull) {
+  std::string bytes = ReadAll(testing::AccessSample("DateTestDatabase.mdb"));
+  const std::string value = "\xFF\xFENo new line";  // compressed Unicode
+  const std::size_t at = bytes.find(value);
+  ASSERT_NE(at, std::string::npos);
+  const auto word = [&](std::size_t p) { return static_cast<unsigned char>(bytes[p]) | static_cast<unsigned char>(bytes[p + 1]) << 8; };
+  const std::size_t end = at + value.size();
+  ASSERT_EQ(word(end) - word(end + 2), static_cast<int>(value.size()));  // end of data, then the value's start
+  bytes[end] = bytes[end + 2];
+  bytes[end + 1] = bytes[end + 3];
+  testing::TempDir dir;
+  WriteAll(dir.Path() / "empty.mdb", bytes);
+  const AccessConversionResult result = ConvertAccessFile(dir.Path() / "empty.mdb", dir.Path() / "empty.db");
+  ASSERT_TRUE(result.ok) << result.error;
+  const platform::QueryResult rows = Database::Open(dir.Path() / "empty.db", Database::Mode::ReadOnly)->ReadTable("DateTest");
+  ASSERT_EQ(rows.rows.size(), 6u);
+  EXPECT_TRUE(rows.rows[5][5].IsText());
+  EXPECT_EQ(rows.rows[5][5].ToText(), "");
+  EXPECT_EQ(rows.rows[5][4].ToText(), "New line\r\nin field");
+  EXPECT_EQ(rows.rows[4][5].ToText(), "Escaped new line \\r\\n in field");
+}
+
 // A damaged file ends in a clear failure naming it, or in a sound copy;
 // never in a crash of the caller, a hang or a partial file.
 TEST(AccessConversion, DamagedCopiesFailCleanlyOrConvertSoundly) {
