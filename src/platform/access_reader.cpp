@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace forecast::platform {
@@ -333,6 +334,42 @@ class MdbReader : public AccessReader {
       }
       callback(values);
     }
+  }
+
+  std::vector<SavedQueryRow> SavedQueryRows(const std::string& name) override {
+    // The query's object number, from the table of objects (type 5: a query).
+    std::optional<std::int64_t> id;
+    const auto column = [](const AccessTable& table, const char* wanted) {
+      for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        if (g_ascii_strcasecmp(table.columns[i].name.c_str(), wanted) == 0) return static_cast<int>(i);
+      }
+      throw AccessError("The system tables of the file lack the column " + std::string(wanted) + ".");
+    };
+    const AccessTable objects = Table("MSysObjects");
+    const int idColumn = column(objects, "Id");
+    const int nameColumn = column(objects, "Name");
+    const int typeColumn = column(objects, "Type");
+    ReadRows("MSysObjects", [&](std::vector<AccessValue>& row) {
+      if (row[static_cast<std::size_t>(typeColumn)].integer == 5 && row[static_cast<std::size_t>(nameColumn)].bytes == name) {
+        id = row[static_cast<std::size_t>(idColumn)].integer;
+      }
+    });
+    std::vector<SavedQueryRow> rows;
+    if (!id) return rows;
+    const AccessTable queries = Table("MSysQueries");
+    const int objectColumn = column(queries, "ObjectId");
+    const int attributeColumn = column(queries, "Attribute");
+    const int name1Column = column(queries, "Name1");
+    const int name2Column = column(queries, "Name2");
+    const int expressionColumn = column(queries, "Expression");
+    const int flagColumn = column(queries, "Flag");
+    ReadRows("MSysQueries", [&](std::vector<AccessValue>& row) {
+      const auto at = [&](int c) -> AccessValue& { return row[static_cast<std::size_t>(c)]; };
+      if (at(objectColumn).integer != *id) return;
+      rows.push_back({static_cast<int>(at(attributeColumn).integer), at(name1Column).bytes, at(name2Column).bytes,
+                      at(expressionColumn).bytes, static_cast<int>(at(flagColumn).integer)});
+    });
+    return rows;
   }
 
   int RelationshipCount() override {

@@ -54,6 +54,17 @@ struct AccessTable {
   bool hasValidationRule = false;
 };
 
+// One row of the file's description of a saved query (its system table of
+// queries): what the row describes (the query's type, a table, a column, a
+// join, the criteria, ...), with its names, expression and flag.
+struct SavedQueryRow {
+  int attribute = 0;
+  std::string name1;
+  std::string name2;
+  std::string expression;
+  int flag = 0;
+};
+
 // Reads an Access file (Jet 3, Jet 4, ACE); never writes it.
 class AccessReader {
  public:
@@ -65,6 +76,9 @@ class AccessReader {
   virtual void ReadRows(const std::string& name, const std::function<void(std::vector<AccessValue>&)>& row) = 0;
   // The number of relationships the file defines (its relationships table).
   virtual int RelationshipCount() = 0;
+  // The rows that describe the saved query of that name, in stored order;
+  // none when there is no such query.
+  virtual std::vector<SavedQueryRow> SavedQueryRows(const std::string& name) = 0;
 };
 
 // Opens the file with the Access library; throws AccessError.

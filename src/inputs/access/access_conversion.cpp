@@ -1,5 +1,6 @@
 #include "inputs/access/access_conversion.h"
 
+#include "inputs/access/access_saved_query.h"
 #include "platform/access_reader.h"
 #include "platform/database.h"
 #include "platform/database_format.h"
@@ -30,6 +31,8 @@ constexpr const char* kSkipped = "SKIPPED";    // something not carried over
 constexpr const char* kChanged = "CHANGED";    // values that changed
 constexpr const char* kQuery = "QUERY";        // a saved query's name
 constexpr const char* kModule = "MODULE";      // a module's name
+constexpr const char* kTransfer = "TRANSFER";  // the SQL of the saved query "transfer", or ""
+constexpr const char* kTransferUnreadable = "NOTRANSFER";  // why it cannot be read
 constexpr const char* kError = "ERROR";
 constexpr const char* kDone = "DONE";
 
@@ -217,7 +220,18 @@ int ConvertInChild(const std::filesystem::path& source, const std::filesystem::p
     const auto kind = others.find(object.kind);
     if (kind == others.end()) continue;
     Send(channel, kSkipped, {kind->second + object.name});
-    if (object.kind == platform::AccessObjectKind::Query) Send(channel, kQuery, {object.name});
+    if (object.kind == platform::AccessObjectKind::Query) {
+      Send(channel, kQuery, {object.name});
+      if (platform::EqualsNoCase(object.name, "transfer")) {
+        std::string sql;
+        std::string why;
+        if (SavedQuerySql(reader->SavedQueryRows(object.name), &sql, &why)) {
+          Send(channel, kTransfer, {sql});
+        } else {
+          Send(channel, kTransferUnreadable, {why});
+        }
+      }
+    }
     if (object.kind == platform::AccessObjectKind::Module) Send(channel, kModule, {object.name});
   }
   if (const int relationships = reader->RelationshipCount(); relationships > 0) {
@@ -270,6 +284,10 @@ void ReadChildReport(const std::string& output, AccessConversionReport* report, 
       report->queries.push_back(first);
     } else if (word == kModule) {
       report->modules.push_back(first);
+    } else if (word == kTransfer) {
+      report->transferSql = first;
+    } else if (word == kTransferUnreadable) {
+      report->transferUnreadable = first;
     } else if (word == kError) {
       *error = first;
     } else if (word == kDone) {

@@ -24,6 +24,10 @@ struct AccessConversionReport {
   // Names of the saved queries and modules, for the procedure "transfer".
   std::vector<std::string> queries;
   std::vector<std::string> modules;
+  // The SQL of the saved query "transfer" as Access wrote it, when it can be
+  // put back together; otherwise why not.
+  std::string transferSql;
+  std::string transferUnreadable;
 
   // The report's text: the file, then the tables, then the two lists.
   std::vector<std::string> Lines() const;

@@ -400,11 +400,15 @@ class Translator {
     }
     return "(CASE WHEN " + allNull + " THEN NULL ELSE " + joined + " END)";
   }
+  // + joins two texts in Access and adds anything else; - only subtracts.
   std::string Sum() {
     std::string out = Product();
     while (Peek().kind == Token::Kind::Symbol && (Peek().text == "+" || Peek().text == "-")) {
       const std::string op = Next().text;
-      out += " " + op + " " + Product();
+      const std::string right = Product();
+      out = op == "-" ? out + " - " + right
+                      : "(CASE WHEN typeof(" + out + ") = 'text' AND typeof(" + right + ") = 'text' THEN " + out + " || " +
+                            right + " ELSE " + out + " + " + right + " END)";
     }
     return out;
   }

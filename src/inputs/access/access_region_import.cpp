@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "inputs/access/access_conversion.h"
+#include "inputs/access/access_query_translation.h"
 #include "inputs/region_files.h"
 #include "mapping/densities.h"
 #include "platform/app_path.h"
@@ -57,34 +58,6 @@ std::vector<RequiredTable> RequiredTablesOf(const std::string& name) {
 }
 
 
-// The input database's procedure "transfer". The SQL of a saved query cannot
-// be read from the file here, and a module's VBA never can: the stored
-// procedure changes nothing, and the report says what that means.
-std::vector<std::string> StoreTransfer(const std::filesystem::path& file, const AccessConversionReport& report) {
-  const auto named = [](const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(), [](const std::string& n) { return platform::EqualsNoCase(n, "transfer"); });
-  };
-  std::vector<std::string> notes;
-  if (named(report.queries)) {
-    notes.push_back("The saved query \"transfer\" cannot be read from the Access file; a \"transfer\" that changes nothing is "
-                    "stored instead.");
-  } else if (named(report.modules)) {
-    notes.push_back("\"transfer\" is VBA code (a module) and cannot be carried over; a \"transfer\" that changes nothing is "
-                    "stored instead.");
-  } else {
-    notes.push_back("The database holds no \"transfer\"; one that changes nothing is stored.");
-  }
-  notes.push_back("The input tables stay as the Windows suite last left them.");
-  auto db = platform::Database::Open(file);
-  platform::Transaction transaction(*db);
-  db->Execute("CREATE TABLE " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable) +
-              " (\"name\" TEXT NOT NULL, \"sql\" TEXT NOT NULL)");
-  db->Execute("INSERT INTO " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable) + " VALUES (?, ?)",
-              {platform::Value("transfer"), platform::Value("SELECT 1")});
-  transaction.Commit();
-  return notes;
-}
-
 struct Staged {
   std::filesystem::path original;
   std::filesystem::path copy;
@@ -99,6 +72,59 @@ void RemoveStaged(const std::vector<Staged>& staged) {
 }
 
 }  // namespace
+
+std::vector<std::string> StoreTransferProcedure(const std::filesystem::path& file, const AccessConversionReport& report) {
+  const auto named = [](const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [](const std::string& n) { return platform::EqualsNoCase(n, "transfer"); });
+  };
+  const std::string unchanged = "a \"transfer\" that changes nothing is stored instead, so the input tables stay as the "
+                                "Windows suite last left them.";
+  std::vector<std::string> notes;
+  std::string sql = "SELECT 1";
+  auto db = platform::Database::Open(file);
+  platform::Transaction transaction(*db);
+  db->Execute("CREATE TABLE " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable) +
+              " (\"name\" TEXT NOT NULL, \"sql\" TEXT NOT NULL)");
+  const auto store = [&](const std::string& text) {
+    db->Execute("DELETE FROM " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable));
+    db->Execute("INSERT INTO " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable) + " VALUES (?, ?)",
+                {platform::Value("transfer"), platform::Value(text)});
+  };
+  if (!report.transferSql.empty()) {
+    std::string translated;
+    std::string why;
+    if (!TranslateAccessQuery(report.transferSql, &translated, &why)) {
+      notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") uses what SQLite cannot do exactly: " + why +
+                      "; " + unchanged);
+    } else {
+      store(translated);
+      // It must run on the copy as it will at every start; a trial that is taken back.
+      try {
+        platform::Transaction trial(*db);
+        db->RunStoredProcedure("transfer");
+      } catch (const std::exception& e) {
+        translated.clear();
+        notes.push_back("The saved query \"transfer\" was translated but does not run on the converted tables (" +
+                        std::string(e.what()) + "); " + unchanged);
+      }
+      if (!translated.empty()) {
+        sql = translated;
+        notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") is stored as: " + translated);
+      }
+    }
+  } else if (named(report.queries)) {
+    notes.push_back("The saved query \"transfer\" cannot be read from the Access file (" +
+                    (report.transferUnreadable.empty() ? std::string("no description of it") : report.transferUnreadable) +
+                    "); " + unchanged);
+  } else if (named(report.modules)) {
+    notes.push_back("\"transfer\" is VBA code (a module), which cannot be read here; " + unchanged);
+  } else {
+    notes.push_back("The database holds no \"transfer\"; " + unchanged);
+  }
+  store(sql);
+  transaction.Commit();
+  return notes;
+}
 
 std::vector<std::filesystem::path> FindAccessDatabases(const std::filesystem::path& appFolder) {
   std::vector<std::filesystem::path> files;
@@ -153,7 +179,7 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
     std::vector<std::string> report = converted.report.Lines();
     if (platform::EqualsNoCase(file.filename().string(), kInputDatabaseFile)) {
       try {
-        for (const std::string& note : StoreTransfer(copy, converted.report)) report.push_back("  " + note);
+        for (const std::string& note : StoreTransferProcedure(copy, converted.report)) report.push_back("  " + note);
       } catch (const std::exception& e) {
         RemoveStaged(staged);
         result.error = "The procedure \"transfer\" cannot be stored in the copy of " + file.string() + ": " + e.what() +

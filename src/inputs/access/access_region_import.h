@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inputs/access/access_conversion.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,5 +33,11 @@ struct AccessImportResult {
 // VORAN_SYS\access-originals and the copies take their places. A failure
 // replaces nothing and leaves no temporary file behind.
 AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder);
+
+// Stores the procedure "transfer" in the converted input database: the saved
+// query of that name translated into SQLite where that is exact and it runs
+// on the converted tables, otherwise one that changes nothing. Returns the
+// report's notes on what was stored and why.
+std::vector<std::string> StoreTransferProcedure(const std::filesystem::path& file, const AccessConversionReport& report);
 
 }  // namespace forecast::inputs

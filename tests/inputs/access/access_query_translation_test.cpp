@@ -15,8 +15,10 @@ struct Case {
 
 TEST(AccessQueryTranslation, TranslatesTheFormsSQLiteRunsExactly) {
   for (const Case& c : {
-           Case{"UPDATE [Projections] SET [F11] = [F3] + [F4] WHERE [F1] > 2000;",
-                R"(UPDATE "Projections" SET "F11" = "F3" + "F4" WHERE "F1" > 2000)"},
+           Case{"UPDATE [Projections] SET [F11] = [F3] - [F4] WHERE [F1] > 2000;",
+                R"(UPDATE "Projections" SET "F11" = "F3" - "F4" WHERE "F1" > 2000)"},
+           Case{"UPDATE t SET c = a + b",
+                R"(UPDATE "t" SET "c" = (CASE WHEN typeof("a") = 'text' AND typeof("b") = 'text' THEN "a" || "b" ELSE "a" + "b" END))"},
            Case{"INSERT INTO [Projections_BL] SELECT [Projections].* FROM [Projections];",
                 R"(INSERT INTO "Projections_BL" SELECT "Projections".* FROM "Projections")"},
            Case{"INSERT INTO t (a, b) SELECT x, Sum(y) AS total FROM s WHERE d >= #1/31/2005# GROUP BY x",
@@ -78,6 +80,11 @@ TEST(AccessQueryTranslation, TranslatedQueriesRunWithAccessResults) {
   EXPECT_EQ(rows.rows[0][1].ToText(), "Ann");  // Null joins as ""
   EXPECT_TRUE(rows.rows[1][1].IsNull());       // all Null stays Null
   EXPECT_EQ(rows.rows[2][1].ToText(), "BoLi");
+  // + joins two texts and adds numbers.
+  ASSERT_TRUE(TranslateAccessQuery("UPDATE a SET first = first + last, v = v + id WHERE id = 3", &sqlite, &reason)) << reason;
+  db->Execute(sqlite);
+  EXPECT_EQ(db->Query("SELECT first, v FROM a WHERE id = 3").rows.at(0).at(0).ToText(), "BoLi");
+  EXPECT_EQ(db->Query("SELECT first, v FROM a WHERE id = 3").rows.at(0).at(1).ToDouble(), 8);
 }
 
 }  // namespace
