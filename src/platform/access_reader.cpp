@@ -8,6 +8,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -189,6 +190,34 @@ class CodePageDecoder {
   iconv_t handle_;
 };
 
+}  // namespace
+
+std::string DecimalText(const unsigned char* bytes, int scale) {
+  std::uint32_t words[4];
+  for (int word = 0; word < 4; ++word) {
+    words[word] = 0;
+    for (int b = 3; b >= 0; --b) words[word] = (words[word] << 8) | bytes[1 + word * 4 + b];
+  }
+  // Long division by ten, word by word, for the digits from the last.
+  std::string digits;
+  do {
+    std::uint64_t remainder = 0;
+    for (std::uint32_t& word : words) {
+      const std::uint64_t current = (remainder << 32) | word;
+      word = static_cast<std::uint32_t>(current / 10);
+      remainder = current % 10;
+    }
+    digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+  } while (words[0] != 0 || words[1] != 0 || words[2] != 0 || words[3] != 0);
+  scale = std::max(0, std::min(scale, 38));
+  if (static_cast<int>(digits.size()) <= scale) digits.insert(0, static_cast<std::size_t>(scale) - digits.size() + 1, '0');
+  if (scale > 0) digits.insert(digits.size() - static_cast<std::size_t>(scale), ".");
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return ((bytes[0] & 0x80) != 0 && !zero ? "-" : "") + digits;
+}
+
+namespace {
+
 std::string GuidText(const unsigned char* p) {
   char text[40];
   std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", p[3], p[2],
@@ -308,8 +337,12 @@ class MdbReader : public AccessReader {
             break;
           case AccessType::Guid: need(16); value.kind = AccessValue::Kind::Text; value.bytes = GuidText(p); break;
           case AccessType::Text: value.kind = AccessValue::Kind::Text; value.bytes = DecodeText(p, size); break;
-          case AccessType::Binary:
           case AccessType::Decimal:
+            need(17);
+            value.kind = AccessValue::Kind::Decimal;
+            value.bytes = DecimalText(p, shape.columns[i].scale);
+            break;
+          case AccessType::Binary:
           case AccessType::Unknown:
             value.kind = AccessValue::Kind::Bytes;
             value.bytes.assign(reinterpret_cast<const char*>(p), size);
@@ -420,6 +453,7 @@ class MdbReader : public AccessReader {
       column.type = TypeOf(col->col_type);
       column.autoNumber = col->is_long_auto != 0;
       column.hasValidationRule = HasProperty(col->props, "ValidationRule");
+      column.scale = col->col_scale;
       result.columns.push_back(column);
     }
     return result;

@@ -29,16 +29,22 @@ struct AccessColumn {
   AccessType type = AccessType::Unknown;
   bool autoNumber = false;
   bool hasValidationRule = false;
+  int scale = 0;  // Decimal: digits after the point
 };
 
 // One value as the file stores it, read from the row's bytes.
 struct AccessValue {
-  enum class Kind { Null, Integer, Single, Double, Currency, Date, Text, Bytes };
+  enum class Kind { Null, Integer, Single, Double, Currency, Date, Text, Bytes, Decimal };
   Kind kind = Kind::Null;
   std::int64_t integer = 0;  // Integer; Currency in ten-thousandths
   double real = 0;           // Double; Single widened exactly; Date in days from 1899-12-30
-  std::string bytes;         // Text in UTF-8; Bytes as stored
+  std::string bytes;         // Text in UTF-8; Bytes as stored; Decimal as exact decimal text
 };
+
+// A Decimal value (17 bytes: the sign, then the magnitude in four
+// little-endian 32-bit words, the most significant first) as exact decimal
+// text with `scale` digits after the point, such as "-12.50".
+std::string DecimalText(const unsigned char* bytes, int scale);
 
 enum class AccessObjectKind { Table, SystemTable, LinkedTable, Query, Form, Report, Macro, Module, Other };
 

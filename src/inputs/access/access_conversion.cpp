@@ -6,7 +6,9 @@
 #include "platform/database_format.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -86,6 +88,7 @@ bool PlanColumn(const platform::AccessColumn& column, FieldDefinition* field) {
     case AccessType::Integer: field->type = FieldType::Integer16; return true;
     case AccessType::Long: field->type = FieldType::Integer32; return true;
     case AccessType::Currency:
+    case AccessType::Decimal:
     case AccessType::Single:
     case AccessType::Double: field->type = FieldType::Double; return true;
     case AccessType::DateTime:
@@ -94,7 +97,6 @@ bool PlanColumn(const platform::AccessColumn& column, FieldDefinition* field) {
     case AccessType::Guid: field->type = FieldType::Text; return true;
     case AccessType::Binary:
     case AccessType::Ole: field->type = FieldType::Blob; return true;
-    case AccessType::Decimal:
     case AccessType::Attachment:
     case AccessType::Unknown: break;
   }
@@ -126,6 +128,15 @@ Value Convert(const AccessValue& value, ColumnPlan& plan) {
         return Value();
       }
       return Value(text);
+    }
+    case AccessValue::Kind::Decimal: {
+      // More than 15 significant digits do not all survive in a double.
+      const std::size_t digits = value.bytes.find_first_not_of("-0.") == std::string::npos
+                                     ? 0
+                                     : std::count_if(value.bytes.begin() + static_cast<std::ptrdiff_t>(value.bytes.find_first_not_of("-0.")),
+                                                     value.bytes.end(), [](char c) { return c != '.'; });
+      if (digits > 15) ++plan.inexact;
+      return Value(std::strtod(value.bytes.c_str(), nullptr));
     }
     case AccessValue::Kind::Text: return Value(value.bytes);
     case AccessValue::Kind::Bytes: return Value(platform::Bytes{value.bytes});
@@ -196,7 +207,9 @@ void ConvertTable(platform::AccessReader& reader, Database& db, const std::strin
     }
     if (plan.widened) Send(channel, kChanged, {where + "Single values widened to double"});
     if (plan.inexact > 0) {
-      Send(channel, kChanged, {where + std::to_string(plan.inexact) + " Currency values held as the nearest double"});
+      Send(channel, kChanged, {where + std::to_string(plan.inexact) + " " +
+                                   (plan.type == AccessType::Decimal ? "Decimal" : "Currency") +
+                                   " values held as the nearest double"});
     }
   }
   Send(channel, kRows, {name, std::to_string(rows.size())});

@@ -61,6 +61,9 @@ void ExpectSameValue(const AccessValue& access, const Value& copy, const std::st
       EXPECT_EQ(copy.ToText(), expected.toStdString()) << where << ": " << access.real;
       break;
     }
+    case AccessValue::Kind::Decimal:
+      EXPECT_EQ(copy.ToDouble(), std::strtod(access.bytes.c_str(), nullptr)) << where;
+      break;
     case AccessValue::Kind::Text:
       ASSERT_TRUE(copy.IsText()) << where;
       EXPECT_EQ(copy.ToText(), access.bytes) << where;
@@ -165,6 +168,28 @@ TEST(AccessConversion, KnownValuesOfTheTradingSample) {
   for (const char* expected : {"saved query Invoices", "form Orders", "report Invoice", "module Startup", "relationships",
                                "column Discount: Single values widened to double", "Order Details: 2155 rows"}) {
     EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+  }
+}
+
+TEST(AccessConversion, DecimalsAsExactText) {
+  struct Case {
+    std::vector<unsigned char> bytes;
+    int scale;
+    const char* text;
+  };
+  const auto bytes = [](unsigned char sign, std::uint32_t high, std::uint32_t low) {
+    std::vector<unsigned char> out(17, 0);
+    out[0] = sign;
+    for (int b = 0; b < 4; ++b) {
+      out[9 + b] = static_cast<unsigned char>(high >> (8 * b));  // third word
+      out[13 + b] = static_cast<unsigned char>(low >> (8 * b));  // least significant word
+    }
+    return out;
+  };
+  for (const Case& c : {Case{bytes(0, 0, 1250), 2, "12.50"}, Case{bytes(0x80, 0, 5), 3, "-0.005"},
+                        Case{bytes(0, 1, 0), 0, "4294967296"}, Case{bytes(0x80, 0, 0), 2, "0.00"},
+                        Case{bytes(0, 0, 7), 0, "7"}}) {
+    EXPECT_EQ(platform::DecimalText(c.bytes.data(), c.scale), c.text);
   }
 }
 
