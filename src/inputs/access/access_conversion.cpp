@@ -186,8 +186,10 @@ void ConvertTable(platform::AccessReader& reader, Database& db, const std::strin
       increasing = rows[r][c].IsInteger() && (r == 0 || rows[r][c].ToInteger() > rows[r - 1][c].ToInteger());
     }
     plans[c].field.autoKey = increasing;
-    if (!increasing) Send(channel, kChanged, {"table " + name + ", column " + plans[c].field.name +
-                                              ": the AutoNumber is kept as a plain number (its values do not rise in stored order)"});
+    if (!increasing) {
+      Send(channel, kSkipped, {"AutoNumber numbering of column " + name + "." + plans[c].field.name +
+                                   " (its values do not rise in stored order; they stay as plain numbers)"});
+    }
     break;
   }
   std::vector<FieldDefinition> fields;

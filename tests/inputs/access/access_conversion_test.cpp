@@ -141,6 +141,14 @@ TEST(AccessConversion, KnownValuesOfTheTradingSample) {
   EXPECT_EQ(TypeOf(*db, "Orders", "OrderDate"), "TEXT");
   EXPECT_EQ(TypeOf(*db, "Categories", "Picture"), "BLOB");
 
+  // An AutoNumber that rises in stored order numbers on; one that does not
+  // stays a plain number, so no key reorders the rows.
+  const auto isKey = [&](const char* table, const char* column) {
+    return db->Query("SELECT pk FROM pragma_table_info(?) WHERE name = ?", {Value(table), Value(column)}).rows.at(0).at(0).ToInteger() == 1;
+  };
+  EXPECT_TRUE(isKey("Products", "ProductID"));
+  EXPECT_FALSE(isKey("Orders", "OrderID"));
+
   // Rows in the order the file keeps them, not the order of their key.
   const platform::QueryResult orders = db->ReadTable("Orders");
   EXPECT_EQ(orders.rows.at(0).at(0).ToInteger(), 10330);
