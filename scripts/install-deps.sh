@@ -13,4 +13,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libgdal-dev libgeos-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   xvfb xauth x11-apps imagemagick fonts-dejavu-core \
-  libpoppler-qt6-dev
+  libpoppler-qt6-dev \
+  mdbtools-dev libmdb3

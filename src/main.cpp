@@ -8,6 +8,8 @@
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
 #include "impedance/pages/impedance_pages.h"
+#include "inputs/access/access_import_command.h"
+#include "inputs/access/pages/access_import_question.h"
 #include "policy/new_run/pages/new_run_pages.h"
 #include "policy/new_run/run_commands.h"
 #include "mapping/map_command.h"
@@ -61,6 +63,9 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
       return 1;
     }
   }
+
+  // A region from the Windows suite is converted first, or not opened at all.
+  if (!forecast::pages::OfferAccessImport(appFolder, nullptr, messages)) return 1;
 
   forecast::SessionState session;
   const forecast::StartupResult started = forecast::RunStartup(session, appFolder);
@@ -150,9 +155,18 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   return 0;
 }
 
+// The commands that work on a region refuse one that still holds Access databases.
+bool RefusesAccessRegion(const forecast::CommandLine& line) {
+  using Action = forecast::CommandLine::Action;
+  const bool regionCommand = line.action == Action::Batch || line.action == Action::Report || line.action == Action::Runs ||
+                             line.action == Action::NewRun || line.action == Action::MapPrep;
+  return regionCommand && forecast::inputs::RefuseAccessRegion(line.appFolder, std::cerr);
+}
+
 int Run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const forecast::CommandLine line = forecast::ParseCommandLine(arguments);
+  if (RefusesAccessRegion(line)) return 1;
   switch (line.action) {
     case forecast::CommandLine::Action::Help:
       std::cout << forecast::HelpText(line.command);
@@ -195,6 +209,10 @@ int Run(int argc, char** argv) {
       return DrawMap(argc, argv, line);
     case forecast::CommandLine::Action::Adjacency:
       return forecast::mapping::RunAdjacencyCommand(line.layerFile, line.zoneField, std::cout, std::cerr);
+    case forecast::CommandLine::Action::ImportAccess:
+      return line.accessFile.empty()
+                 ? forecast::inputs::RunImportAccessRegionCommand(line.appFolder, std::cout, std::cerr)
+                 : forecast::inputs::RunImportAccessFileCommand(line.accessFile, line.accessOutput, std::cout, std::cerr);
     case forecast::CommandLine::Action::OpenWizard:
       break;
   }

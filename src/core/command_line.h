@@ -18,7 +18,9 @@ struct ConstraintChoice {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Action { OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, MapPrep, Adjacency, Map, Help, Version, Error };
+  enum class Action {
+    OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, MapPrep, Adjacency, Map, ImportAccess, Help, Version, Error
+  };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
   bool writeDemoFirst = false;         // --demo: write the demo region when the folder has none
@@ -44,6 +46,9 @@ struct CommandLine {
   std::string zoneField;               // --zone-field, --field
   std::filesystem::path layerFile;     // adjacency FILE
   mapping::MapRequest map;             // map
+  // import-access: the region (appFolder), or one FILE converted into --output OUT
+  std::filesystem::path accessFile;
+  std::filesystem::path accessOutput;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -281,6 +281,27 @@ std::vector<CommandDefinition> Define() {
          }
          return "";
        }});
+  commands.push_back(
+      {"import-access",
+       Action::ImportAccess,
+       {"--project DIR", "FILE --output OUT"},
+       "convert the region's Access databases from the Windows suite (the originals go to "
+       "VORAN_SYS/access-originals), or one Access database into the new SQLite file OUT",
+       {Project(),
+        {"FILE", "", "an Access database (.mdb or .accdb)",
+         [](const Value& value, CommandLine& line) -> std::string {
+           if (Text(value).empty()) return "import-access needs an Access file.";
+           line.accessFile = *value;
+           return "";
+         }},
+        FileOption("--output", "the new SQLite file; it must not exist",
+                   [](CommandLine& line) -> std::filesystem::path& { return line.accessOutput; })},
+       [](CommandLine& line) -> std::string {
+         if (line.appFolder.empty() == line.accessFile.empty() || line.accessFile.empty() != line.accessOutput.empty()) {
+           return "import-access needs --project DIR, or FILE and --output OUT.";
+         }
+         return "";
+       }});
   return commands;
 }
 

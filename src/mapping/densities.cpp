@@ -4,6 +4,7 @@
 #include "mapping/mapping_errors.h"
 #include "platform/app_path.h"
 #include "platform/database.h"
+#include "platform/database_format.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -171,6 +172,13 @@ bool SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::stri
     return false;
   }
   const std::filesystem::path file = DensityDatabasePath(appFolder, type);
+  // A density database from the Windows suite is brought over, never replaced.
+  if (platform::IsAccessFile(file)) {
+    messages.Show("The density database " + file.string() + " is a Microsoft Access file. " +
+                      platform::DescribeFault(platform::DatabaseFault::AccessFile),
+                  "");
+    return false;
+  }
   const std::filesystem::path temporary =
       file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
   std::error_code ignored;

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/database_format.h"
 #include "platform/text.h"
 
 #include <sqlite3.h>
@@ -15,6 +16,7 @@ std::string Value::ToText() const {
   if (const auto* i = std::get_if<std::int64_t>(&data_)) return std::to_string(*i);
   if (const auto* d = std::get_if<double>(&data_)) return FormatShortest(*d);
   if (const auto* s = std::get_if<std::string>(&data_)) return *s;
+  if (const auto* b = std::get_if<Bytes>(&data_)) return b->data;
   return {};
 }
 
@@ -56,6 +58,8 @@ std::string DescribeFault(DatabaseFault fault) {
     case DatabaseFault::DiskFull: return "The disk is full.";
     case DatabaseFault::ReadOnly: return "The database cannot be written (it or its folder is read-only).";
     case DatabaseFault::NotADatabase: return "The file is not a database.";
+    case DatabaseFault::AccessFile:
+      return "The file is a Microsoft Access database; bring the region over with forecast import-access --project DIR.";
     case DatabaseFault::Other: break;
   }
   return {};
@@ -104,6 +108,8 @@ class Statement {
       sqlite3_bind_double(stmt_, index, *d);
     } else if (const auto* s = std::get_if<std::string>(&data)) {
       sqlite3_bind_text(stmt_, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    } else if (const auto* b = std::get_if<Bytes>(&data)) {
+      sqlite3_bind_blob64(stmt_, index, b->data.data(), b->data.size(), SQLITE_TRANSIENT);
     } else {
       sqlite3_bind_null(stmt_, index);
     }
@@ -121,6 +127,10 @@ class Statement {
       case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i)));
       case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, i));
       case SQLITE_NULL: return Value();
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return Value(Bytes{std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))});
+      }
       default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
         return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, i))));
@@ -139,6 +149,7 @@ const char* SqlType(FieldType type) {
     case FieldType::Integer32: return "INTEGER";
     case FieldType::Double: return "DOUBLE";
     case FieldType::Boolean: return "BOOLEAN";
+    case FieldType::Blob: return "BLOB";
     case FieldType::Text: break;
   }
   return "TEXT";
@@ -166,6 +177,11 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, Mode
   std::error_code ec;
   if (mode != Mode::Create && !std::filesystem::is_regular_file(file, ec)) {
     throw DatabaseError("The database " + file.string() + " does not exist.");
+  }
+  if (const DatabaseFileKind kind = DetectDatabaseFormat(file); kind.format == DatabaseFormat::Access) {
+    throw DatabaseError("The database " + file.string() + " is a Microsoft Access file (" + kind.engine +
+                            "); convert it first with forecast import-access.",
+                        DatabaseFault::AccessFile);
   }
   std::unique_ptr<Database> db(new Database(file));
   int flags = SQLITE_OPEN_READWRITE;
@@ -260,6 +276,7 @@ void Database::CreateTable(std::string_view table, const std::vector<FieldDefini
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i) sql += ", ";
     sql += QuoteIdentifier(fields[i].name) + " " + SqlType(fields[i].type);
+    if (fields[i].autoKey) sql += " PRIMARY KEY AUTOINCREMENT";
     if (fields[i].required) sql += " NOT NULL";
   }
   sql += ")";

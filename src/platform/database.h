@@ -15,7 +15,7 @@ struct sqlite3;
 namespace forecast::platform {
 
 // What lies behind a database failure, where the engine can tell.
-enum class DatabaseFault { Other, InUse, DiskFull, ReadOnly, NotADatabase };
+enum class DatabaseFault { Other, InUse, DiskFull, ReadOnly, NotADatabase, AccessFile };
 
 // Every failure of the database layer; the message names the file or table.
 class DatabaseError : public std::runtime_error {
@@ -32,7 +32,13 @@ class DatabaseError : public std::runtime_error {
 // for example "The database is in use by another program."
 std::string DescribeFault(DatabaseFault fault);
 
-// One cell: empty, whole number, real number or text.
+// Bytes kept as they are (a BLOB), such as a picture brought over from Access.
+struct Bytes {
+  std::string data;
+  bool operator==(const Bytes&) const = default;
+};
+
+// One cell: empty, whole number, real number, text or bytes.
 class Value {
  public:
   Value() = default;
@@ -43,11 +49,13 @@ class Value {
   Value(const char* v) : data_(std::string(v)) {}
   Value(std::string v) : data_(std::move(v)) {}
   Value(bool v) : data_(static_cast<std::int64_t>(v ? 1 : 0)) {}
+  Value(Bytes v) : data_(std::move(v)) {}
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(data_); }
   bool IsText() const { return std::holds_alternative<std::string>(data_); }
   bool IsInteger() const { return std::holds_alternative<std::int64_t>(data_); }
   bool IsReal() const { return std::holds_alternative<double>(data_); }
+  bool IsBytes() const { return std::holds_alternative<Bytes>(data_); }
   // The value as text, as the database would show it: "" for empty, numbers in
   // their shortest decimal form.
   std::string ToText() const;
@@ -59,18 +67,19 @@ class Value {
   // A number, when the value is one or is text that reads as one.
   std::optional<double> AsNumber() const;
 
-  const std::variant<std::monostate, std::int64_t, double, std::string>& Data() const { return data_; }
+  const std::variant<std::monostate, std::int64_t, double, std::string, Bytes>& Data() const { return data_; }
 
  private:
-  std::variant<std::monostate, std::int64_t, double, std::string> data_;
+  std::variant<std::monostate, std::int64_t, double, std::string, Bytes> data_;
 };
 
-enum class FieldType { Integer16, Integer32, Double, Text, Boolean };
+enum class FieldType { Integer16, Integer32, Double, Text, Boolean, Blob };
 
 struct FieldDefinition {
   std::string name;
   FieldType type = FieldType::Text;
   bool required = false;  // NOT NULL: an update that leaves it empty fails
+  bool autoKey = false;   // an automatic key numbered by the database, as the constraint table's id
 };
 
 using Row = std::vector<Value>;
@@ -141,6 +150,8 @@ class Database {
   enum class Mode { ReadWrite, ReadOnly, Create };
 
   // Opens (or with Create, creates or opens) a database file; throws DatabaseError.
+  // A Microsoft Access file is refused (fault AccessFile) before the engine
+  // touches it: it is never read as nor turned into an SQLite file.
   static std::unique_ptr<Database> Open(const std::filesystem::path& file, Mode mode = Mode::ReadWrite);
   ~Database();
   Database(const Database&) = delete;

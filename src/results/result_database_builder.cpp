@@ -1,6 +1,7 @@
 #include "results/result_database_builder.h"
 
 #include "inputs/region_files.h"
+#include "platform/database_format.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "results/result_files.h"
@@ -149,6 +150,13 @@ bool BuildResultDatabase(const SessionState& session, platform::MessageSink& mes
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);
   const std::filesystem::path file = ResultDatabasePath(session.appFolder, runCode);
+  // A result database from the Windows suite is brought over, never replaced.
+  if (platform::IsAccessFile(file)) {
+    messages.Show("The result database " + file.string() + " is a Microsoft Access file. " +
+                      platform::DescribeFault(platform::DatabaseFault::AccessFile),
+                  "VORAN");
+    return false;
+  }
   std::error_code ec;
   std::filesystem::remove(file, ec);
   if (ec) return false;

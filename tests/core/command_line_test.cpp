@@ -83,6 +83,24 @@ TEST(CommandLine, MapPrepAndAdjacencyTakeTheirOptions) {
   }
 }
 
+TEST(CommandLine, ImportAccessTakesARegionOrAFile) {
+  const CommandLine region = ParseCommandLine({"import-access", "--project", "r"});
+  ASSERT_EQ(region.action, CommandLine::Action::ImportAccess) << region.error;
+  EXPECT_EQ(region.appFolder, "r");
+  EXPECT_TRUE(region.accessFile.empty());
+  const CommandLine file = ParseCommandLine({"import-access", "in.mdb", "--output", "out.db"});
+  ASSERT_EQ(file.action, CommandLine::Action::ImportAccess) << file.error;
+  EXPECT_EQ(file.accessFile, "in.mdb");
+  EXPECT_EQ(file.accessOutput, "out.db");
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"import-access"}, {"import-access", "in.mdb"}, {"import-access", "--output", "o.db"},
+           {"import-access", "in.mdb", "--output", "o.db", "--project", "r"}, {"import-access", "--demo", "d"},
+           {"import-access", "--project", "r", "--output", "o.db"}, {"import-access", "a.mdb", "b.mdb", "--output", "o"},
+           {"batch", "--project", "r", "--output", "o.db"}}) {
+    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << ::testing::PrintToString(bad);
+  }
+}
+
 TEST(CommandLine, MapTakesItsOptions) {
   const CommandLine map = ParseCommandLine({"map", "--project", "r", "--run", "P1", "--year", "2030", "--variable",
                                             "TOT_EMP", "--compare", "BL:2000", "--percent", "--classes", "7",

@@ -5,6 +5,7 @@
 #include "mapping_region.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "support/access_header.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,19 @@ TEST(MapPrep, AFailedDatabaseWriteLeavesTheOldFileAndNoPartialOne) {
   std::filesystem::remove_all(blocker);
   EXPECT_TRUE(prepared.OutOfDate());
   EXPECT_EQ(prepared.Prepare("").outcome, Outcome::Built);
+}
+
+// A density database left by the Windows suite is neither read nor replaced.
+TEST(MapPrep, AnAccessDensityDatabaseIsLeftAlone) {
+  PreparedRegion prepared;
+  const auto file = DensityDatabasePath(prepared.region.Path(), "EmploymentWeightedDensity");
+  forecast::testing::WriteAccessHeader(file);
+  const auto before = platform::FileChecksum(file);
+  platform::RecordingMessages messages;
+  EXPECT_EQ(prepared.Prepare("ZONE", &messages).outcome, Outcome::Failed);
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_NE(messages.shown.back().text.find("Microsoft Access"), std::string::npos) << messages.shown.back().text;
+  EXPECT_EQ(platform::FileChecksum(file), before);
 }
 
 TEST(MapCommands, MapPrepPrintsItsStepsAndAdjacencyPrintsTheLayersLines) {

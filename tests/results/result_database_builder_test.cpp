@@ -3,6 +3,8 @@
 #include "results/result_database_builder.h"
 #include "results/result_files.h"
 #include "results_fixture.h"
+#include "platform/text_file.h"
+#include "support/access_header.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,17 @@ TEST_F(BuilderTest, ARebuildStartsFromAnEmptyDatabase) {
   ASSERT_TRUE(LoadEmploymentForecast(demo.session, messages));
   ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
   EXPECT_EQ(Results()->ReadTable("EMP_2005_BL").rows.size(), 0u);
+}
+
+// A result database left by the Windows suite is not replaced by an empty one.
+TEST_F(BuilderTest, AnAccessResultDatabaseIsNotReplaced) {
+  const auto file = ResultDatabasePath(demo.region.Path(), "BL");
+  testing::WriteAccessHeader(file);
+  const auto before = platform::FileChecksum(file);
+  EXPECT_FALSE(BuildResultDatabase(demo.session, messages));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("forecast import-access"), std::string::npos) << messages.shown[0].text;
+  EXPECT_EQ(platform::FileChecksum(file), before);
 }
 
 TEST_F(BuilderTest, YearsOffTheFiveYearGridGetTablesEveryFifthYear) {

@@ -1,0 +1,43 @@
+#include "inputs/access/access_import_command.h"
+
+#include "inputs/access/access_conversion.h"
+#include "inputs/access/access_region_import.h"
+#include "inputs/region_files.h"
+
+namespace forecast::inputs {
+
+int RunImportAccessRegionCommand(const std::filesystem::path& appFolder, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(appFolder, ec)) {
+    err << "forecast: the region folder " << appFolder.string() << " does not exist.\n";
+    return 1;
+  }
+  const AccessImportResult result = ImportAccessRegion(std::filesystem::absolute(appFolder));
+  if (!result.ok) {
+    err << "forecast: " << result.error << '\n';
+    return 1;
+  }
+  for (const std::string& line : result.report) out << line << '\n';
+  return 0;
+}
+
+int RunImportAccessFileCommand(const std::filesystem::path& file, const std::filesystem::path& output, std::ostream& out,
+                               std::ostream& err) {
+  const AccessConversionResult result = ConvertAccessFile(file, output);
+  if (!result.ok) {
+    err << "forecast: " << result.error << '\n';
+    return 1;
+  }
+  for (const std::string& line : result.report.Lines()) out << line << '\n';
+  out << "Written to " << output.string() << '\n';
+  return 0;
+}
+
+bool RefuseAccessRegion(const std::filesystem::path& appFolder, std::ostream& err) {
+  const auto files = FindAccessDatabases(appFolder);
+  if (files.empty()) return false;
+  err << "forecast: " << AccessRegionRefusal(appFolder, files) << '\n';
+  return true;
+}
+
+}  // namespace forecast::inputs

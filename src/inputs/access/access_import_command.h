@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace forecast::inputs {
+
+// forecast import-access --project DIR: converts the region's Access
+// databases and prints the report; 0 on success, 1 on failure.
+int RunImportAccessRegionCommand(const std::filesystem::path& appFolder, std::ostream& out, std::ostream& err);
+
+// forecast import-access FILE --output OUT: converts one file (OUT must not exist).
+int RunImportAccessFileCommand(const std::filesystem::path& file, const std::filesystem::path& output, std::ostream& out,
+                               std::ostream& err);
+
+// Before a command works on a region: true (and the reason on err) when the
+// region still holds Access databases, which the command must not touch.
+bool RefuseAccessRegion(const std::filesystem::path& appFolder, std::ostream& err);
+
+}  // namespace forecast::inputs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace forecast::inputs {
+
+// Translates the SQL of a saved Access action query into SQL that SQLite runs
+// with the same effect, where the query uses only what SQLite can do exactly:
+// [bracketed] names, #date# literals, True/False, the & operator, IIf, Nz,
+// INSERT INTO ... SELECT (or VALUES), UPDATE ... [INNER JOIN ... ON ...] SET
+// ... WHERE and DELETE ... FROM ... WHERE. Anything else is refused with the
+// reason: false, *reason set.
+bool TranslateAccessQuery(std::string_view access, std::string* sqlite, std::string* reason);
+
+}  // namespace forecast::inputs

@@ -1,0 +1,238 @@
+#include "inputs/access/access_region_import.h"
+
+#include "core/startup.h"
+#include "inputs/access/access_conversion.h"
+#include "inputs/access/access_query_translation.h"
+#include "inputs/region_files.h"
+#include "mapping/densities.h"
+#include "platform/app_path.h"
+#include "platform/database.h"
+#include "platform/database_format.h"
+#include "platform/text.h"
+#include "platform/text_file.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace forecast::inputs {
+
+namespace {
+
+constexpr std::string_view kResultSuffix = "_forcst_out.mdb";
+
+bool IsRegionDatabaseName(const std::string& name) {
+  const std::string lower = platform::ToLower(name);
+  if (lower == platform::ToLower(kParmDatabaseFile) || lower == platform::ToLower(kInputDatabaseFile)) return true;
+  if (lower.size() > kResultSuffix.size() && lower.ends_with(kResultSuffix)) return true;
+  return std::any_of(mapping::kDensityTypes.begin(), mapping::kDensityTypes.end(),
+                     [&](const char* type) { return lower == platform::ToLower(std::string(type) + ".mdb"); });
+}
+
+// The tables and columns of the two databases the program cannot start without.
+std::vector<RequiredTable> RequiredTablesOf(const std::string& name) {
+  std::vector<RequiredTable> required;
+  const std::string lower = platform::ToLower(name);
+  if (lower == platform::ToLower(kParmDatabaseFile)) {
+    for (const std::string& table : ParameterTableNames()) {
+      RequiredTable entry{table, {"Alpha", "Beta"}};
+      if (platform::ToLower(table).rfind("parmse", 0) == 0) {
+        entry.columns.insert(entry.columns.end(), {"Emp", "Land", "Lambda"});
+      } else {
+        entry.columns.insert(entry.columns.end(), {"VacDev", "PerDev", "ResLand", "LagHH"});
+        for (int h = 1; h <= 8; ++h) entry.columns.push_back("HH" + std::to_string(h));
+      }
+      required.push_back(entry);
+    }
+  } else if (lower == platform::ToLower(kInputDatabaseFile)) {
+    for (const std::string& table : InputTableNames()) {
+      RequiredTable entry{table, {}};
+      if (table == "runtype") entry.columns = {"ID", "run_type", "run_type_desc", "run_type_num_fcst_yrs", "yn_current_run"};
+      if (table == "Projections") {
+        for (int f = 1; f <= 11; ++f) entry.columns.push_back("F" + std::to_string(f));
+      }
+      required.push_back(entry);
+    }
+  }
+  return required;
+}
+
+
+struct Staged {
+  std::filesystem::path original;
+  std::filesystem::path copy;
+};
+
+void RemoveStaged(const std::vector<Staged>& staged) {
+  std::error_code ec;
+  for (const Staged& s : staged) {
+    std::filesystem::remove(s.copy, ec);
+    std::filesystem::remove(s.copy.string() + "-journal", ec);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> StoreTransferProcedure(const std::filesystem::path& file, const AccessConversionReport& report) {
+  const auto named = [](const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [](const std::string& n) { return platform::EqualsNoCase(n, "transfer"); });
+  };
+  const std::string unchanged = "a \"transfer\" that changes nothing is stored instead, so the input tables stay as the "
+                                "Windows suite last left them.";
+  std::vector<std::string> notes;
+  std::string sql = "SELECT 1";
+  auto db = platform::Database::Open(file);
+  platform::Transaction transaction(*db);
+  db->Execute("CREATE TABLE " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable) +
+              " (\"name\" TEXT NOT NULL, \"sql\" TEXT NOT NULL)");
+  const auto store = [&](const std::string& text) {
+    db->Execute("DELETE FROM " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable));
+    db->Execute("INSERT INTO " + platform::Database::QuoteIdentifier(platform::Database::kProceduresTable) + " VALUES (?, ?)",
+                {platform::Value("transfer"), platform::Value(text)});
+  };
+  if (!report.transferSql.empty()) {
+    std::string translated;
+    std::string why;
+    if (!TranslateAccessQuery(report.transferSql, &translated, &why)) {
+      notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") uses what SQLite cannot do exactly: " + why +
+                      "; " + unchanged);
+    } else {
+      store(translated);
+      // It must run on the copy as it will at every start; a trial that is taken back.
+      try {
+        platform::Transaction trial(*db);
+        db->RunStoredProcedure("transfer");
+      } catch (const std::exception& e) {
+        translated.clear();
+        notes.push_back("The saved query \"transfer\" was translated but does not run on the converted tables (" +
+                        std::string(e.what()) + "); " + unchanged);
+      }
+      if (!translated.empty()) {
+        sql = translated;
+        notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") is stored as: " + translated);
+      }
+    }
+  } else if (named(report.queries)) {
+    notes.push_back("The saved query \"transfer\" cannot be read from the Access file (" +
+                    (report.transferUnreadable.empty() ? std::string("no description of it") : report.transferUnreadable) +
+                    "); " + unchanged);
+  } else if (named(report.modules)) {
+    notes.push_back("\"transfer\" is VBA code (a module), which cannot be read here; " + unchanged);
+  } else {
+    notes.push_back("The database holds no \"transfer\"; " + unchanged);
+  }
+  store(sql);
+  transaction.Commit();
+  return notes;
+}
+
+std::vector<std::filesystem::path> FindAccessDatabases(const std::filesystem::path& appFolder) {
+  std::vector<std::filesystem::path> files;
+  const std::filesystem::path folder = platform::ResolveAppPath(appFolder, "\\VORAN_SYS");
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec) || !IsRegionDatabaseName(entry.path().filename().string())) continue;
+    if (platform::IsAccessFile(entry.path())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string AccessRegionRefusal(const std::filesystem::path& appFolder, const std::vector<std::filesystem::path>& files) {
+  std::string names;
+  for (const auto& file : files) names += (names.empty() ? "" : ", ") + file.string();
+  return "The region holds Microsoft Access databases from the Windows suite: " + names +
+         ". Bring them over first with: forecast import-access --project " + appFolder.string();
+}
+
+AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
+  AccessImportResult result;
+  const std::vector<std::filesystem::path> files = FindAccessDatabases(appFolder);
+  if (files.empty()) {
+    result.ok = true;
+    result.report.push_back("The region in " + appFolder.string() + " holds no Access database; nothing was changed.");
+    return result;
+  }
+  const std::filesystem::path originals = platform::ResolveChild(files.front().parent_path(), kAccessOriginalsFolder);
+  std::error_code ec;
+  for (const auto& file : files) {
+    if (std::filesystem::exists(originals / file.filename(), ec)) {
+      result.error = "The folder " + originals.string() + " already holds a file " + file.filename().string() +
+                     "; move it away before the import. Nothing was changed.";
+      return result;
+    }
+  }
+
+  std::vector<Staged> staged;
+  std::vector<std::string> lines = {"Access databases brought over into " + appFolder.string(), ""};
+  for (const auto& file : files) {
+    const std::filesystem::path copy =
+        file.parent_path() / ("." + file.filename().string() + ".sqlite-" + std::to_string(::getpid()) + ".tmp");
+    std::filesystem::remove(copy, ec);
+    const AccessConversionResult converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));
+    if (!converted.ok) {
+      RemoveStaged(staged);
+      result.error = converted.error + " Nothing was changed.";
+      return result;
+    }
+    staged.push_back({file, copy});
+    std::vector<std::string> report = converted.report.Lines();
+    if (platform::EqualsNoCase(file.filename().string(), kInputDatabaseFile)) {
+      try {
+        for (const std::string& note : StoreTransferProcedure(copy, converted.report)) report.push_back("  " + note);
+      } catch (const std::exception& e) {
+        RemoveStaged(staged);
+        result.error = "The procedure \"transfer\" cannot be stored in the copy of " + file.string() + ": " + e.what() +
+                       " Nothing was changed.";
+        return result;
+      }
+    }
+    lines.insert(lines.end(), report.begin(), report.end());
+    lines.push_back("");
+  }
+
+  // Everything converted: the originals step aside and the copies take their places.
+  std::filesystem::create_directories(originals, ec);
+  if (ec) {
+    RemoveStaged(staged);
+    result.error = "The folder " + originals.string() + " cannot be made: " + ec.message() + ". Nothing was changed.";
+    return result;
+  }
+  std::vector<Staged> moved;
+  const auto undo = [&] {
+    std::error_code ignored;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (std::filesystem::exists(it->original, ignored)) std::filesystem::rename(it->original, it->copy, ignored);
+      std::filesystem::rename(originals / it->original.filename(), it->original, ignored);
+    }
+    RemoveStaged(staged);
+    if (std::filesystem::is_empty(originals, ignored)) std::filesystem::remove(originals, ignored);
+  };
+  for (const Staged& s : staged) {
+    std::filesystem::rename(s.original, originals / s.original.filename(), ec);
+    if (ec) {
+      undo();
+      result.error = "The original " + s.original.string() + " cannot be moved into " + originals.string() + ": " +
+                     ec.message() + ". Nothing was changed.";
+      return result;
+    }
+    moved.push_back(s);
+    std::filesystem::rename(s.copy, s.original, ec);
+    if (ec) {
+      undo();
+      result.error = "The converted copy of " + s.original.string() + " cannot be put in place: " + ec.message() +
+                     ". Nothing was changed.";
+      return result;
+    }
+  }
+  lines.push_back("The originals are kept byte for byte in " + originals.string() + ".");
+  result.report = lines;
+  result.ok = true;
+  if (!platform::WriteTextLines(files.front().parent_path() / kAccessImportReportFile, lines)) {
+    result.report.push_back("(The report could not be written to " +
+                            (files.front().parent_path() / kAccessImportReportFile).string() + ".)");
+  }
+  return result;
+}
+
+}  // namespace forecast::inputs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "inputs/access/access_conversion.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace forecast::inputs {
+
+// The region's databases in VORAN_SYS that are Microsoft Access files:
+// parmfiles.mdb, BL_FORCST_IN.mdb, the result databases <run>_FORCST_OUT.mdb
+// and the density databases, found without regard to case.
+std::vector<std::filesystem::path> FindAccessDatabases(const std::filesystem::path& appFolder);
+
+// Why a command does not run on such a region, naming the files and the
+// command that brings them over.
+std::string AccessRegionRefusal(const std::filesystem::path& appFolder, const std::vector<std::filesystem::path>& files);
+
+// The folder in VORAN_SYS that keeps the Access originals after an import.
+inline constexpr const char* kAccessOriginalsFolder = "access-originals";
+inline constexpr const char* kAccessImportReportFile = "access-import.txt";
+
+struct AccessImportResult {
+  bool ok = false;
+  std::string error;               // names the file, the table and the reason
+  std::vector<std::string> report;  // the report's lines, also written to VORAN_SYS\access-import.txt
+};
+
+// Converts every Access database of the region into an SQLite database under
+// the same name. Nothing is replaced until every database has converted and
+// passed its checks; then the originals move, byte for byte, into
+// VORAN_SYS\access-originals and the copies take their places. A failure
+// replaces nothing and leaves no temporary file behind.
+AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder);
+
+// Stores the procedure "transfer" in the converted input database: the saved
+// query of that name translated into SQLite where that is exact and it runs
+// on the converted tables, otherwise one that changes nothing. Returns the
+// report's notes on what was stored and why.
+std::vector<std::string> StoreTransferProcedure(const std::filesystem::path& file, const AccessConversionReport& report);
+
+}  // namespace forecast::inputs
