@@ -50,11 +50,14 @@ class StepClock {
 
 // Selects the constraint types as the constraint pages would, by year.
 bool SelectConstraints(SessionState& session, const std::vector<ConstraintChoice>& choices, std::ostream& err) {
-  const policy::ConstraintCalendar calendar = policy::CalendarOf(session.regionSettings);
+  const policy::ConstraintCalendar calendar = policy::CalendarOfCurrentRun(session);
   for (const ConstraintChoice& choice : choices) {
     const auto period = calendar.PeriodOfYear(choice.year);
-    if (!period || calendar.YearOfPeriod(*period) != choice.year) {
-      err << "forecast: " << choice.year << " is not a forecast year of the region." << std::endl;
+    if (!period || calendar.YearOfPeriod(*period) != choice.year || *period > calendar.periodCount) {
+      std::string years;
+      for (int p = 1; p <= calendar.periodCount; ++p) years += (p > 1 ? ", " : "") + std::to_string(calendar.YearOfPeriod(p));
+      err << "forecast: " << choice.year << " is not a forecast year of run " << session.CurrentRunCode()
+          << " (its years: " << years << ")." << std::endl;
       return false;
     }
     const size_t group = choice.group == "Employee" ? 1 : 2;
@@ -105,7 +108,7 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
     const impedance::ChainStep step = impedance::AdvanceImpedanceChain(session);
     if (step == impedance::ChainStep::Finished) return true;
     if (step == impedance::ChainStep::RestoreFailed) {
-      messages.Show(impedance::kRestoreFailedMessage, "VORAN");
+      messages.Show(impedance::kRestoreFailedCommandLineMessage, "VORAN");
       return false;
     }
   }
