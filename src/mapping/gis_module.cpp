@@ -1,5 +1,7 @@
 #include "mapping/gis_module.h"
 
+#include "platform/output_file.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -71,7 +73,22 @@ namespace forecast::mapping {
 bool WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
                          const std::string& zoneField, const ZoneTable& table, std::string* error) {
   const GisFunctions* gis = LoadGisModule(error);
-  return gis && gis->writeZoneTable(geopackage, zoneLayer, zoneField, table, error);
+  if (!gis) return false;
+  // Written beside and renamed into place: a failure leaves no file, not even an empty one.
+  platform::TemporaryOutput temporary(geopackage);
+  if (!gis->writeZoneTable(temporary.Path(), zoneLayer, zoneField, table, error)) {
+    // The reason names the file the user asked for, not the temporary one.
+    const std::string written = temporary.Path().string();
+    for (size_t at = error->find(written); at != std::string::npos; at = error->find(written, at)) {
+      error->replace(at, written.size(), geopackage.string());
+    }
+    return false;
+  }
+  if (!temporary.Commit()) {
+    *error = "The zones cannot be written to " + geopackage.string() + ".";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace forecast::mapping

@@ -44,6 +44,13 @@ OGRLayerH OpenFirstLayer(const std::filesystem::path& file, Dataset* dataset, st
   return layer;
 }
 
+// The layer as messages name it: the region's zone layer as the suite writes it,
+// any other by the name the user gave.
+std::string LayerName(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return strcasecmp(name.c_str(), "zone.shp") == 0 ? std::string("zone.shp") : name;
+}
+
 // The text as a number when all of it is one.
 std::optional<double> WholeText(const std::string& text) {
   const char* start = text.c_str();
@@ -108,7 +115,7 @@ bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldNam
     if (strcasecmp(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)), fieldName.c_str()) == 0) field = i;
   }
   if (field < 0) {
-    *error = "Error in Find Adjacent Neighbors: Field " + fieldName + " not found in zone.shp.";
+    *error = "Error in Find Adjacent Neighbors: Field " + fieldName + " not found in " + LayerName(file) + ".";
     return false;
   }
   OGR_L_ResetReading(layer);
@@ -129,7 +136,7 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   if (!layer) return false;
   const int field = OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(layer), zoneField.c_str());
   if (field < 0) {
-    *error = "Error in Find Adjacent Neighbors: Field " + zoneField + " not found in zone.shp.";
+    *error = "Error in Find Adjacent Neighbors: Field " + zoneField + " not found in " + LayerName(zoneLayer) + ".";
     return false;
   }
   // Every zone's features joined into one multipolygon.
@@ -186,9 +193,12 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   }
   ok = ok && GDALDatasetCommitTransaction(target.get()) == OGRERR_NONE;
   release();
+  // The close writes too; its failure shows only as the last error.
+  CPLErrorReset();
+  target.reset();
+  ok = ok && CPLGetLastErrorType() < CE_Failure;
   if (!ok) {
     *error = "The zones cannot be written to " + geopackage.string() + ".";
-    target.reset();
     std::filesystem::remove(geopackage, ignored);
   }
   return ok;

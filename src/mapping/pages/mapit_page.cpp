@@ -7,6 +7,7 @@
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/zone_field_dialog.h"
 #include "mapping/zone_layer.h"
+#include "results/review_selection.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,12 +68,17 @@ class MapItPage : public Page {
     loading_->show();
     QApplication::processEvents();
     const std::filesystem::path appFolder = session().appFolder;
-    MapPrepResult prepared = mapping::PrepareMapData(appFolder, "", app().messages);
-    if (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
-      // The choice is waited for by the dialog itself, not by watching for a file.
+    MapPrepResult prepared = mapping::PrepareMapData(appFolder, "", app().messages, {}, ResultsCurrent());
+    // Asked until a field works or the planner gives up; a field is kept only once it has worked.
+    while (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
       loading_->hide();
       QApplication::restoreOverrideCursor();
-      mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this);
+      if (!prepared.fieldProblem.empty()) {
+        app().messages.Show(prepared.fieldProblem + "\n\nChoose the field that holds the zone numbers in the list that "
+                                                    "follows.",
+                            "VORAN");
+      }
+      mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this, prepared.suggestedField);
       if (chooser.exec() != QDialog::Accepted || chooser.Chosen().empty()) {
         app().messages.Show("Error in Map It Click: User did not specify which field contains the zone numbers.", "VORAN");
         Restore();
@@ -81,18 +87,19 @@ class MapItPage : public Page {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       loading_->show();
       QApplication::processEvents();
-      prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages);
+      prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages, {}, ResultsCurrent());
     }
-    if (!prepared.notes.empty()) {
-      std::string text = "The zone layer Zone.shp has faults; the neighbour search went on as follows:";
-      for (const std::string& note : prepared.notes) text += "\n" + note;
-      app().messages.Show(text, "VORAN");
-    }
+    if (!prepared.notes.empty()) app().messages.Show(mapping::LayerFaultsText(prepared.notes), "VORAN");
     if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
       Restore();
       return;
     }
     StartSession(appFolder);
+  }
+
+  // The review's test: a run whose inputs changed after its forecast is not mapped.
+  mapping::ResultsCurrentTest ResultsCurrent() {
+    return [this](const std::string& code) { return results::RunResultsAreCurrent(session(), session().RunIndex(code)); };
   }
 
   // The map window stands in for the outside GIS session; it is started once.
@@ -101,7 +108,7 @@ class MapItPage : public Page {
     std::string field;
     std::string error;
     std::vector<mapping::LayerFeature> features;
-    if (!mapping::LoadMapData(appFolder, &mapData, app().messages) ||
+    if (!mapping::LoadMapData(appFolder, &mapData, app().messages, ResultsCurrent()) ||
         !mapping::LoadZoneFieldName(appFolder, &field, app().messages)) {
       Restore();
       return;
@@ -112,7 +119,8 @@ class MapItPage : public Page {
       return;
     }
     const int zones = mapData.settings.zones;
-    window_ = new mapping::MapWindow(appFolder, std::move(mapData), mapping::ToZoneShapes(features, zones), field);
+    window_ = new mapping::MapWindow(appFolder, std::move(mapData), mapping::ToZoneShapes(features, zones), field,
+                                     nullptr, &app().messages);
     window_->onClosed = [this] {
       RestoreWizard();
       Restore();
