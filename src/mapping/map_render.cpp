@@ -44,10 +44,28 @@ void FillNoData(QPainter& painter, const QPainterPath& path) {
   painter.fillPath(path, hatch);
 }
 
+// The height of a legend line, and the width the legend needs for its longest line.
+double LegendRow(double height, int classes) { return std::min(34.0, height / (classes + 5)); }
+
+double LegendWidth(const QPainter& painter, double height, const MapView& view, const ClassCounts& counts) {
+  const int classes = static_cast<int>(view.bounds.size()) - 1;
+  const double row = LegendRow(height, classes);
+  QFont font = painter.font();
+  font.setPixelSize(std::max(1, static_cast<int>(row * 0.5)));
+  const QFontMetricsF metrics(font);
+  double widest = std::max(metrics.horizontalAdvance(view.method), metrics.horizontalAdvance("in " + view.unit));
+  for (int i = 0; i < classes; ++i) {
+    const QString label = LegendLabel(view.bounds[static_cast<size_t>(i)], view.bounds[static_cast<size_t>(i + 1)],
+                                      view.unit, counts.zones[static_cast<size_t>(i)]);
+    widest = std::max(widest, row * 1.1 + metrics.horizontalAdvance(label));
+  }
+  return widest + row * 0.5;
+}
+
 void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, const std::vector<int>& counts,
                  int noDataZones) {
   const int classes = static_cast<int>(view.bounds.size()) - 1;
-  const double row = std::min(34.0, area.height() / (classes + 5));
+  const double row = LegendRow(area.height(), classes);
   const double box = row * 0.7;
   QFont font = painter.font();
   font.setPixelSize(static_cast<int>(row * 0.5));
@@ -203,7 +221,11 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   font.setPixelSize(static_cast<int>(unit * 0.9));
   painter.setFont(font);
   painter.drawText(titleArea.translated(0, unit * 1.8), Qt::AlignLeft | Qt::AlignVCenter, view.subtitle);
-  const double legendWidth = std::max(area.width() * 0.22, unit * 9);
+  // Wide enough for its longest line, within reason: the map keeps more than half.
+  const ClassCounts counts = CountZonesByClass(shapes, values, view.bounds);
+  const double legendWidth = std::min(
+      std::max({area.width() * 0.22, unit * 9, LegendWidth(painter, area.height() - unit * 6, view, counts)}),
+      area.width() * 0.45);
   const QRectF mapArea(area.left() + unit, area.top() + unit * 5, area.width() - legendWidth - 3 * unit,
                        area.height() - unit * 6);
   const QRectF legendArea(mapArea.right() + unit, mapArea.top(), legendWidth, mapArea.height());
@@ -232,7 +254,6 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
     (cls < 0 ? noData : byClass[static_cast<size_t>(cls)]).addPath(paths[i]);
     outlines.addPath(paths[i]);
   }
-  const ClassCounts counts = CountZonesByClass(shapes, values, view.bounds);
   painter.save();
   painter.setClipRect(mapArea.adjusted(-unit, -unit, unit, unit));
   painter.setTransform(toArea, true);
