@@ -97,6 +97,9 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setFixedHeight(height);
     scroll->setWidget(text_);
+    // The list lies on the box's own white, as a short message does.
+    scroll->viewport()->setAutoFillBackground(false);
+    text_->setAutoFillBackground(false);
     scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width() + 2, std::max(tallest, kIconSize));
     body->addWidget(scroll, 1);
   } else {

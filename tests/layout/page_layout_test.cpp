@@ -275,6 +275,8 @@ TEST_P(PageLayoutTest, MessageBoxesShowTheirTitleIconAndWholeText) {
   for (int i = 1; i <= 300; ++i) list += "\nFeature " + std::to_string(i) + " has no zone number; it is left out.";
   platform::MessageDialog tall(QString::fromStdString(list), "VORAN", window.get());
   tall.show();
+  QCoreApplication::processEvents();
+  if (!shots.isEmpty()) tall.grab().save(shots + "/" + SizeName() + "_message_tall.png");
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE(tall.height(), screen.height());
   EXPECT_NE(tall.findChild<QScrollArea*>("messageScroll"), nullptr);
