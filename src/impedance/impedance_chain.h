@@ -29,10 +29,5 @@ inline constexpr const char* kRestoreFailedMessage =
     "The base-year impedance files could not be copied back from IMPD_ORIG.TXT and IMPD_ORIG.BIN in the DATA "
     "folder, or they no longer match the checksums recorded in IMPD_ORIG.SUM when they were backed up. Please check "
     "that folder and press Continue again.";
-// The same for a terminal, where there is no Continue to press.
-inline constexpr const char* kRestoreFailedCommandLineMessage =
-    "The base-year impedance files could not be copied back from IMPD_ORIG.TXT and IMPD_ORIG.BIN in the DATA "
-    "folder, or they no longer match the checksums recorded in IMPD_ORIG.SUM when they were backed up. Please check "
-    "that folder and run forecast batch with --impedance-years again.";
 
 }  // namespace forecast::impedance

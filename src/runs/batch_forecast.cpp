@@ -1,5 +1,8 @@
 #include "runs/batch_forecast.h"
 
+#include <string_view>
+#include <utility>
+
 #include "core/startup.h"
 #include "impedance/file_pickup.h"
 #include "impedance/impedance_chain.h"
@@ -108,7 +111,7 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
     const impedance::ChainStep step = impedance::AdvanceImpedanceChain(session);
     if (step == impedance::ChainStep::Finished) return true;
     if (step == impedance::ChainStep::RestoreFailed) {
-      messages.Show(impedance::kRestoreFailedCommandLineMessage, "VORAN");
+      messages.Show(impedance::kRestoreFailedMessage, "VORAN");
       return false;
     }
   }
@@ -116,8 +119,26 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
 
 }  // namespace
 
-int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+void CommandLineMessages::Show(const std::string& text, const std::string& title) {
+  static const std::pair<std::string_view, std::string_view> kWords[] = {
+      {"press GO again", "run forecast batch again"},
+      {"Please press OK to be returned to the screen to rerun your Forecast.", "Run forecast batch again to rerun it."},
+      {"Once you click OK, Forecasting will rerun.", "Forecasting will rerun."},
+      {"press Continue again", "run forecast batch with --impedance-years again"},
+  };
+  std::string said = text;
+  for (const auto& [page, command] : kWords) {
+    for (size_t at = said.find(page); at != std::string::npos; at = said.find(page, at)) {
+      said.replace(at, page.size(), command);
+      at += command.size();
+    }
+  }
+  inner_.Show(said, title);
+}
+
+int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& pageMessages,
                      platform::ProcessRunner& processes) {
+  CommandLineMessages messages(pageMessages);
   StepClock clock(out);
   SessionState session;
   const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder));

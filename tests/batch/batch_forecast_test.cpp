@@ -7,7 +7,10 @@
 #include "policy/constraint_calendar.h"
 #include "policy/constraint_selection.h"
 #include "policy/new_run/run_commands.h"
+#include "impedance/impedance_chain.h"
 #include "results/pages/results_pages.h"
+#include "results/results_flow.h"
+#include "runs/file_check.h"
 #include "results/report_text.h"
 #include "results/result_files.h"
 #include "results/review_report.h"
@@ -243,6 +246,20 @@ TEST(BatchForecast, BadArgumentsAndFailuresHaveTheirExitCodes) {
   EXPECT_EQ(Batch(BatchLine(region.Path()), messages), kBatchFailed);
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_NE(messages.shown.back().text.find("DRMDAT05BL.bin"), std::string::npos) << messages.shown.back().text;
+}
+
+TEST(BatchForecast, MessagesOnATerminalNameTheCommandNotAButton) {
+  platform::RecordingMessages shown;
+  CommandLineMessages messages(shown);
+  for (const char* text : {kDiskFullCause, results::kForecastFailedMessage, impedance::kRestoreFailedMessage,
+                           kStartFailedMessage}) {
+    messages.Show(text, "VORAN");
+    const std::string& said = shown.shown.back().text;
+    for (const char* button : {"press", "click", "Continue", "GO"}) {
+      EXPECT_EQ(said.find(button), std::string::npos) << said;
+    }
+  }
+  EXPECT_NE(shown.shown[0].text.find("run forecast batch again"), std::string::npos) << shown.shown[0].text;
 }
 
 TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {

@@ -32,7 +32,7 @@ namespace forecast::mapping {
 
 MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
-  setMinimumSize(600, 400);
+  setMinimumSize(420, 320);
   setObjectName("mapCanvas");
 }
 
