@@ -53,6 +53,12 @@ std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesyste
   return names;
 }
 
+double ReadLayerMetresPerUnit(const std::filesystem::path& file) {
+  std::string error;
+  const GisFunctions* gis = LoadGisModule(&error);
+  return gis ? gis->readMetresPerUnit(file) : 0;
+}
+
 bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName,
                        std::vector<LayerFeature>* features, std::string* error) {
   features->clear();

@@ -97,7 +97,8 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
     err << "forecast: " << error << '\n';
     return 1;
   }
-  const ZoneShapes shapes = ToZoneShapes(features, data.settings.zones);
+  ZoneShapes shapes = ToZoneShapes(features, data.settings.zones);
+  shapes.metresPerUnit = ReadLayerMetresPerUnit(ZoneLayerPath(appFolder));
   if (!request.png.empty()) {
     if (!WriteMapPng(request.png, shapes, *values, view, &error)) {
       err << "forecast: " << error << '\n';

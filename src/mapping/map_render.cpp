@@ -115,10 +115,15 @@ double RoundLength(double wanted) {
   return power;
 }
 
-// A scale bar at the bottom left of the map (layer units taken as metres) and
-// a north arrow at its top right.
-void PaintScaleAndNorth(QPainter& painter, const QRectF& mapArea, const QTransform& layerToPage, double unit) {
-  const double pagePerMetre = std::hypot(layerToPage.m11(), layerToPage.m12());
+void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit);
+
+// A scale bar at the bottom left of the map, when the layer's unit of length
+// is known, and a north arrow at its top right.
+void PaintScaleAndNorth(QPainter& painter, const QRectF& mapArea, const QTransform& layerToPage, double metresPerUnit,
+                        double unit) {
+  PaintNorthArrow(painter, mapArea, unit);
+  if (!(metresPerUnit > 0)) return;
+  const double pagePerMetre = std::hypot(layerToPage.m11(), layerToPage.m12()) / metresPerUnit;
   if (!(pagePerMetre > 0) || !std::isfinite(pagePerMetre)) return;
   const double metres = RoundLength(mapArea.width() / 5 / pagePerMetre);
   const double length = metres * pagePerMetre;
@@ -135,7 +140,16 @@ void PaintScaleAndNorth(QPainter& painter, const QRectF& mapArea, const QTransfo
                    QStringLiteral("0"));
   painter.drawText(QRectF(start.x() + length - unit * 4, start.y() - unit * 1.4, unit * 8, unit),
                    Qt::AlignHCenter | Qt::AlignBottom, text);
-  // North: the layer's y axis as drawn on the page.
+  painter.restore();
+}
+
+// North: the layer's y axis as drawn on the page.
+void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit) {
+  painter.save();
+  painter.setPen(QPen(Qt::black, std::max(1.0, unit / 8)));
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(unit * 0.7));
+  painter.setFont(font);
   const QPointF tip(mapArea.right() - unit * 1.5, mapArea.top() + unit * 1.5);
   QPainterPath arrow;
   arrow.moveTo(tip);
@@ -271,7 +285,7 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.strokePath(outlines, outline);
   painter.restore();
-  if (!shapes.Empty()) PaintScaleAndNorth(painter, mapArea, toArea, unit);
+  if (!shapes.Empty()) PaintScaleAndNorth(painter, mapArea, toArea, shapes.metresPerUnit, unit);
   PaintLegend(painter, legendArea, view, counts.zones, counts.noData);
   painter.restore();
   return toArea;

@@ -4,6 +4,7 @@
 
 #include <gdal.h>
 #include <ogr_api.h>
+#include <ogr_srs_api.h>
 #include <strings.h>
 
 #include <cmath>
@@ -206,9 +207,25 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
 
 }  // namespace forecast::mapping::gis
 
+namespace forecast::mapping::gis {
+
+double ReadMetresPerUnit(const std::filesystem::path& file) {
+  Dataset dataset;
+  std::string error;
+  OGRLayerH layer = OpenFirstLayer(file, &dataset, &error);
+  OGRSpatialReferenceH srs = layer ? OGR_L_GetSpatialRef(layer) : nullptr;
+  // Degrees have no length of their own; an unknown system none that can be trusted.
+  if (!srs || OSRIsGeographic(srs)) return 0;
+  const double metres = OSRGetLinearUnits(srs, nullptr);
+  return std::isfinite(metres) && metres > 0 ? metres : 0;
+}
+
+}  // namespace forecast::mapping::gis
+
 extern "C" const forecast::mapping::GisFunctions* ForecastGisFunctions() {
   static const forecast::mapping::GisFunctions functions{
       forecast::mapping::gis::ReadFieldNames, forecast::mapping::gis::ReadFeatures,
-      forecast::mapping::gis::WriteVoronoiLayer, forecast::mapping::gis::WriteZoneTable};
+      forecast::mapping::gis::WriteVoronoiLayer, forecast::mapping::gis::WriteZoneTable,
+      forecast::mapping::gis::ReadMetresPerUnit};
   return &functions;
 }

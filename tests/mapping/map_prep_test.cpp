@@ -171,6 +171,11 @@ TEST(MapPrep, TheZoneFieldIsAskedForWhenUnknownAndAMissingOneStopsTheWork) {
   }
 }
 
+TEST(MapPrep, TheZoneLayersUnitOfLengthIsRead) {
+  MappingRegion region;
+  EXPECT_EQ(ReadLayerMetresPerUnit(ZoneLayerPath(region.Path())), 1.0);  // the demo layer is in metres
+}
+
 TEST(MapPrep, AZoneFieldIsKeptOnlyOnceItHasWorked) {
   PreparedRegion prepared;
   MapPrepResult result = prepared.Prepare("ACRES");

@@ -113,6 +113,23 @@ TEST(MapWords, VariablesValuesAndClassesAreSaidInWords) {
   EXPECT_EQ(ZoneCountText(12), "(12 zones)");
 }
 
+TEST(MapRender, AScaleBarIsDrawnOnlyWhenTheLayersUnitIsKnown) {
+  ZoneShapes shapes = Row();
+  MapView view;
+  view.bounds = ClassBounds({1, 2, 3, 4}, ClassMethod::EqualInterval, 2);
+  const auto bottomLeftInk = [&](double metresPerUnit) {
+    shapes.metresPerUnit = metresPerUnit;
+    const QImage image = RenderMap(shapes, {1, 2, 3, 4}, view, QSize(800, 600)).image;
+    int ink = 0;
+    for (int y = 540; y < 600; ++y) {
+      for (int x = 0; x < 200; ++x) ink += qGray(image.pixel(x, y)) < 128;
+    }
+    return ink;
+  };
+  EXPECT_EQ(bottomLeftInk(0), 0);
+  EXPECT_GT(bottomLeftInk(1000), 50);
+}
+
 TEST(MapRender, TheLegendSaysHowManyZonesEachClassHolds) {
   // A symmetric change legend over rises only: the classes below zero hold no zones.
   ZoneShapes shapes = Row();

@@ -119,8 +119,9 @@ class MapItPage : public Page {
       return;
     }
     const int zones = mapData.settings.zones;
-    window_ = new mapping::MapWindow(appFolder, std::move(mapData), mapping::ToZoneShapes(features, zones), field,
-                                     nullptr, &app().messages);
+    mapping::ZoneShapes shapes = mapping::ToZoneShapes(features, zones);
+    shapes.metresPerUnit = mapping::ReadLayerMetresPerUnit(mapping::ZoneLayerPath(appFolder));
+    window_ = new mapping::MapWindow(appFolder, std::move(mapData), std::move(shapes), field, nullptr, &app().messages);
     window_->onClosed = [this] {
       RestoreWizard();
       Restore();
