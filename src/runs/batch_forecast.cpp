@@ -173,6 +173,12 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   }
   // A policy run's years are those of its own projections table, which may have been edited.
   policy::ReadRunForecastYears(session, session.currentRunIndex);
+  // Refused arguments change nothing: the constraints are checked before any output is moved.
+  std::ostringstream constraintErrors;
+  if (!SelectConstraints(session, line.constraints, constraintErrors)) {
+    messages.Show(constraintErrors.str(), "VORAN");
+    return kBatchBadArguments;
+  }
   if (!line.archiveName.empty()) {
     const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
     if (!moved.empty()) {
@@ -180,11 +186,6 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
       return kBatchFailed;
     }
     clock.Done("old outputs of " + session.CurrentRunCode() + " moved to " + line.archiveName);
-  }
-  std::ostringstream constraintErrors;
-  if (!SelectConstraints(session, line.constraints, constraintErrors)) {
-    messages.Show(constraintErrors.str(), "VORAN");
-    return kBatchBadArguments;
   }
 
   if (!line.impedanceYears.empty() && !TakeInImpedances(session, line.impedanceYears, processes, messages, clock)) {

@@ -284,6 +284,13 @@ TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {
               std::string::npos)
         << messages.shown.back().text;
   }
+  // A refused year moves no output away either.
+  CommandLine archived = BatchLine(region.Path());
+  archived.runCode = "ABC";
+  archived.archiveName = "old1";
+  archived.constraints = {{1, "Employee", 2030}};
+  EXPECT_EQ(Batch(archived, messages), kBatchBadArguments);
+  EXPECT_FALSE(std::filesystem::exists(region.Path() / "old1"));
   // The pages offer the same years.
   SessionState session;
   ASSERT_TRUE(RunStartup(session, region.Path()).ok);
