@@ -4,6 +4,7 @@
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/mapit_page.h"
 #include "mapping/pages/zone_field_dialog.h"
+#include "inputs/data_file_catalogue.h"
 #include "mapping/zone_layer.h"
 #include "platform/text_file.h"
 #include "mapping_region.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -234,6 +236,29 @@ TEST(MapItPage, AWrongZoneFieldIsNamedNotKeptAndAskedForAgain) {
   auto* window = TopLevel<MapWindow>("mapWindow");
   ASSERT_TRUE(window);
   window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapItPage, ARunWhoseResultsAreOutOfDateIsLeftOutAndNamed) {
+  MapItFixture f;
+  // A period forecast again after the result database was built.
+  const int year = f.region.Years()[1];
+  const auto output = inputs::PerPeriodPath(f.region.Path(), inputs::files::kPeriodEmpalOut, year, "BL");
+  std::filesystem::create_directories(output.parent_path());
+  platform::WriteTextLines(output, {"forecast again"});
+  std::filesystem::last_write_time(output, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {
+    chooser->findChild<QComboBox*>("FieldName")->setCurrentText("ZONE");
+    chooser->findChild<QPushButton*>("cmdOkayButton")->click();
+  });
+  f.Button("cmdMapIt")->click();
+  ASSERT_FALSE(f.app.messages.shown.empty());
+  EXPECT_NE(f.app.messages.shown[0].text.find("The results of BL are older than their inputs"), std::string::npos)
+      << f.app.messages.shown[0].text;
+  if (auto* window = TopLevel<MapWindow>("mapWindow")) {
+    EXPECT_EQ(window->findChild<QComboBox*>("run")->count(), 0);
+    window->close();
+  }
   QApplication::processEvents();
 }
 

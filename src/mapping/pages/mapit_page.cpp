@@ -7,6 +7,7 @@
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/zone_field_dialog.h"
 #include "mapping/zone_layer.h"
+#include "results/result_files.h"
 #include "results/review_selection.h"
 
 #include <QApplication>
@@ -90,11 +91,29 @@ class MapItPage : public Page {
       prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages, {}, ResultsCurrent());
     }
     if (!prepared.notes.empty()) app().messages.Show(mapping::LayerFaultsText(prepared.notes), "VORAN");
+    SayWhichRunsAreLeftOut();
     if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
       Restore();
       return;
     }
     StartSession(appFolder);
+  }
+
+  // A run with results that are no longer current disappears from the map's
+  // lists; the planner is told why rather than left to search for it.
+  void SayWhichRunsAreLeftOut() {
+    std::string codes;
+    for (int run = 1; run <= session().runTypeCount && run <= kMaxRuns; ++run) {
+      const std::string& code = session().runTypeCodes[static_cast<size_t>(run)];
+      std::error_code ec;
+      if (!std::filesystem::exists(results::ResultDatabasePath(session().appFolder, code), ec)) continue;
+      if (!results::RunResultsAreCurrent(session(), run)) codes += (codes.empty() ? "" : ", ") + code;
+    }
+    if (codes.empty()) return;
+    app().messages.Show("The results of " + codes +
+                            " are older than their inputs (projections, constraints, cards or impedances changed "
+                            "after the forecast), so they are not on the map. Forecast again to map them.",
+                        "VORAN");
   }
 
   // The review's test: a run whose inputs changed after its forecast is not mapped.
