@@ -12,6 +12,7 @@
 #include "inputs/access/pages/access_import_question.h"
 #include "policy/new_run/pages/new_run_pages.h"
 #include "policy/new_run/run_commands.h"
+#include "policy/new_run/time_periods.h"
 #include "mapping/map_command.h"
 #include "mapping/map_commands.h"
 #include "mapping/pages/mapit_page.h"
@@ -20,9 +21,11 @@
 #include "results/pages/report_pdf.h"
 #include "results/pages/results_pages.h"
 #include "results/report_text.h"
+#include "results/review_selection.h"
 #include "runs/batch_forecast.h"
 #include "runs/pages/run_pages.h"
 #include "platform/clock.h"
+#include "platform/output_file.h"
 #include "platform/process_runner.h"
 #include "platform/qt_message_box.h"
 
@@ -105,11 +108,34 @@ void DrawOffscreenWithoutDisplay() {
   }
 }
 
+// The region read as the review reads it, so that the map commands leave out
+// the runs the review calls not completed. Opened read-only: drawing writes
+// nothing into the region's databases.
+bool StartForMaps(const forecast::CommandLine& line, forecast::SessionState& session,
+                  forecast::platform::MessageSink& messages) {
+  const forecast::StartupResult started =
+      forecast::RunStartup(session, std::filesystem::absolute(line.appFolder), {.readOnly = true});
+  if (!started.ok) {
+    messages.Show(started.error, "VORAN");
+    return false;
+  }
+  for (int run = 1; run <= session.runTypeCount; ++run) forecast::policy::ReadRunForecastYears(session, run);
+  return true;
+}
+
+forecast::mapping::ResultsCurrentTest ResultsCurrentIn(const forecast::SessionState& session) {
+  return [&session](const std::string& code) {
+    return forecast::results::RunResultsAreCurrent(session, session.RunIndex(code));
+  };
+}
+
 int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
   DrawOffscreenWithoutDisplay();
   QGuiApplication application(argc, argv);
   forecast::platform::StderrMessages messages;
-  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages);
+  forecast::SessionState session;
+  if (!StartForMaps(line, session, messages)) return 1;
+  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages, ResultsCurrentIn(session));
 }
 
 int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
@@ -129,6 +155,13 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   if (!started.ok) {
     messages.Show(started.error, "VORAN");
     return 1;
+  }
+  if (!line.pdfFile.empty()) {
+    const std::string refused = forecast::platform::OutputRefusal(std::filesystem::absolute(line.pdfFile), session.appFolder);
+    if (!refused.empty()) {
+      messages.Show(refused, "VORAN");
+      return 2;
+    }
   }
   if (!forecast::results::ChooseReviewByCode(session, line.runCode, line.period, messages)) return 1;
   forecast::results::CategoryChangePage page1;
@@ -203,7 +236,10 @@ int Run(int argc, char** argv) {
     }
     case forecast::CommandLine::Action::MapPrep: {
       forecast::platform::StderrMessages messages;
-      return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages);
+      forecast::SessionState session;
+      if (!StartForMaps(line, session, messages)) return 1;
+      return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages,
+                                                  ResultsCurrentIn(session));
     }
     case forecast::CommandLine::Action::Map:
       return DrawMap(argc, argv, line);

@@ -142,6 +142,9 @@ struct SessionState {
   std::array<std::array<std::array<bool, 3>, kMaxPeriods + 1>, 5> constraintSelected{};
   // How the last constraint dialog was left: 1 Exit, 2 Back, 4 Continue.
   std::int16_t constraintPageResult = 0;
+  // The answer given on each constraint question page (index 0 P7_5, 1..4 the
+  // types), so that Back shows the page as it was left: 0 none, 1 Yes, 2 No.
+  std::array<std::int8_t, 5> constraintAnswers{};
 
   // The current run's code, or "" when no run is current.
   std::string CurrentRunCode() const {

@@ -2,6 +2,7 @@
 
 #include "mapping/mapping_errors.h"
 #include "platform/app_path.h"
+#include "platform/csv.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 
@@ -45,9 +46,7 @@ std::string CsvLine(const std::string& line, bool isHeader, bool residual) {
     if (!piece.empty()) pieces.push_back(isHeader ? HeaderName(piece) : piece);
   }
   if (residual && !pieces.empty()) pieces.back() = Hundredfold(pieces.back());
-  std::string out;
-  for (size_t i = 0; i < pieces.size(); ++i) out += (i ? "," : "") + pieces[i];
-  return out;
+  return platform::CsvLine(pieces);
 }
 
 bool Convert(const std::string& rawBase, const std::string& rawExtension, const std::string& header, bool residual,

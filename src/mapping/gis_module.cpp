@@ -1,5 +1,6 @@
 #include "mapping/gis_module.h"
 
+#include "platform/output_file.h"
 #include "platform/process_runner.h"
 
 #include <dlfcn.h>
@@ -47,6 +48,12 @@ std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesyste
   return names;
 }
 
+double ReadLayerMetresPerUnit(const std::filesystem::path& file) {
+  std::string error;
+  const GisFunctions* gis = LoadGisModule(&error);
+  return gis ? gis->readMetresPerUnit(file) : 0;
+}
+
 bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName,
                        std::vector<LayerFeature>* features, std::string* error) {
   features->clear();
@@ -67,7 +74,22 @@ namespace forecast::mapping {
 bool WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
                          const std::string& zoneField, const ZoneTable& table, std::string* error) {
   const GisFunctions* gis = LoadGisModule(error);
-  return gis && gis->writeZoneTable(geopackage, zoneLayer, zoneField, table, error);
+  if (!gis) return false;
+  // Written beside and renamed into place: a failure leaves no file, not even an empty one.
+  platform::TemporaryOutput temporary(geopackage);
+  if (!gis->writeZoneTable(temporary.Path(), zoneLayer, zoneField, table, error)) {
+    // The reason names the file the user asked for, not the temporary one.
+    const std::string written = temporary.Path().string();
+    for (size_t at = error->find(written); at != std::string::npos; at = error->find(written, at)) {
+      error->replace(at, written.size(), geopackage.string());
+    }
+    return false;
+  }
+  if (!temporary.Commit()) {
+    *error = "The zones cannot be written to " + geopackage.string() + ".";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace forecast::mapping

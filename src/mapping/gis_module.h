@@ -28,6 +28,7 @@ struct GisFunctions {
                             std::string* error);
   bool (*writeZoneTable)(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
                          const std::string& zoneField, const ZoneTable& table, std::string* error);
+  double (*readMetresPerUnit)(const std::filesystem::path& file);
 };
 
 // Writes a GeoPackage layer "zones": one multipolygon per zone of the zone
@@ -48,6 +49,7 @@ bool WriteVoronoiLayer(const std::filesystem::path& shapefile, const std::vector
                        std::string* error);
 bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
                     const std::string& zoneField, const ZoneTable& table, std::string* error);
+double ReadMetresPerUnit(const std::filesystem::path& file);
 }  // namespace gis
 
 }  // namespace forecast::mapping

@@ -1,8 +1,11 @@
 #include "mapping/map_command.h"
 
+#include "mapping/map_commands.h"
 #include "mapping/map_prep.h"
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
+#include "mapping/map_words.h"
+#include "platform/output_file.h"
 #include "mapping/zone_layer.h"
 #include "mapping/zone_shapes.h"
 
@@ -16,20 +19,35 @@ QString RunYear(const std::string& run, int year) {
 
 }  // namespace
 
-int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages) {
+int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages,
+                  const ResultsCurrentTest& resultsCurrent) {
   const std::filesystem::path appFolder = std::filesystem::absolute(request.appFolder);
-  const MapPrepResult prepared = PrepareMapData(appFolder, "", messages);
+  // Refused before any work: a target that is no ordinary file, or one of the region's own.
+  for (const std::filesystem::path& target : {request.gpkg, request.png, request.pdf}) {
+    const std::string refused = target.empty() ? std::string() : platform::OutputRefusal(target, appFolder);
+    if (!refused.empty()) {
+      err << "forecast: " << refused << '\n';
+      return 2;
+    }
+  }
+  const MapPrepResult prepared = PrepareMapData(appFolder, "", messages, {}, resultsCurrent);
   for (const std::string& note : prepared.notes) err << "zone layer: " << note << '\n';
   if (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
-    out << "Choose the field of Zone.shp that holds the zone number first (forecast map-prep --zone-field NAME). "
-           "The fields:\n";
-    for (const std::string& field : prepared.offeredFields) out << "  " << field << '\n';
+    PrintZoneFieldChoice(prepared, "forecast map-prep --zone-field NAME first", out, err);
     return 2;
   }
   if (prepared.outcome == MapPrepResult::Outcome::Failed) return 1;
 
   MapData data;
-  if (!LoadMapData(appFolder, &data, messages)) return 1;
+  if (!LoadMapData(appFolder, &data, messages, resultsCurrent)) return 1;
+  for (const std::string& run : {request.run, request.compareRun}) {
+    if (!run.empty() && !data.FindRun(run) && resultsCurrent && !resultsCurrent(run)) {
+      err << "forecast: run " << run << " has no results of its present inputs: its projections, constraints, "
+             "cards or impedances changed after it was forecast. Forecast it again (forecast batch --run "
+          << run << ") before mapping it.\n";
+      return 1;
+    }
+  }
   std::string error;
   std::string field;
   platform::RecordingMessages quiet;
@@ -51,7 +69,10 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
     return 1;
   }
   MapView view;
-  view.title = QString::fromStdString(request.variable);
+  view.title = QString::fromStdString(VariableCaption(data.settings, request.variable));
+  view.unit = QString::fromStdString(request.percent && !request.compareRun.empty()
+                                         ? std::string("%")
+                                         : VariableUnit(data.settings, request.variable));
   if (!request.compareRun.empty()) {
     const auto against = VariableValues(data, request.variable, request.compareRun, request.compareYear, &error);
     if (!against) {
@@ -76,7 +97,8 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
     err << "forecast: " << error << '\n';
     return 1;
   }
-  const ZoneShapes shapes = ToZoneShapes(features, data.settings.zones);
+  ZoneShapes shapes = ToZoneShapes(features, data.settings.zones);
+  shapes.metresPerUnit = ReadLayerMetresPerUnit(ZoneLayerPath(appFolder));
   if (!request.png.empty()) {
     if (!WriteMapPng(request.png, shapes, *values, view, &error)) {
       err << "forecast: " << error << '\n';

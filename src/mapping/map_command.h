@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapping/classification.h"
+#include "mapping/mapping_data.h"
 #include "platform/messages.h"
 
 #include <filesystem>
@@ -27,6 +28,8 @@ struct MapRequest {
 // exports the zones with all their values as a GeoPackage. Needs a
 // QGuiApplication (offscreen will do). 0 on success, 2 when the zone field is
 // unknown (the fields are listed), 1 on a failure.
-int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages);
+// Runs whose results are out of date (see ResultsCurrentTest) are not drawn.
+int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages,
+                  const ResultsCurrentTest& resultsCurrent = {});
 
 }  // namespace forecast::mapping

@@ -21,12 +21,21 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+void PrintZoneFieldChoice(const MapPrepResult& result, const std::string& option, std::ostream& out,
+                          std::ostream& err) {
+  if (!result.fieldProblem.empty()) err << "forecast: " << result.fieldProblem << '\n';
+  out << "Choose the field of Zone.shp that holds the zone numbers with " << option << ". The fields:\n";
+  for (const std::string& field : result.offeredFields) {
+    out << "  " << field << (field == result.suggestedField ? "  (holds the zone numbers)" : "") << '\n';
+  }
+}
+
 int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string& zoneField, std::ostream& out,
-                      std::ostream& err, platform::MessageSink& messages) {
-  const MapPrepResult result = PrepareMapData(std::filesystem::absolute(appFolder), zoneField, messages,
-                                              [&](const std::string& step, double seconds) {
-                                                out << step << ": " << Seconds(seconds) << '\n';
-                                              });
+                      std::ostream& err, platform::MessageSink& messages, const ResultsCurrentTest& resultsCurrent) {
+  const MapPrepResult result = PrepareMapData(
+      std::filesystem::absolute(appFolder), zoneField, messages,
+      [&](const std::string& step, double seconds) { out << step << ": " << Seconds(seconds) << '\n'; },
+      resultsCurrent);
   for (const std::string& note : result.notes) err << "zone layer: " << note << '\n';
   switch (result.outcome) {
     case MapPrepResult::Outcome::Built:
@@ -36,8 +45,7 @@ int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string&
       out << "The density databases are current; nothing to rebuild.\n";
       return 0;
     case MapPrepResult::Outcome::NeedsZoneField:
-      out << "Choose the field of Zone.shp that holds the zone number with --zone-field NAME. The fields:\n";
-      for (const std::string& field : result.offeredFields) out << "  " << field << '\n';
+      PrintZoneFieldChoice(result, "--zone-field NAME", out, err);
       return 2;
     case MapPrepResult::Outcome::Failed:
       break;

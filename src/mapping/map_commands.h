@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapping/map_prep.h"
 #include "platform/messages.h"
 
 #include <filesystem>
@@ -8,11 +9,15 @@
 
 namespace forecast::mapping {
 
+// The fields to choose the zone field from, the one holding the zone numbers
+// marked, after the reason the tried field failed (on err).
+void PrintZoneFieldChoice(const MapPrepResult& result, const std::string& option, std::ostream& out, std::ostream& err);
+
 // forecast map-prep: prepares the map data and prints one line per step with
 // its time, then the databases written. 0 when done or current, 2 when the
 // zone field must be chosen (the fields are listed), 1 on a failure.
 int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string& zoneField, std::ostream& out,
-                      std::ostream& err, platform::MessageSink& messages);
+                      std::ostream& err, platform::MessageSink& messages, const ResultsCurrentTest& resultsCurrent = {});
 
 // forecast adjacency: the adjacency lines of any polygon layer OGR reads;
 // the layer's faults go to err.

@@ -7,6 +7,9 @@
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_layer.h"
 
+#include "platform/text_file.h"
+
+#include <algorithm>
 #include <chrono>
 
 namespace forecast::mapping {
@@ -27,10 +30,56 @@ class StepTimer {
   std::chrono::steady_clock::time_point start_;
 };
 
+// The zone numbers 1..Z that no feature of the field holds.
+std::vector<int> MissingZones(const std::vector<LayerFeature>& features, int zones) {
+  std::vector<bool> found(static_cast<size_t>(std::max(zones, 0)) + 1, false);
+  for (const LayerFeature& feature : features) {
+    if (feature.zoneValue && *feature.zoneValue >= 1 && *feature.zoneValue <= zones) {
+      found[static_cast<size_t>(*feature.zoneValue)] = true;
+    }
+  }
+  std::vector<int> missing;
+  for (int z = 1; z <= zones; ++z) {
+    if (!found[static_cast<size_t>(z)]) missing.push_back(z);
+  }
+  return missing;
+}
+
 }  // namespace
 
+std::string ZoneFieldProblem(const std::vector<LayerFeature>& features, int zones) {
+  const std::vector<int> missing = MissingZones(features, zones);
+  if (missing.empty()) return {};
+  const std::string range = "the zone numbers 1 to " + std::to_string(zones);
+  if (static_cast<int>(missing.size()) == zones) return "does not hold " + range + ": no feature has one of them.";
+  std::string text = "does not hold all of " + range + ": no feature has zone " + std::to_string(missing.front());
+  if (missing.size() > 1) text += " and " + std::to_string(missing.size() - 1) + " more";
+  return text + ".";
+}
+
+std::string SuggestedZoneField(const std::filesystem::path& layer, const std::vector<std::string>& fields, int zones) {
+  for (const std::string& field : fields) {
+    std::vector<LayerFeature> features;
+    std::string error;
+    if (!ReadLayerFeatures(layer, field, &features, &error) || features.empty()) continue;
+    const bool allZones = std::all_of(features.begin(), features.end(), [zones](const LayerFeature& feature) {
+      return feature.zoneValue && *feature.zoneValue >= 1 && *feature.zoneValue <= zones;
+    });
+    if (allZones && MissingZones(features, zones).empty()) return field;
+  }
+  return {};
+}
+
+std::string LayerFaultsText(const std::vector<std::string>& notes, size_t shown) {
+  std::string text = "The zone layer Zone.shp has faults; the neighbour search went on as follows:";
+  for (size_t i = 0; i < notes.size() && i < shown; ++i) text += "\n" + notes[i];
+  if (notes.size() > shown) text += "\n... and " + std::to_string(notes.size() - shown) + " more.";
+  return text;
+}
+
 MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::string& zoneField,
-                             platform::MessageSink& messages, const StepReporter& reportStep) {
+                             platform::MessageSink& messages, const StepReporter& reportStep,
+                             const ResultsCurrentTest& resultsCurrent) {
   MapPrepResult result;
   StepTimer timer(reportStep);
 
@@ -39,23 +88,20 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   timer.Done("settings");
 
   std::vector<MappingRun> runs;
-  if (!LoadPoliciesFromDB(appFolder, settings, &runs, messages)) return result;
+  if (!LoadPoliciesFromDB(appFolder, settings, &runs, messages, resultsCurrent)) return result;
   timer.Done("run list (" + std::to_string(runs.size()) + " runs)");
 
   if (!ConvertVoranFilesToCSV(appFolder, "MappingOptions", messages)) return result;
   timer.Done("conversion");
 
   // A zone field other than the one the databases were built with changes who neighbours whom.
-  bool fieldChanged = false;
-  if (!zoneField.empty()) {
+  std::string kept;
+  {
     platform::RecordingMessages quiet;
-    std::string stored;
-    fieldChanged = !LoadZoneFieldName(appFolder, &stored, quiet) || stored != zoneField;
-    if (fieldChanged && !SaveZoneFieldName(appFolder, zoneField)) {
-      messages.Show("The zone field name cannot be written to " + ZoneFieldFile(appFolder).string() + ".", "");
-      return result;
-    }
+    if (!LoadZoneFieldName(appFolder, &kept, quiet)) kept.clear();
   }
+  // Without any field the map cannot be drawn, whatever the databases say.
+  const bool fieldChanged = zoneField.empty() ? kept.empty() : zoneField != kept;
   const bool outOfDate = DBsOutOfDate(appFolder, settings, runs, messages) || fieldChanged;
   timer.Done("freshness test");
   if (!outOfDate) {
@@ -69,21 +115,31 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
     return result;
   }
   std::string field = zoneField;
-  if (field.empty() && !LoadZoneFieldName(appFolder, &field, messages)) {
-    std::string error;
+  if (field.empty() && !LoadZoneFieldName(appFolder, &field, messages)) field.clear();
+  std::vector<LayerFeature> features;
+  std::string error;
+  std::string problem;
+  if (!field.empty()) {
+    if (!ReadLayerFeatures(layer, field, &features, &error)) {
+      problem = "The field " + field + " is not in " + layer.filename().string() + ".";
+    } else {
+      problem = ZoneFieldProblem(features, settings.zones);
+      if (!problem.empty()) problem = "The field " + field + " of " + layer.filename().string() + " " + problem;
+    }
+  }
+  if (field.empty() || !problem.empty()) {
+    // A kept field that no longer works is forgotten, so that the next start asks again.
+    if (!problem.empty() && field == kept) platform::RemoveFileIfExists(ZoneFieldFile(appFolder));
     const auto fields = ReadLayerFieldNames(layer, &error);
     if (!fields) {
       messages.Show(error, "");
       return result;
     }
     result.offeredFields = OfferedZoneFields(*fields);
+    result.suggestedField = SuggestedZoneField(layer, result.offeredFields, settings.zones);
+    result.failedField = problem.empty() ? std::string() : field;
+    result.fieldProblem = problem;
     result.outcome = MapPrepResult::Outcome::NeedsZoneField;
-    return result;
-  }
-  std::vector<LayerFeature> features;
-  std::string error;
-  if (!ReadLayerFeatures(layer, field, &features, &error)) {
-    messages.Show(error, "");
     return result;
   }
   timer.Done("zone layer (" + std::to_string(features.size()) + " features)");
@@ -110,6 +166,11 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
     result.databases.push_back(DensityDatabasePath(appFolder, type));
   }
   timer.Done("densities");
+  // The field has worked: it is kept for the next start.
+  if (field != kept && !SaveZoneFieldName(appFolder, field)) {
+    messages.Show("The zone field name cannot be written to " + ZoneFieldFile(appFolder).string() + ".", "");
+    return result;
+  }
   result.outcome = MapPrepResult::Outcome::Built;
   return result;
 }

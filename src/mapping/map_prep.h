@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapping/mapping_data.h"
+#include "mapping/zone_layer.h"
 #include "platform/messages.h"
 
 #include <filesystem>
@@ -14,6 +16,9 @@ struct MapPrepResult {
   enum class Outcome { Built, Current, NeedsZoneField, Failed };
   Outcome outcome = Outcome::Failed;
   std::vector<std::string> offeredFields;          // with NeedsZoneField: the fields to choose from
+  std::string suggestedField;                      // with NeedsZoneField: the field holding the zones 1..Z, if any
+  std::string failedField;                         // with NeedsZoneField: the field tried, when one failed
+  std::string fieldProblem;                        // why it failed, naming it
   std::vector<std::filesystem::path> databases;    // with Built: the density databases written
   std::vector<std::string> notes;                  // faults of the zone layer and how they were handled
 };
@@ -25,10 +30,25 @@ using StepReporter = std::function<void(const std::string& step, double seconds)
 // files, the freshness test of the density databases and, when they are out of
 // date, the zone layer, the zone values, the neighbour search with
 // adjacency.txt and the three density databases. The zone field comes from
-// zoneField when given (and is then kept in shapefileJoinField.txt; one other
-// than the kept one makes the databases out of date), else from that file;
-// with neither the result lists the fields to offer.
+// zoneField when given (one other than the kept one makes the databases out of
+// date), else from shapefileJoinField.txt. A field is kept in that file only
+// once the databases were built with it. With no field, or one whose values
+// are not the zone numbers 1 to Z (a kept one is then forgotten), the result
+// lists the fields to offer and suggests the one that holds the zone numbers.
 MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::string& zoneField,
-                             platform::MessageSink& messages, const StepReporter& reportStep = {});
+                             platform::MessageSink& messages, const StepReporter& reportStep = {},
+                             const ResultsCurrentTest& resultsCurrent = {});
+
+// The faults of the zone layer for a message: the first `shown` of them, then
+// how many more there are, so that the message fits on a screen.
+std::string LayerFaultsText(const std::vector<std::string>& notes, size_t shown = 20);
+
+// Why a zone field's features cannot be the zones 1..zones ("does not hold
+// ..."), or "" when every zone number has a feature.
+std::string ZoneFieldProblem(const std::vector<LayerFeature>& features, int zones);
+
+// The first of the fields whose values are all zone numbers 1..zones, each
+// of them present; "" when none is.
+std::string SuggestedZoneField(const std::filesystem::path& layer, const std::vector<std::string>& fields, int zones);
 
 }  // namespace forecast::mapping

@@ -1,7 +1,10 @@
 #include "mapping/map_render.h"
 
 #include "mapping/classification.h"
+#include "mapping/map_words.h"
+#include "platform/text_file.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace forecast::mapping {
 
@@ -30,15 +34,38 @@ QColor Ramp(const std::vector<QColor>& stops, double t) {
   return Mix(stops[below], stops[below + 1], t - static_cast<double>(below));
 }
 
+double ValueOfZone(const std::vector<double>& values, int zone) {
+  return zone >= 1 && static_cast<size_t>(zone) <= values.size() ? values[static_cast<size_t>(zone - 1)] : std::nan("");
+}
+
 void FillNoData(QPainter& painter, const QPainterPath& path) {
   painter.fillPath(path, kNoDataFill);
   QBrush hatch(kNoDataHatch, Qt::BDiagPattern);
   painter.fillPath(path, hatch);
 }
 
-void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, bool anyNoData) {
+// The height of a legend line, and the width the legend needs for its longest line.
+double LegendRow(double height, int classes) { return std::min(34.0, height / (classes + 5)); }
+
+double LegendWidth(const QPainter& painter, double height, const MapView& view, const ClassCounts& counts) {
   const int classes = static_cast<int>(view.bounds.size()) - 1;
-  const double row = std::min(34.0, area.height() / (classes + 4));
+  const double row = LegendRow(height, classes);
+  QFont font = painter.font();
+  font.setPixelSize(std::max(1, static_cast<int>(row * 0.5)));
+  const QFontMetricsF metrics(font);
+  double widest = std::max(metrics.horizontalAdvance(view.method), metrics.horizontalAdvance("in " + view.unit));
+  for (int i = 0; i < classes; ++i) {
+    const QString label = LegendLabel(view.bounds[static_cast<size_t>(i)], view.bounds[static_cast<size_t>(i + 1)],
+                                      view.unit, counts.zones[static_cast<size_t>(i)]);
+    widest = std::max(widest, row * 1.1 + metrics.horizontalAdvance(label));
+  }
+  return widest + row * 0.5;
+}
+
+void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, const std::vector<int>& counts,
+                 int noDataZones) {
+  const int classes = static_cast<int>(view.bounds.size()) - 1;
+  const double row = LegendRow(area.height(), classes);
   const double box = row * 0.7;
   QFont font = painter.font();
   font.setPixelSize(static_cast<int>(row * 0.5));
@@ -48,18 +75,26 @@ void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, boo
   painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignVCenter,
                    view.method.isEmpty() ? QStringLiteral("Classes") : view.method);
   y += row;
+  // The unit heads the classes; a percent sign stands by each number instead.
+  if (!view.unit.isEmpty() && view.unit != QStringLiteral("%")) {
+    painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("in ") + view.unit);
+    y += row;
+  }
+  const auto label = [&](const QRectF& swatch, const QString& text) {
+    painter.drawText(QRectF(swatch.right() + row * 0.4, y, area.width() - box - row * 0.4, row),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+  };
   for (int i = 0; i < classes; ++i, y += row) {
     const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
     painter.fillRect(swatch, ClassColour(i, classes, view.diverging));
     painter.setPen(kOutline);
     painter.drawRect(swatch);
     painter.setPen(Qt::black);
-    const QString label = QString::fromStdString(BoundText(view.bounds[static_cast<size_t>(i)])) + QStringLiteral(" – ") +
-                          QString::fromStdString(BoundText(view.bounds[static_cast<size_t>(i + 1)]));
-    painter.drawText(QRectF(swatch.right() + row * 0.4, y, area.width() - box - row * 0.4, row),
-                     Qt::AlignLeft | Qt::AlignVCenter, label);
+    label(swatch, LegendLabel(view.bounds[static_cast<size_t>(i)], view.bounds[static_cast<size_t>(i + 1)], view.unit,
+                              counts[static_cast<size_t>(i)]));
   }
-  if (anyNoData || classes < 1) {
+  if (noDataZones > 0 || classes < 1) {
     const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
     QPainterPath path;
     path.addRect(swatch);
@@ -67,12 +102,91 @@ void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, boo
     painter.setPen(kOutline);
     painter.drawRect(swatch);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(swatch.right() + row * 0.4, y, area.width() - box - row * 0.4, row),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("No data"));
+    label(swatch, QStringLiteral("No data ") + QString::fromStdString(ZoneCountText(noDataZones)));
   }
 }
 
+// A length of 1, 2 or 5 times a power of ten, near the one asked for.
+double RoundLength(double wanted) {
+  const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+  for (double step : {5.0, 2.0, 1.0}) {
+    if (step * power <= wanted) return step * power;
+  }
+  return power;
+}
+
+void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit);
+
+// A scale bar at the bottom left of the map, when the layer's unit of length
+// is known, and a north arrow at its top right.
+void PaintScaleAndNorth(QPainter& painter, const QRectF& mapArea, const QTransform& layerToPage, double metresPerUnit,
+                        double unit) {
+  PaintNorthArrow(painter, mapArea, unit);
+  if (!(metresPerUnit > 0)) return;
+  const double pagePerMetre = std::hypot(layerToPage.m11(), layerToPage.m12()) / metresPerUnit;
+  if (!(pagePerMetre > 0) || !std::isfinite(pagePerMetre)) return;
+  const double metres = RoundLength(mapArea.width() / 5 / pagePerMetre);
+  const double length = metres * pagePerMetre;
+  const QPointF start(mapArea.left() + unit, mapArea.bottom() - unit);
+  painter.save();
+  painter.setPen(QPen(Qt::black, std::max(1.0, unit / 8)));
+  painter.fillRect(QRectF(start.x(), start.y() - unit * 0.3, length / 2, unit * 0.3), Qt::black);
+  painter.drawRect(QRectF(start.x(), start.y() - unit * 0.3, length, unit * 0.3));
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(unit * 0.7));
+  painter.setFont(font);
+  const QString text = metres >= 1000 ? QStringLiteral("%1 km").arg(metres / 1000) : QStringLiteral("%1 m").arg(metres);
+  painter.drawText(QRectF(start.x(), start.y() - unit * 1.4, length * 2, unit), Qt::AlignLeft | Qt::AlignBottom,
+                   QStringLiteral("0"));
+  painter.drawText(QRectF(start.x() + length - unit * 4, start.y() - unit * 1.4, unit * 8, unit),
+                   Qt::AlignHCenter | Qt::AlignBottom, text);
+  painter.restore();
+}
+
+// North: the layer's y axis as drawn on the page.
+void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit) {
+  painter.save();
+  painter.setPen(QPen(Qt::black, std::max(1.0, unit / 8)));
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(unit * 0.7));
+  painter.setFont(font);
+  const QPointF tip(mapArea.right() - unit * 1.5, mapArea.top() + unit * 1.5);
+  QPainterPath arrow;
+  arrow.moveTo(tip);
+  arrow.lineTo(tip + QPointF(-unit * 0.6, unit * 1.8));
+  arrow.lineTo(tip + QPointF(0, unit * 1.3));
+  arrow.lineTo(tip + QPointF(unit * 0.6, unit * 1.8));
+  arrow.closeSubpath();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.fillPath(arrow, Qt::black);
+  painter.drawText(QRectF(tip.x() - unit, tip.y() + unit * 1.9, unit * 2, unit), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("N"));
+  painter.restore();
+}
+
 }  // namespace
+
+ClassCounts CountZonesByClass(const ZoneShapes& shapes, const std::vector<double>& values,
+                              const std::vector<double>& bounds) {
+  // Zones, not features, are counted: a zone of several features counts once.
+  std::vector<std::set<int>> zonesOfClass(bounds.size() > 1 ? bounds.size() - 1 : 0);
+  std::set<int> withoutData;
+  for (const ZoneShape& shape : shapes.shapes) {
+    const int cls = ClassOf(ValueOfZone(values, shape.zone), bounds);
+    (cls < 0 ? withoutData : zonesOfClass[static_cast<size_t>(cls)]).insert(shape.zone);
+  }
+  ClassCounts counts;
+  for (const auto& zones : zonesOfClass) counts.zones.push_back(static_cast<int>(zones.size()));
+  counts.noData = static_cast<int>(withoutData.size());
+  return counts;
+}
+
+QString LegendLabel(double low, double high, const QString& unit, int zones) {
+  const QString percent = unit == QStringLiteral("%") ? unit : QString();
+  return QString::fromStdString(BoundText(low)) + percent + QStringLiteral(" – ") +
+         QString::fromStdString(BoundText(high)) + percent + QStringLiteral(" ") +
+         QString::fromStdString(ZoneCountText(zones));
+}
 
 QColor ClassColour(int classIndex, int classCount, bool diverging) {
   static const std::vector<QColor> sequential = {QColor(255, 255, 204), QColor(254, 217, 118), QColor(253, 141, 60),
@@ -121,7 +235,11 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   font.setPixelSize(static_cast<int>(unit * 0.9));
   painter.setFont(font);
   painter.drawText(titleArea.translated(0, unit * 1.8), Qt::AlignLeft | Qt::AlignVCenter, view.subtitle);
-  const double legendWidth = std::max(area.width() * 0.22, unit * 9);
+  // Wide enough for its longest line, within reason: the map keeps more than half.
+  const ClassCounts counts = CountZonesByClass(shapes, values, view.bounds);
+  const double legendWidth = std::min(
+      std::max({area.width() * 0.22, unit * 9, LegendWidth(painter, area.height() - unit * 6, view, counts)}),
+      area.width() * 0.45);
   const QRectF mapArea(area.left() + unit, area.top() + unit * 5, area.width() - legendWidth - 3 * unit,
                        area.height() - unit * 6);
   const QRectF legendArea(mapArea.right() + unit, mapArea.top(), legendWidth, mapArea.height());
@@ -137,7 +255,6 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   toArea *= zoomPan;
 
   const int classes = static_cast<int>(view.bounds.size()) - 1;
-  bool anyNoData = false;
   QPen outline(kOutline);
   outline.setCosmetic(true);
   outline.setWidthF(0.6);
@@ -147,10 +264,7 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   QPainterPath noData;
   QPainterPath outlines;
   for (size_t i = 0; i < shapes.shapes.size() && i < paths.size(); ++i) {
-    const int zone = shapes.shapes[i].zone;
-    const double value = zone >= 1 && static_cast<size_t>(zone) <= values.size() ? values[static_cast<size_t>(zone - 1)]
-                                                                                  : std::nan("");
-    const int cls = ClassOf(value, view.bounds);
+    const int cls = ClassOf(ValueOfZone(values, shapes.shapes[i].zone), view.bounds);
     (cls < 0 ? noData : byClass[static_cast<size_t>(cls)]).addPath(paths[i]);
     outlines.addPath(paths[i]);
   }
@@ -162,7 +276,6 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
     painter.fillPath(byClass[static_cast<size_t>(c)], ClassColour(c, classes, view.diverging));
   }
   if (!noData.isEmpty()) {
-    anyNoData = true;
     painter.fillPath(noData, kNoDataFill);
     // The hatch is laid in page coordinates, so its lines keep their spacing at any scale.
     QBrush hatch(kNoDataHatch, Qt::BDiagPattern);
@@ -172,7 +285,8 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.strokePath(outlines, outline);
   painter.restore();
-  PaintLegend(painter, legendArea, view, anyNoData);
+  if (!shapes.Empty()) PaintScaleAndNorth(painter, mapArea, toArea, shapes.metresPerUnit, unit);
+  PaintLegend(painter, legendArea, view, counts.zones, counts.noData);
   painter.restore();
   return toArea;
 }
@@ -186,32 +300,51 @@ RenderedMap RenderMap(const ZoneShapes& shapes, const std::vector<double>& value
   return rendered;
 }
 
-bool WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
-                 const MapView& view, std::string* error) {
-  const RenderedMap rendered = RenderMap(shapes, values, view);
-  if (!rendered.image.save(QString::fromStdString(file.string()), "PNG")) {
-    *error = "The map cannot be written to " + file.string() + ".";
+namespace {
+
+// Written whole through a temporary file, so that a full disk leaves nothing half-made.
+bool WriteBytes(const std::filesystem::path& file, const QByteArray& bytes, std::string* error) {
+  if (bytes.isEmpty() || !platform::WriteFileAtomically(file, std::string(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    *error = "The map cannot be written to " + file.string() +
+             (platform::DiskTooFullFor(file, static_cast<std::uintmax_t>(bytes.size())) ? ": the disk is full." : ".");
     return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view, std::string* error) {
+  const RenderedMap rendered = RenderMap(shapes, values, view);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!rendered.image.save(&buffer, "PNG")) bytes.clear();
+  return WriteBytes(file, bytes, error);
+}
+
 bool WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
                  const MapView& view, std::string* error) {
-  QPdfWriter writer(QString::fromStdString(file.string()));
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageOrientation(QPageLayout::Landscape);
-  writer.setResolution(150);
-  writer.setTitle(view.title);
-  QPainter painter;
-  if (!painter.begin(&writer)) {
-    *error = "The map cannot be written to " + file.string() + ".";
-    return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setResolution(150);
+    writer.setTitle(view.title);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      *error = "The map cannot be written to " + file.string() + ".";
+      return false;
+    }
+    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+    PaintMap(painter, QRectF(0, 0, page.width(), page.height()), shapes, ZonePaths(shapes), values, view);
+    if (!painter.end()) bytes.clear();
   }
-  const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-  PaintMap(painter, QRectF(0, 0, page.width(), page.height()), shapes, ZonePaths(shapes), values, view);
-  painter.end();
-  return true;
+  return WriteBytes(file, bytes, error);
 }
 
 }  // namespace forecast::mapping

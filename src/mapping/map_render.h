@@ -23,7 +23,20 @@ struct MapView {
   QString method;               // how the classes were made
   std::vector<double> bounds;   // class bounds, see ClassBounds
   bool diverging = false;       // a difference map: blue below zero, red above
+  QString unit;                 // of the values: "jobs", "acres", "%" for a change in percent
 };
+
+// How many zones each class holds, and how many have no data.
+struct ClassCounts {
+  std::vector<int> zones;
+  int noData = 0;
+};
+ClassCounts CountZonesByClass(const ZoneShapes& shapes, const std::vector<double>& values,
+                              const std::vector<double>& bounds);
+
+// A legend line: the class's bounds and how many zones it holds, "120 – 250
+// (12 zones)"; a change in percent "-10% – 0% (no zones)". Other units head the legend.
+QString LegendLabel(double low, double high, const QString& unit, int zones);
 
 // The fill of a class: a sequential ramp from pale yellow to dark red, or a
 // diverging ramp from blue through near-white to red.

@@ -48,9 +48,10 @@ const MappingRun* MapData::FindRun(const std::string& code) const {
   return nullptr;
 }
 
-bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages) {
+bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages,
+                 const ResultsCurrentTest& resultsCurrent) {
   if (!LoadSettingsVars(appFolder, &data->settings, messages)) return false;
-  if (!LoadPoliciesFromDB(appFolder, data->settings, &data->runs, messages)) return false;
+  if (!LoadPoliciesFromDB(appFolder, data->settings, &data->runs, messages, resultsCurrent)) return false;
   if (!ConvertVoranFilesToCSV(appFolder, "MappingOptions", messages)) return false;
   if (!ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages)) return false;
   try {
@@ -114,7 +115,12 @@ std::optional<std::vector<double>> VariableValues(const MapData& data, const std
 
 ZoneTable ExportTable(const MapData& data) {
   ZoneTable table;
-  table.columns = data.variables.Names();
+  const std::vector<std::string> names = data.variables.Names();
+  table.columns = names;
+  // Every column says its year: the base year's usable land is stored without one.
+  for (std::string& column : table.columns) {
+    if (column == "Usable") column += "_" + std::to_string(data.settings.currentDataYear);
+  }
   const size_t stored = table.columns.size();
   struct Indicator {
     const DensityTable* values;
@@ -136,7 +142,7 @@ ZoneTable ExportTable(const MapData& data) {
     table.zones.push_back(zone);
     std::vector<double> row;
     row.reserve(table.columns.size());
-    for (size_t c = 0; c < stored; ++c) row.push_back(data.variables.Find(zone, table.columns[c]).value_or(none));
+    for (size_t c = 0; c < stored; ++c) row.push_back(data.variables.Find(zone, names[c]).value_or(none));
     for (const Indicator& indicator : indicators) {
       const double value = indicator.values->at(static_cast<size_t>(zone - 1)).at(indicator.year);
       row.push_back(IsNoData(value) ? none : value);

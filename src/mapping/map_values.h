@@ -25,7 +25,8 @@ struct MapData {
 };
 
 // Loads the map data of a prepared region (the databases must be current).
-bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages);
+bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages,
+                 const ResultsCurrentTest& resultsCurrent = {});
 
 // The variables a map offers: the employment codes, the household codes,
 // Usable and the three indicator types.
@@ -37,8 +38,9 @@ std::vector<std::string> MapVariables(const MappingSettings& settings);
 std::optional<std::vector<double>> VariableValues(const MapData& data, const std::string& variable,
                                                   const std::string& run, int year, std::string* error);
 
-// Every zone with every value of the container and the three indicators of
-// every run and year (named type_run_year), for export. No value, and the
+// Every zone with every value of the container (named as the container names
+// them, but the base year's Usable as Usable_<year>) and the three indicators
+// of every run and year (named type_run_year), for export. No value, and the
 // undefined density, are NaN.
 ZoneTable ExportTable(const MapData& data);
 

@@ -2,6 +2,7 @@
 
 #include "mapping/mapping_errors.h"
 #include "platform/app_path.h"
+#include "platform/csv.h"
 #include "platform/database.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
@@ -15,6 +16,9 @@ using platform::Database;
 using platform::QueryResult;
 
 namespace {
+
+// Residential, commercial, basic, streets and vacant land.
+constexpr size_t kUsableLandValues = 5;
 
 int ZoneNumber(const std::string& text) {
   const std::optional<double> value = platform::ParseNumber(text);
@@ -91,7 +95,8 @@ std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder,
 }
 
 bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
-                        std::vector<MappingRun>* runs, platform::MessageSink& messages) {
+                        std::vector<MappingRun>* runs, platform::MessageSink& messages,
+                        const ResultsCurrentTest& resultsCurrent) {
   runs->clear();
   try {
     const std::vector<int> projectionYears = ProjectionYears(appFolder);
@@ -110,6 +115,8 @@ bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSet
       const size_t count = static_cast<size_t>(*periods);
       const std::filesystem::path file = ResultDatabasePath(appFolder, run.code);
       if (count > projectionYears.size() || !platform::IsUsableFile(file)) continue;
+      // Results older than the run's inputs are not shown, as the review does not show them.
+      if (resultsCurrent && !resultsCurrent(run.code)) continue;
       run.years.push_back(settings.currentDataYear);
       run.years.insert(run.years.end(), projectionYears.begin(), projectionYears.begin() + static_cast<long>(count));
       const auto results = Database::Open(file, Database::Mode::ReadOnly);
@@ -158,21 +165,33 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       variableNames.push_back(GetFieldName(type, code, settings.currentDataYear, "BL", settings.currentDataYear, messages));
       if (variableNames.back().empty()) return false;
     }
+    // The land-use file's first five values are the usable land (developed, then vacant): the
+    // base year's Usable is their sum, as the models and the result tables count it.
+    const bool landUse = type == "Land Use";
+    const size_t valuesNeeded = landUse ? kUsableLandValues : codes->size();
+    const auto number = [&](const std::string& text) {
+      const std::optional<double> value = platform::ParseNumber(text);
+      if (!value || !std::isfinite(*value)) throw std::invalid_argument("Type mismatch: " + text + " in " + file.string());
+      return *value;
+    };
     for (size_t i = 1; i < lines->size(); ++i) {
       const std::string line = platform::Trim((*lines)[i]);
       if (line.empty()) continue;
-      const std::vector<std::string> columns = platform::Split(line, ',');
-      if (columns.size() < codes->size() + 1) {
+      const platform::CsvRows cells = platform::ParseCsv(line);
+      const std::vector<std::string> columns = cells.empty() ? std::vector<std::string>() : cells.front();
+      if (columns.size() < valuesNeeded + 1) {
         throw std::runtime_error("Subscript out of range: line " + std::to_string(i + 1) + " of " + file.string() +
                                  " has too few values");
       }
       const int zone = ZoneNumber(columns[0]);
+      if (landUse) {
+        double usable = 0;
+        for (size_t k = 1; k <= kUsableLandValues; ++k) usable += number(columns[k]);
+        if (!variables->Add(zone, variableNames[0], usable, messages)) return false;
+        continue;
+      }
       for (size_t k = 0; k < codes->size(); ++k) {
-        const std::optional<double> value = platform::ParseNumber(columns[k + 1]);
-        if (!value || !std::isfinite(*value)) {
-          throw std::invalid_argument("Type mismatch: " + columns[k + 1] + " in " + file.string());
-        }
-        if (!variables->Add(zone, variableNames[k], *value, messages)) return false;
+        if (!variables->Add(zone, variableNames[k], number(columns[k + 1]), messages)) return false;
       }
     }
     return true;

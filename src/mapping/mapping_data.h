@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,18 @@ struct MappingRun {
 // The run's result database in VORAN_SYS.
 std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder, const std::string& runCode);
 
+// Whether a run's result database still holds the results of its inputs as
+// they are now; the review's test, given by the caller (the mapping modules do
+// not read the wizard's session). An empty test takes every run as current.
+using ResultsCurrentTest = std::function<bool(const std::string& runCode)>;
+
 // The runs of the runtype table, in its order, that have forecast periods and
 // a result database holding an EMP and an HH table of Z rows for every
-// forecast year. A run lacking any of them is left out without a message.
+// forecast year, and whose results are current. A run lacking any of them is
+// left out without a message.
 bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
-                        std::vector<MappingRun>* runs, platform::MessageSink& messages);
+                        std::vector<MappingRun>* runs, platform::MessageSink& messages,
+                        const ResultsCurrentTest& resultsCurrent = {});
 
 // A fresh container with the base-year values of the GIS tables and every
 // run's forecast values, named by GetFieldName.
@@ -33,7 +41,8 @@ bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& sett
              const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages);
 
 // One base-year table: "Employment" (GIS_EMP.csv), "Households" (GIS_HH.csv)
-// or "Land Use" (GIS_LU.csv).
+// or "Land Use" (GIS_LU.csv, whose Usable is the sum of the zone's first five
+// values: residential, commercial, basic, streets and vacant land).
 bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, const std::string& type,
                  ZoneVariables* variables, platform::MessageSink& messages);
 

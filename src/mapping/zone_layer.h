@@ -32,6 +32,10 @@ std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesyste
 // The fields offered for the zone number: all but the map's scratch field.
 std::vector<std::string> OfferedZoneFields(const std::vector<std::string>& fieldNames);
 
+// The length in metres of one unit of the first layer's coordinates; 0 when
+// the layer has no projected coordinate system (none, or degrees).
+double ReadLayerMetresPerUnit(const std::filesystem::path& file);
+
 // Every feature of the first layer, in the layer's order, with the value of the
 // named field (matched without regard to case). False with a reason when the
 // file cannot be read or has no such field.

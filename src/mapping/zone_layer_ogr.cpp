@@ -4,6 +4,7 @@
 
 #include <gdal.h>
 #include <ogr_api.h>
+#include <ogr_srs_api.h>
 #include <strings.h>
 
 #include <cmath>
@@ -42,6 +43,13 @@ OGRLayerH OpenFirstLayer(const std::filesystem::path& file, Dataset* dataset, st
   OGRLayerH layer = GDALDatasetGetLayerCount(dataset->get()) > 0 ? GDALDatasetGetLayer(dataset->get(), 0) : nullptr;
   if (!layer) *error = file.string() + " holds no layer.";
   return layer;
+}
+
+// The layer as messages name it: the region's zone layer as the suite writes it,
+// any other by the name the user gave.
+std::string LayerName(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return strcasecmp(name.c_str(), "zone.shp") == 0 ? std::string("zone.shp") : name;
 }
 
 // The text as a number when all of it is one.
@@ -108,7 +116,7 @@ bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldNam
     if (strcasecmp(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)), fieldName.c_str()) == 0) field = i;
   }
   if (field < 0) {
-    *error = "Error in Find Adjacent Neighbors: Field " + fieldName + " not found in zone.shp.";
+    *error = "Error in Find Adjacent Neighbors: Field " + fieldName + " not found in " + LayerName(file) + ".";
     return false;
   }
   OGR_L_ResetReading(layer);
@@ -129,7 +137,7 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   if (!layer) return false;
   const int field = OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(layer), zoneField.c_str());
   if (field < 0) {
-    *error = "Error in Find Adjacent Neighbors: Field " + zoneField + " not found in zone.shp.";
+    *error = "Error in Find Adjacent Neighbors: Field " + zoneField + " not found in " + LayerName(zoneLayer) + ".";
     return false;
   }
   // Every zone's features joined into one multipolygon.
@@ -186,9 +194,12 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   }
   ok = ok && GDALDatasetCommitTransaction(target.get()) == OGRERR_NONE;
   release();
+  // The close writes too; its failure shows only as the last error.
+  CPLErrorReset();
+  target.reset();
+  ok = ok && CPLGetLastErrorType() < CE_Failure;
   if (!ok) {
     *error = "The zones cannot be written to " + geopackage.string() + ".";
-    target.reset();
     std::filesystem::remove(geopackage, ignored);
   }
   return ok;
@@ -196,9 +207,25 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
 
 }  // namespace forecast::mapping::gis
 
+namespace forecast::mapping::gis {
+
+double ReadMetresPerUnit(const std::filesystem::path& file) {
+  Dataset dataset;
+  std::string error;
+  OGRLayerH layer = OpenFirstLayer(file, &dataset, &error);
+  OGRSpatialReferenceH srs = layer ? OGR_L_GetSpatialRef(layer) : nullptr;
+  // Degrees have no length of their own; an unknown system none that can be trusted.
+  if (!srs || OSRIsGeographic(srs)) return 0;
+  const double metres = OSRGetLinearUnits(srs, nullptr);
+  return std::isfinite(metres) && metres > 0 ? metres : 0;
+}
+
+}  // namespace forecast::mapping::gis
+
 extern "C" const forecast::mapping::GisFunctions* ForecastGisFunctions() {
   static const forecast::mapping::GisFunctions functions{
       forecast::mapping::gis::ReadFieldNames, forecast::mapping::gis::ReadFeatures,
-      forecast::mapping::gis::WriteVoronoiLayer, forecast::mapping::gis::WriteZoneTable};
+      forecast::mapping::gis::WriteVoronoiLayer, forecast::mapping::gis::WriteZoneTable,
+      forecast::mapping::gis::ReadMetresPerUnit};
   return &functions;
 }

@@ -19,6 +19,7 @@ struct ZoneShape {
 struct ZoneShapes {
   std::vector<ZoneShape> shapes;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  double metresPerUnit = 0;  // of the coordinates; 0 when unknown (no scale bar is drawn then)
   bool Empty() const { return shapes.empty(); }
 };
 

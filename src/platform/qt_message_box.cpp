@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -17,6 +19,8 @@ namespace {
 // Lines longer than this wrap, so that a long message reads as a paragraph.
 constexpr int kReadableTextWidth = 560;
 constexpr int kIconSize = 40;
+// The height of a message box besides its text: title, margins and buttons.
+constexpr int kRoomAroundText = 200;
 
 bool IsErrorTitle(const QString& title) {
   return title.startsWith("Error", Qt::CaseInsensitive) || title.startsWith("Troubleshoot", Qt::CaseInsensitive);
@@ -76,11 +80,32 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
   // The font comes from the style sheet: measure with it.
   text_->ensurePolished();
   int readable = kReadableTextWidth;
+  // Room for the text: the screen less the title, the buttons and the margins.
+  int tallest = 0;
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
     readable = std::min(readable, screen->availableGeometry().width() - 200);
+    tallest = screen->availableGeometry().height() - kRoomAroundText;
   }
-  text_->setFixedWidth(TextWidth(text_->fontMetrics(), text, std::max(readable, 200)));
-  body->addWidget(text_, 1);
+  const int width = TextWidth(text_->fontMetrics(), text, std::max(readable, 200));
+  text_->setFixedWidth(width);
+  const int height = text_->heightForWidth(width);
+  if (tallest > 0 && height > std::max(tallest, kIconSize)) {
+    // A long list scrolls inside a box that fits the screen, so OK stays in reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("messageScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setFixedHeight(height);
+    scroll->setWidget(text_);
+    // The list lies on the box's own white, as a short message does.
+    scroll->viewport()->setAutoFillBackground(false);
+    text_->setAutoFillBackground(false);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width() + 2, std::max(tallest, kIconSize));
+    body->addWidget(scroll, 1);
+  } else {
+    body->addWidget(text_, 1);
+  }
   outer->addLayout(body);
 
   auto* buttons = new QHBoxLayout;

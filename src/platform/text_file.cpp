@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace forecast::platform {
@@ -34,26 +36,30 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {
-  const std::filesystem::path temporary = TemporaryBeside(file);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
+  // Only a file is replaced: never a folder, a device such as /dev/full, or a pipe.
   std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return false;
+  const auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
+  const std::filesystem::path temporary = TemporaryBeside(file);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // Every write, the flush to the disk and the close are checked: a full disk
+  // may show itself at any of them, and then nothing is left behind.
+  bool ok = true;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    ok = written > 0;
+    if (ok) done += static_cast<size_t>(written);
   }
-  return true;
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) {
+    std::filesystem::rename(temporary, file, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(temporary, ec);
+  return ok;
 }
 
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {

@@ -28,4 +28,12 @@ ConstraintCalendar CalendarOf(const inputs::RegionSettings& settings) {
   return calendar;
 }
 
+ConstraintCalendar CalendarOfCurrentRun(const SessionState& session) {
+  ConstraintCalendar calendar = CalendarOf(session.regionSettings);
+  if (session.currentRunIndex >= 1 && session.currentRunIndex <= kMaxRuns) {
+    calendar.periodCount = std::min(calendar.periodCount, session.PeriodCount(session.currentRunIndex));
+  }
+  return calendar;
+}
+
 }  // namespace forecast::policy

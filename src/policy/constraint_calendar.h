@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session_state.h"
 #include "inputs/region_settings.h"
 
 #include <optional>
@@ -21,5 +22,9 @@ struct ConstraintCalendar {
 
 // Each setting counts by the whole-number part of its value.
 ConstraintCalendar CalendarOf(const inputs::RegionSettings& settings);
+
+// The calendar of the current run: a run cut to fewer periods than the region
+// has offers and accepts constraints only for its own years.
+ConstraintCalendar CalendarOfCurrentRun(const SessionState& session);
 
 }  // namespace forecast::policy

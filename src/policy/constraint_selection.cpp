@@ -55,6 +55,15 @@ int ConstraintTypeCode(const SessionState& session, int year, std::string_view g
   return ConstraintTypeCode(session, year, GroupFromText(groupText));
 }
 
+bool TypeHasSelection(const SessionState& session, int type) {
+  for (int period = 1; period <= kMaxPeriods; ++period) {
+    for (ConstraintGroup group : kConstraintGroups) {
+      if (IsConstraintSelected(session, type, period, group)) return true;
+    }
+  }
+  return false;
+}
+
 void ClearConstraintType(SessionState& session, int type) {
   for (int period = 1; period <= kMaxPeriods; ++period) {
     for (ConstraintGroup group : kConstraintGroups) SetConstraintSelected(session, type, period, group, false);
@@ -62,7 +71,7 @@ void ClearConstraintType(SessionState& session, int type) {
 }
 
 std::vector<int> YearsWithConstraints(const SessionState& session) {
-  const ConstraintCalendar calendar = CalendarOf(session.regionSettings);
+  const ConstraintCalendar calendar = CalendarOfCurrentRun(session);
   std::vector<int> years;
   for (int period = 1; period <= calendar.periodCount; ++period) {
     bool any = false;

@@ -27,6 +27,9 @@ void SetConstraintSelected(SessionState& session, int type, int period, Constrai
 int ConstraintTypeCode(const SessionState& session, int year, ConstraintGroup group);
 int ConstraintTypeCode(const SessionState& session, int year, std::string_view groupText);
 
+// Whether any period or group of a type is chosen.
+bool TypeHasSelection(const SessionState& session, int type);
+
 // Drops a type from every period and both groups.
 void ClearConstraintType(SessionState& session, int type);
 

@@ -1,10 +1,13 @@
 #include "printing/page_printer.h"
 
 #include "printing/page_setup_dialog.h"
+#include "platform/text_file.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -88,17 +91,50 @@ void RenderWidget(QWidget* widget, QPrinter& printer) {
 }
 
 bool WriteWidgetsToPdf(const std::vector<QWidget*>& widgets, const QString& file) {
+  // The sheet a printer would give, drawn into memory and written whole through a
+  // temporary file: a full disk or an unwritable target leaves no file.
   QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file);
   printer.setPageOrientation(QPageLayout::Landscape);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  for (size_t i = 0; i < widgets.size(); ++i) {
-    if (i > 0) printer.newPage();
-    DrawScaled(widgets[i], painter, PrintableArea(printer));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(printer.pageLayout());
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    const QSize area = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      if (i > 0) writer.newPage();
+      DrawScaled(widgets[i], painter, area);
+    }
+    if (!painter.end()) return false;
   }
-  return painter.end();
+  return !bytes.isEmpty() &&
+         platform::WriteFileAtomically(file.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void QtPagePrinter::PrintMap(QWidget* owner, const PaintOnPage& paint) {
+  const auto print = [&](QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    const QSize area = PrintableArea(printer);
+    paint(painter, QRectF(0, 0, area.width(), area.height()));
+    painter.end();
+  };
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    // Without a printer the map goes to a PDF file: straight to the file dialog, on a sheet turned sideways.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (ChoosePdfWhenNoPrinter(printer, owner)) print(printer);
+    return;
+  }
+  auto dialog = std::make_unique<PageSetupDialog>();
+  dialog->hwnd = owner->window();
+  dialog->Device().setPageOrientation(QPageLayout::Landscape);
+  dialog->ShowPageSetupDlg();
+  if (dialog->Error()) print(dialog->Device());
 }
 
 void QtPagePrinter::PrintReportPage(QWidget* page) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
+
+#include <functional>
 
 #include <vector>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -17,6 +21,9 @@ class PagePrinter {
   virtual void PrintReportPage(QWidget* page) = 0;
   // Information and help pages: printed at once.
   virtual void PrintHelpPage(QWidget* page) = 0;
+  // A drawing that fills the printable area of the sheet (a map, fitted whole).
+  using PaintOnPage = std::function<void(QPainter& painter, const QRectF& area)>;
+  virtual void PrintMap(QWidget* owner, const PaintOnPage& paint) = 0;
 };
 
 // The printer the pages use; tests put a fake in its place.
@@ -35,6 +42,7 @@ class QtPagePrinter : public PagePrinter {
  public:
   void PrintReportPage(QWidget* page) override;
   void PrintHelpPage(QWidget* page) override;
+  void PrintMap(QWidget* owner, const PaintOnPage& paint) override;
 };
 
 }  // namespace forecast::printing

@@ -1,5 +1,8 @@
 #include "runs/batch_forecast.h"
 
+#include <string_view>
+#include <utility>
+
 #include "core/startup.h"
 #include "impedance/file_pickup.h"
 #include "impedance/impedance_chain.h"
@@ -50,11 +53,14 @@ class StepClock {
 
 // Selects the constraint types as the constraint pages would, by year.
 bool SelectConstraints(SessionState& session, const std::vector<ConstraintChoice>& choices, std::ostream& err) {
-  const policy::ConstraintCalendar calendar = policy::CalendarOf(session.regionSettings);
+  const policy::ConstraintCalendar calendar = policy::CalendarOfCurrentRun(session);
   for (const ConstraintChoice& choice : choices) {
     const auto period = calendar.PeriodOfYear(choice.year);
-    if (!period || calendar.YearOfPeriod(*period) != choice.year) {
-      err << "forecast: " << choice.year << " is not a forecast year of the region." << std::endl;
+    if (!period || calendar.YearOfPeriod(*period) != choice.year || *period > calendar.periodCount) {
+      std::string years;
+      for (int p = 1; p <= calendar.periodCount; ++p) years += (p > 1 ? ", " : "") + std::to_string(calendar.YearOfPeriod(p));
+      err << "forecast: " << choice.year << " is not a forecast year of run " << session.CurrentRunCode()
+          << " (its years: " << years << ")." << std::endl;
       return false;
     }
     const size_t group = choice.group == "Employee" ? 1 : 2;
@@ -113,8 +119,26 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
 
 }  // namespace
 
-int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+void CommandLineMessages::Show(const std::string& text, const std::string& title) {
+  static const std::pair<std::string_view, std::string_view> kWords[] = {
+      {"press GO again", "run forecast batch again"},
+      {"Please press OK to be returned to the screen to rerun your Forecast.", "Run forecast batch again to rerun it."},
+      {"Once you click OK, Forecasting will rerun.", "Forecasting will rerun."},
+      {"press Continue again", "run forecast batch with --impedance-years again"},
+  };
+  std::string said = text;
+  for (const auto& [page, command] : kWords) {
+    for (size_t at = said.find(page); at != std::string::npos; at = said.find(page, at)) {
+      said.replace(at, page.size(), command);
+      at += command.size();
+    }
+  }
+  inner_.Show(said, title);
+}
+
+int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& pageMessages,
                      platform::ProcessRunner& processes) {
+  CommandLineMessages messages(pageMessages);
   StepClock clock(out);
   SessionState session;
   const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder));
@@ -149,6 +173,12 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   }
   // A policy run's years are those of its own projections table, which may have been edited.
   policy::ReadRunForecastYears(session, session.currentRunIndex);
+  // Refused arguments change nothing: the constraints are checked before any output is moved.
+  std::ostringstream constraintErrors;
+  if (!SelectConstraints(session, line.constraints, constraintErrors)) {
+    messages.Show(constraintErrors.str(), "VORAN");
+    return kBatchBadArguments;
+  }
   if (!line.archiveName.empty()) {
     const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
     if (!moved.empty()) {
@@ -156,11 +186,6 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
       return kBatchFailed;
     }
     clock.Done("old outputs of " + session.CurrentRunCode() + " moved to " + line.archiveName);
-  }
-  std::ostringstream constraintErrors;
-  if (!SelectConstraints(session, line.constraints, constraintErrors)) {
-    messages.Show(constraintErrors.str(), "VORAN");
-    return kBatchBadArguments;
   }
 
   if (!line.impedanceYears.empty() && !TakeInImpedances(session, line.impedanceYears, processes, messages, clock)) {

@@ -13,6 +13,17 @@ inline constexpr int kBatchSucceeded = 0;
 inline constexpr int kBatchFailed = 1;
 inline constexpr int kBatchBadArguments = 2;
 
+// The pages' messages as a terminal shows them: where a page's text tells the
+// user to press one of its buttons, the command that does the same is named.
+class CommandLineMessages : public platform::MessageSink {
+ public:
+  explicit CommandLineMessages(platform::MessageSink& inner) : inner_(inner) {}
+  void Show(const std::string& text, const std::string& title) override;
+
+ private:
+  platform::MessageSink& inner_;
+};
+
 // Walks the road of a forecast without the wizard, through the same steps as
 // its buttons: start-up, the file check with the attractiveness modification,
 // the cards of every period, the forecast of every period, then the result

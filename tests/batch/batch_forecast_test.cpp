@@ -4,8 +4,13 @@
 #include "inputs/period_inputs.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
+#include "policy/constraint_calendar.h"
 #include "policy/constraint_selection.h"
+#include "policy/new_run/run_commands.h"
+#include "impedance/impedance_chain.h"
 #include "results/pages/results_pages.h"
+#include "results/results_flow.h"
+#include "runs/file_check.h"
 #include "results/report_text.h"
 #include "results/result_files.h"
 #include "results/review_report.h"
@@ -241,6 +246,56 @@ TEST(BatchForecast, BadArgumentsAndFailuresHaveTheirExitCodes) {
   EXPECT_EQ(Batch(BatchLine(region.Path()), messages), kBatchFailed);
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_NE(messages.shown.back().text.find("DRMDAT05BL.bin"), std::string::npos) << messages.shown.back().text;
+}
+
+TEST(BatchForecast, MessagesOnATerminalNameTheCommandNotAButton) {
+  platform::RecordingMessages shown;
+  CommandLineMessages messages(shown);
+  for (const char* text : {kDiskFullCause, results::kForecastFailedMessage, impedance::kRestoreFailedMessage,
+                           kStartFailedMessage}) {
+    messages.Show(text, "VORAN");
+    const std::string& said = shown.shown.back().text;
+    for (const char* button : {"press", "click", "Continue", "GO"}) {
+      EXPECT_EQ(said.find(button), std::string::npos) << said;
+    }
+  }
+  EXPECT_NE(shown.shown[0].text.find("run forecast batch again"), std::string::npos) << shown.shown[0].text;
+}
+
+TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {
+  testing::DemoRegionFolder region;
+  platform::RecordingMessages messages;
+  CommandLine newRun;
+  newRun.action = CommandLine::Action::NewRun;
+  newRun.appFolder = region.Path();
+  newRun.runCode = "ABC";
+  newRun.description = "Four periods";
+  newRun.periodsText = "4";
+  std::ostringstream out;
+  ASSERT_EQ(policy::MakeNewRunFromCommandLine(newRun, out, messages), 0);
+  for (const int year : {2025, 2030}) {
+    CommandLine line = BatchLine(region.Path());
+    line.runCode = "ABC";
+    line.constraints = {{1, "Employee", year}};
+    messages.shown.clear();
+    EXPECT_EQ(Batch(line, messages), kBatchBadArguments) << year;
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown.back().text.find(std::to_string(year) + " is not a forecast year of run ABC"),
+              std::string::npos)
+        << messages.shown.back().text;
+  }
+  // A refused year moves no output away either.
+  CommandLine archived = BatchLine(region.Path());
+  archived.runCode = "ABC";
+  archived.archiveName = "old1";
+  archived.constraints = {{1, "Employee", 2030}};
+  EXPECT_EQ(Batch(archived, messages), kBatchBadArguments);
+  EXPECT_FALSE(std::filesystem::exists(region.Path() / "old1"));
+  // The pages offer the same years.
+  SessionState session;
+  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  session.currentRunIndex = session.RunIndex("ABC");
+  EXPECT_EQ(policy::CalendarOfCurrentRun(session).periodCount, 4);
 }
 
 // The two subcommands as a user runs them, on a machine without a display.

@@ -347,6 +347,7 @@ class RecordingPrinter : public printing::PagePrinter {
  public:
   void PrintReportPage(QWidget* page) override { reports.push_back(page->objectName()); }
   void PrintHelpPage(QWidget* page) override { help.push_back(page->objectName()); }
+  void PrintMap(QWidget*, const PaintOnPage&) override {}
   QStringList reports, help;
 };
 

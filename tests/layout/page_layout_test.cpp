@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -269,6 +270,19 @@ TEST_P(PageLayoutTest, MessageBoxesShowTheirTitleIconAndWholeText) {
     EXPECT_LE(box.TextLabel()->width(), 640) << message.text;
     box.close();
   }
+
+  // A fault list of hundreds of lines scrolls inside a box that fits the screen, OK within reach.
+  std::string list = "The zone layer Zone.shp has faults:";
+  for (int i = 1; i <= 300; ++i) list += "\nFeature " + std::to_string(i) + " has no zone number; it is left out.";
+  platform::MessageDialog tall(QString::fromStdString(list), "VORAN", window.get());
+  tall.show();
+  QCoreApplication::processEvents();
+  if (!shots.isEmpty()) tall.grab().save(shots + "/" + SizeName() + "_message_tall.png");
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE(tall.height(), screen.height());
+  EXPECT_NE(tall.findChild<QScrollArea*>("messageScroll"), nullptr);
+  EXPECT_LE(tall.OkButton()->mapTo(&tall, QPoint(0, tall.OkButton()->height())).y(), tall.height());
+  tall.close();
 
   // The question asked when the window is closed during work: whole, and No is what Return answers.
   platform::MessageDialog question(

@@ -126,7 +126,10 @@ TEST(Adjacency, FieldIsMatchedWithoutRegardToCaseAndAMissingOneIsNamed) {
   ASSERT_EQ(features.size(), 1u);
   EXPECT_EQ(features[0].zoneValue, 1);
   EXPECT_FALSE(ReadLayerFeatures(file, "ZONEID", &features, &error));
-  EXPECT_EQ(error, "Error in Find Adjacent Neighbors: Field ZONEID not found in zone.shp.");
+  // GeoJSON is in degrees: no length of its own, so no scale bar.
+  EXPECT_EQ(ReadLayerMetresPerUnit(file), 0.0);
+  // The message names the file the user gave.
+  EXPECT_EQ(error, "Error in Find Adjacent Neighbors: Field ZONEID not found in layer.geojson.");
   const auto fields = ReadLayerFieldNames(file, &error);
   ASSERT_TRUE(fields);
   EXPECT_EQ(OfferedZoneFields(*fields), (std::vector<std::string>{"Zone_No", "Name"}));

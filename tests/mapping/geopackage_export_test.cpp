@@ -35,7 +35,9 @@ TEST(GeoPackageExport, HoldsEveryZoneWithTheContainersValuesAndTheIndicators) {
   ASSERT_TRUE(layer);
   EXPECT_EQ(OGR_L_GetFeatureCount(layer, TRUE), MappingRegion::kZones);
   const std::string year = std::to_string(region.Years()[1]);
-  const std::vector<std::string> columns = {"TOT_EMP2000", "Usable", "EMP_" + year + "_BL_TOT_EMP",
+  // Every column says its year, the base year's usable land too.
+  EXPECT_LT(OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(layer), "Usable"), 0);
+  const std::vector<std::string> columns = {"TOT_EMP2000", "Usable_2000", "EMP_" + year + "_BL_TOT_EMP",
                                             "HH_" + year + "_P_Usable", "HouseholdsWeightedDensity_P_" + year,
                                             "EmploymentWeightedDensity_BL_2000"};
   OGRFeatureH feature = nullptr;
@@ -49,7 +51,7 @@ TEST(GeoPackageExport, HoldsEveryZoneWithTheContainersValuesAndTheIndicators) {
     for (const std::string& column : columns) {
       const int index = OGR_F_GetFieldIndex(feature, column.c_str());
       ASSERT_GE(index, 0) << column;
-      std::optional<double> expected = data.variables.Find(zone, column);
+      std::optional<double> expected = data.variables.Find(zone, column == "Usable_2000" ? "Usable" : column);
       if (!expected) {
         std::string type = column.substr(0, column.find('_'));
         const std::string rest = column.substr(type.size() + 1);

@@ -1,6 +1,8 @@
 #include "mapping/densities.h"
 #include "mapping/map_commands.h"
 #include "mapping/map_prep.h"
+#include "mapping/map_values.h"
+#include "platform/text.h"
 #include "mapping/zone_layer.h"
 #include "mapping_region.h"
 #include "platform/database.h"
@@ -9,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -149,15 +154,113 @@ TEST(MapPrep, TheZoneFieldIsAskedForWhenUnknownAndAMissingOneStopsTheWork) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("is blank."), std::string::npos);
 
-  // A field the layer no longer has: named, and no densities computed.
-  platform::WriteTextLines(prepared.region.SysFile("shapefileJoinField.txt"), {"ZONE_ID"});
-  messages.shown.clear();
-  result = prepared.Prepare("", &messages);
-  EXPECT_EQ(result.outcome, Outcome::Failed);
-  EXPECT_EQ(Texts(messages), std::vector<std::string>{"Error in Find Adjacent Neighbors: Field ZONE_ID not found in zone.shp."});
+  // A kept field the layer no longer has, or one that holds no zone numbers: named, forgotten,
+  // asked for again with the zone field suggested, and no densities computed.
+  for (const char* wrong : {"ZONE_ID", "ACRES"}) {
+    platform::WriteTextLines(prepared.region.SysFile("shapefileJoinField.txt"), {wrong});
+    messages.shown.clear();
+    result = prepared.Prepare("", &messages);
+    EXPECT_EQ(result.outcome, Outcome::NeedsZoneField) << wrong;
+    EXPECT_EQ(result.failedField, wrong);
+    EXPECT_NE(result.fieldProblem.find(std::string("The field ") + wrong), std::string::npos) << result.fieldProblem;
+    EXPECT_EQ(result.suggestedField, "ZONE");
+    EXPECT_TRUE(messages.shown.empty()) << wrong;
+    EXPECT_FALSE(std::filesystem::exists(prepared.region.SysFile("shapefileJoinField.txt"))) << wrong;
+  }
   for (const char* type : kDensityTypes) {
     EXPECT_FALSE(std::filesystem::exists(DensityDatabasePath(prepared.region.Path(), type))) << type;
   }
+}
+
+TEST(MapPrep, TheZoneLayersUnitOfLengthIsRead) {
+  MappingRegion region;
+  EXPECT_EQ(ReadLayerMetresPerUnit(ZoneLayerPath(region.Path())), 1.0);  // the demo layer is in metres
+}
+
+TEST(MapPrep, AZoneFieldIsKeptOnlyOnceItHasWorked) {
+  PreparedRegion prepared;
+  MapPrepResult result = prepared.Prepare("ACRES");
+  EXPECT_EQ(result.outcome, Outcome::NeedsZoneField);
+  EXPECT_EQ(result.failedField, "ACRES");
+  EXPECT_EQ(result.fieldProblem.rfind("The field ACRES of Zone.shp does not hold", 0), 0u) << result.fieldProblem;
+  EXPECT_FALSE(std::filesystem::exists(prepared.region.SysFile("shapefileJoinField.txt")));
+  EXPECT_EQ(prepared.Prepare("ZONE").outcome, Outcome::Built);
+  // A wrong field tried later leaves the working one kept.
+  EXPECT_EQ(prepared.Prepare("NAME").outcome, Outcome::NeedsZoneField);
+  EXPECT_EQ(prepared.region.ReadLinesOf("VORAN_SYS\\shapefileJoinField.txt"), std::vector<std::string>{"ZONE"});
+  EXPECT_EQ(prepared.Prepare().outcome, Outcome::Current);
+}
+
+TEST(MapPrep, RunsWhoseResultsAreOutOfDateAreNotMapped) {
+  PreparedRegion prepared;
+  platform::RecordingMessages messages;
+  const auto onlyBaseline = [](const std::string& code) { return code != "P"; };
+  ASSERT_EQ(PrepareMapData(prepared.region.Path(), "ZONE", messages, {}, onlyBaseline).outcome, Outcome::Built);
+  const auto db = Database::Open(DensityDatabasePath(prepared.region.Path(), "HouseholdsDensityGradient"),
+                                 Database::Mode::ReadOnly);
+  EXPECT_EQ(db->TableNames(), std::vector<std::string>{"HouseholdsDensityGradient_BL"});
+  MapData data;
+  ASSERT_TRUE(LoadMapData(prepared.region.Path(), &data, messages, onlyBaseline));
+  EXPECT_TRUE(data.FindRun("BL"));
+  EXPECT_FALSE(data.FindRun("P"));
+}
+
+TEST(MapPrep, TheBaseYearsDensitiesUseTheSameUsableLandAsTheForecastYears) {
+  PreparedRegion prepared;
+  ASSERT_EQ(prepared.Prepare("ZONE").outcome, Outcome::Built);
+  // Recomputed here from the base-year files and adjacency.txt: households per acre of usable land
+  // (the first five land-use values), weighted by households over the zone and its neighbours.
+  const auto cells = [](const std::string& line) { return platform::Split(line, ','); };
+  const auto hh = *platform::ReadTextLines(prepared.region.SysFile("GIS_hh.csv"));
+  const auto lu = *platform::ReadTextLines(prepared.region.SysFile("GIS_lu.csv"));
+  std::map<int, double> households, usable;
+  for (size_t i = 1; i < hh.size(); ++i) {
+    const auto h = cells(hh[i]);
+    households[std::stoi(h[0])] = std::stod(h[h.size() - 2]);  // TotalHH, before the population
+  }
+  for (size_t i = 1; i < lu.size(); ++i) {
+    const auto l = cells(lu[i]);
+    for (size_t k = 1; k <= 5; ++k) usable[std::stoi(l[0])] += std::stod(l[k]);
+  }
+  const auto adjacency = *platform::ReadTextLines(prepared.region.SysFile("adjacency.txt"));
+  const auto db = Database::Open(DensityDatabasePath(prepared.region.Path(), "HouseholdsWeightedDensity"),
+                                 Database::Mode::ReadOnly);
+  const auto table = db->ReadTable("HouseholdsWeightedDensity_BL");
+  // A zone of several features has one line per feature; its neighbours are all of theirs.
+  std::map<int, std::set<int>> neighbours;
+  for (const std::string& line : adjacency) {
+    const auto zones = platform::SplitWords(line);
+    if (zones.empty()) continue;
+    auto& list = neighbours[std::stoi(zones[0])];
+    for (size_t j = 1; j < zones.size(); ++j) list.insert(std::stoi(zones[j]));
+  }
+  int checked = 0;
+  for (const auto& [zone, others] : neighbours) {
+    double weighted = households[zone] / usable[zone] * households[zone];
+    double weight = households[zone];
+    for (int j : others) {
+      weighted += households[j] / usable[j] * households[j];
+      weight += households[j];
+    }
+    const auto& row = table.rows.at(static_cast<size_t>(zone - 1));
+    EXPECT_NEAR(row[static_cast<size_t>(table.ColumnIndex("BL_2000"))].AsNumber().value(), weighted / weight,
+                1e-9 * weighted / weight)
+        << "zone " << zone;
+    ++checked;
+  }
+  EXPECT_EQ(checked, MappingRegion::kZones);
+}
+
+TEST(MapPrep, AFaultListIsCutToFitAScreen) {
+  std::vector<std::string> notes;
+  for (int i = 1; i <= 137; ++i) notes.push_back("Feature " + std::to_string(i) + " has no zone number");
+  const std::string text = LayerFaultsText(notes);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+  EXPECT_NE(text.find("Feature 20 has"), std::string::npos);
+  EXPECT_EQ(text.find("Feature 21 has"), std::string::npos);
+  EXPECT_NE(text.find("... and 117 more."), std::string::npos);
+  const std::string one = LayerFaultsText({"one"});
+  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1);
 }
 
 TEST(MapPrep, AFailedDatabaseWriteLeavesTheOldFileAndNoPartialOne) {
@@ -199,7 +302,7 @@ TEST(MapCommands, MapPrepPrintsItsStepsAndAdjacencyPrintsTheLayersLines) {
   std::ostringstream out, err;
   platform::RecordingMessages messages;
   EXPECT_EQ(RunMapPrepCommand(prepared.region.Path(), "", out, err, messages), 2);
-  EXPECT_NE(out.str().find("  ZONE\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("  ZONE  (holds the zone numbers)\n"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("VoranCalc"), std::string::npos);
 
   out.str("");

@@ -1,10 +1,12 @@
 #include "mapping/classification.h"
 #include "mapping/densities.h"
 #include "mapping/map_render.h"
+#include "mapping/map_words.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 
 namespace forecast::mapping {
@@ -83,6 +85,62 @@ TEST(MapRender, DifferenceMapsAreBlueBelowZeroAndRedAbove) {
   EXPECT_GT(loss.blue(), loss.red());
   EXPECT_GT(gain.red(), gain.blue());
   EXPECT_GT(none.lightness(), 230);
+}
+
+TEST(MapWords, VariablesValuesAndClassesAreSaidInWords) {
+  MappingSettings settings;
+  settings.employmentCodes = {"Retail", "TOT_EMP"};
+  settings.householdCodes = {"LowInc", "TOTAL_HHS"};
+  struct Case {
+    const char* variable;
+    const char* caption;
+    const char* unit;
+  };
+  for (const Case& c : {Case{"TOT_EMP", "Total employment", "jobs"}, Case{"TOTAL_HHS", "Total households", "households"},
+                        Case{"Usable", "Usable land (acres)", "acres"}, Case{"Retail", "Employment: Retail", "jobs"},
+                        Case{"LowInc", "Households: LowInc", "households"},
+                        Case{"EmploymentWeightedDensity", "Employment-weighted density (jobs per acre)", "jobs per acre"},
+                        Case{"HouseholdsDensityGradient", "Household density gradient (relative to the neighbours)", ""}}) {
+    EXPECT_EQ(VariableCaption(settings, c.variable), c.caption);
+    EXPECT_EQ(VariableUnit(settings, c.variable), c.unit);
+  }
+  EXPECT_EQ(VariableName(settings, "EmploymentWeightedDensity"), "Employment-weighted density");
+  EXPECT_EQ(ValueWithUnit(1234, "jobs"), "1,234 jobs");
+  EXPECT_EQ(ValueWithUnit(12.5, "%", true), "+" + BoundText(12.5) + "%");
+  EXPECT_EQ(ValueWithUnit(kUndefinedDensity, "acres"), "no data");
+  EXPECT_EQ(LegendLabel(0, 1000, "jobs", 0).toStdString(), "0 – 1,000 (no zones)");
+  EXPECT_EQ(LegendLabel(-1000, 0, "%", 1).toStdString(), "-1,000% – 0% (1 zone)");
+  EXPECT_EQ(ZoneCountText(12), "(12 zones)");
+}
+
+TEST(MapRender, AScaleBarIsDrawnOnlyWhenTheLayersUnitIsKnown) {
+  ZoneShapes shapes = Row();
+  MapView view;
+  view.bounds = ClassBounds({1, 2, 3, 4}, ClassMethod::EqualInterval, 2);
+  const auto bottomLeftInk = [&](double metresPerUnit) {
+    shapes.metresPerUnit = metresPerUnit;
+    const QImage image = RenderMap(shapes, {1, 2, 3, 4}, view, QSize(800, 600)).image;
+    int ink = 0;
+    for (int y = 540; y < 600; ++y) {
+      for (int x = 0; x < 200; ++x) ink += qGray(image.pixel(x, y)) < 128;
+    }
+    return ink;
+  };
+  EXPECT_EQ(bottomLeftInk(0), 0);
+  EXPECT_GT(bottomLeftInk(1000), 50);
+}
+
+TEST(MapRender, TheLegendSaysHowManyZonesEachClassHolds) {
+  // A symmetric change legend over rises only: the classes below zero hold no zones.
+  ZoneShapes shapes = Row();
+  shapes.shapes.push_back(shapes.shapes[1]);  // zone 2 of two features counts once
+  const std::vector<double> values = {5, 10, 15, kUndefinedDensity};
+  const std::vector<double> bounds = DivergingBounds(values, 4);
+  const ClassCounts counts = CountZonesByClass(shapes, values, bounds);
+  ASSERT_EQ(counts.zones.size(), bounds.size() - 1);
+  EXPECT_EQ(counts.zones.front(), 0);
+  EXPECT_EQ(std::accumulate(counts.zones.begin(), counts.zones.end(), 0), 3);
+  EXPECT_EQ(counts.noData, 1);
 }
 
 }  // namespace

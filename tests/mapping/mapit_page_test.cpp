@@ -4,18 +4,23 @@
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/mapit_page.h"
 #include "mapping/pages/zone_field_dialog.h"
+#include "inputs/data_file_catalogue.h"
 #include "mapping/zone_layer.h"
+#include "platform/text_file.h"
 #include "mapping_region.h"
 #include "support/fakes.h"
 #include "support/recording_printer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -53,6 +58,13 @@ struct MapItFixture {
   MapItFixture() {
     region.WriteResults("BL", 6);
     app.session.appFolder = region.Path();
+    // The wizard knows its runs: the map shows those whose results are current.
+    app.session.runTypeCount = 1;
+    app.session.runTypeCodes[1] = "BL";
+    app.session.runTypePeriodCounts[1] = 6;
+    for (int p = 1; p <= 6; ++p) {
+      app.session.forecastYears[1][static_cast<size_t>(p)] = static_cast<std::int16_t>(region.Years()[static_cast<size_t>(p - 1)]);
+    }
     pages::RegisterMappingPages(factories);
     page.reset((*factories.Find("mapit_7_1"))(app.services));
     page->show();
@@ -74,7 +86,7 @@ TEST(MapItPage, ChooserThenMapWindowThenBackToIdle) {
   WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {
     auto* list = chooser->findChild<QComboBox*>("FieldName");
     for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
-    EXPECT_EQ(list->currentText(), "ACRES");  // the last field is preselected
+    EXPECT_EQ(list->currentText(), "ZONE");  // the field that holds the zone numbers is preselected
     whileChoosing = f.Enabled();
     list->setCurrentText("ZONE");
     chooser->findChild<QPushButton*>("cmdOkayButton")->click();
@@ -90,7 +102,8 @@ TEST(MapItPage, ChooserThenMapWindowThenBackToIdle) {
   ASSERT_TRUE(window);
   EXPECT_EQ(f.Enabled(), kAllDisabled);
   window->Show("TOT_EMP", "BL", f.region.Years().back());
-  EXPECT_EQ(window->Canvas()->View().title, "TOT_EMP");
+  EXPECT_EQ(window->Canvas()->View().title, "Total employment");
+  EXPECT_EQ(window->Canvas()->View().unit, "jobs");
   EXPECT_GE(window->Canvas()->View().bounds.size(), 2u);
   const int firstZone = window->Canvas()->Shapes().shapes.front().zone;
   window->close();
@@ -177,9 +190,159 @@ TEST(MapWindow, ClickingAZoneListsItsValues) {
   ASSERT_GT(table->rowCount(), 10);
   EXPECT_EQ(table->item(0, 1)->text(), QString::number(shape.zone));
 
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapItPage, AWrongZoneFieldIsNamedNotKeptAndAskedForAgain) {
+  MapItFixture f;
+  std::vector<QString> preselected;
+  // ACRES first: refused with a message naming it; the chooser comes back, and is closed.
+  WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {
+    auto* list = chooser->findChild<QComboBox*>("FieldName");
+    preselected.push_back(list->currentText());
+    list->setCurrentText("ACRES");
+    chooser->findChild<QPushButton*>("cmdOkayButton")->click();
+    WhenDialogShown("SelectZoneForm", [&](QDialog* again) {
+      preselected.push_back(again->findChild<QComboBox*>("FieldName")->currentText());
+      again->reject();
+    });
+  });
+  f.Button("cmdMapIt")->click();
+  ASSERT_EQ(f.app.messages.shown.size(), 2u);
+  const std::string& refusal = f.app.messages.shown[0].text;
+  EXPECT_NE(refusal.find("The field ACRES of Zone.shp does not hold"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("Choose the field that holds the zone numbers"), std::string::npos) << refusal;
+  EXPECT_EQ(refusal.find("Error"), std::string::npos) << refusal;
+  EXPECT_EQ(preselected, (std::vector<QString>{"ZONE", "ZONE"}));
+  EXPECT_FALSE(std::filesystem::exists(ZoneFieldFile(f.region.Path())));
+  EXPECT_FALSE(TopLevel<MapWindow>("mapWindow"));
+  EXPECT_EQ(f.Enabled(), kAllEnabled);
+
+  // A kept field that does not work (as older versions kept it) is asked for again too.
+  platform::WriteTextLines(ZoneFieldFile(f.region.Path()), {"ACRES"});
+  f.app.messages.shown.clear();
+  bool asked = false;
+  WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {
+    asked = true;
+    chooser->findChild<QComboBox*>("FieldName")->setCurrentText("ZONE");
+    chooser->findChild<QPushButton*>("cmdOkayButton")->click();
+  });
+  f.Button("cmdMapIt")->click();
+  EXPECT_TRUE(asked);
+  ASSERT_EQ(f.app.messages.shown.size(), 1u);
+  EXPECT_NE(f.app.messages.shown[0].text.find("ACRES"), std::string::npos);
+  EXPECT_EQ(f.region.ReadLinesOf("VORAN_SYS\\shapefileJoinField.txt"), std::vector<std::string>{"ZONE"});
+  auto* window = TopLevel<MapWindow>("mapWindow");
+  ASSERT_TRUE(window);
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapItPage, ARunWhoseResultsAreOutOfDateIsLeftOutAndNamed) {
+  MapItFixture f;
+  // A period forecast again after the result database was built.
+  const int year = f.region.Years()[1];
+  const auto output = inputs::PerPeriodPath(f.region.Path(), inputs::files::kPeriodEmpalOut, year, "BL");
+  std::filesystem::create_directories(output.parent_path());
+  platform::WriteTextLines(output, {"forecast again"});
+  std::filesystem::last_write_time(output, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {
+    chooser->findChild<QComboBox*>("FieldName")->setCurrentText("ZONE");
+    chooser->findChild<QPushButton*>("cmdOkayButton")->click();
+  });
+  f.Button("cmdMapIt")->click();
+  ASSERT_FALSE(f.app.messages.shown.empty());
+  EXPECT_NE(f.app.messages.shown[0].text.find("The results of BL are older than their inputs"), std::string::npos)
+      << f.app.messages.shown[0].text;
+  if (auto* window = TopLevel<MapWindow>("mapWindow")) {
+    EXPECT_EQ(window->findChild<QComboBox*>("run")->count(), 0);
+    window->close();
+  }
+  QApplication::processEvents();
+}
+
+// Opens the map window of a prepared region, the zone field chosen.
+MapWindow* OpenMapWindow(MapItFixture& f) {
+  WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {
+    chooser->findChild<QComboBox*>("FieldName")->setCurrentText("ZONE");
+    chooser->findChild<QPushButton*>("cmdOkayButton")->click();
+  });
+  f.Button("cmdMapIt")->click();
+  return TopLevel<MapWindow>("mapWindow");
+}
+
+TEST(MapWindow, PrintShowsTheWholeRegionHoweverTheWindowIsZoomed) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  MapCanvas* canvas = window->Canvas();
+  canvas->grab();
+  // Zooming out stops at the whole region; zooming in and panning change only the window.
+  QWheelEvent out(QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -480), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &out);
+  EXPECT_EQ(canvas->Zoom(), 1.0);
+  QWheelEvent in(QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 480), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &in);
+  EXPECT_GT(canvas->Zoom(), 1.5);
+
   forecast::testing::RecordingPrinter printer;
   window->findChild<QPushButton*>("cmdPrint")->click();
-  EXPECT_EQ(printer.reports, QStringList{"mapCanvas"});
+  EXPECT_EQ(printer.maps, QStringList{"mapWindow"});
+  ASSERT_EQ(printer.sheets.size(), 2u);
+  for (const QImage& sheet : printer.sheets) {
+    // As drawn of the whole region on a sheet of that size, in either orientation.
+    EXPECT_TRUE(sheet == RenderMap(canvas->Shapes(), canvas->Values(), canvas->View(), sheet.size()).image)
+        << sheet.width() << "x" << sheet.height();
+  }
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, ValuesSpeakInWordsWithTheirUnits) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  auto* variables = window->findChild<QComboBox*>("variable");
+  QStringList captions;
+  for (int i = 0; i < variables->count(); ++i) captions << variables->itemText(i);
+  for (const char* caption : {"Total employment", "Total households", "Usable land (acres)",
+                              "Employment-weighted density (jobs per acre)", "Employment: Retail"}) {
+    EXPECT_TRUE(captions.contains(caption)) << caption << " in " << captions.join(", ").toStdString();
+  }
+  window->Show("Usable", "BL", 2000);
+  EXPECT_EQ(window->Canvas()->View().unit, "acres");
+  const int zone = window->Canvas()->Shapes().shapes.front().zone;
+  EXPECT_TRUE(window->Canvas()->ZoneTip(zone).endsWith(" acres")) << window->Canvas()->ZoneTip(zone).toStdString();
+  window->findChild<QCheckBox*>("compare")->setChecked(true);
+  window->findChild<QCheckBox*>("percent")->setChecked(true);
+  EXPECT_EQ(window->Canvas()->View().unit, "%");
+  EXPECT_TRUE(window->Canvas()->ZoneTip(zone).endsWith("%") || window->Canvas()->ZoneTip(zone).endsWith("no data"));
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, ExportRefusesTheRegionsOwnFilesAndDevices) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  f.app.messages.shown.clear();
+  const auto input = f.region.SysFile("BL_FORCST_IN.mdb");
+  const auto before = std::filesystem::file_size(input);
+  // A hard link is another name for the same file: still the region's.
+  const auto link = f.region.Path() / "copy.gpkg";
+  std::filesystem::create_hard_link(input, link);
+  for (const std::filesystem::path& target : {input, link, std::filesystem::path("/dev/full"),
+                                              f.region.Path() / "Zone.shp"}) {
+    EXPECT_FALSE(window->ExportTo(target)) << target;
+  }
+  EXPECT_EQ(f.app.messages.shown.size(), 4u);
+  EXPECT_NE(f.app.messages.shown[0].text.find("one of the region's own files"), std::string::npos);
+  EXPECT_NE(f.app.messages.shown[2].text.find("is not an ordinary file"), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(input), before);
+  EXPECT_TRUE(window->ExportTo(f.region.Path() / "map.png"));
   window->close();
   QApplication::processEvents();
 }

@@ -75,7 +75,12 @@ TEST(MappingRuns, ValuesOfTheBaseYearAndOfEveryRunAreNamedByTheRule) {
   const auto cells = [](const std::string& line) { return platform::Split(line, ','); };
   EXPECT_EQ(variables.Get(3, "TOT_EMP2000", messages), std::stod(cells(emp[3])[5]));
   EXPECT_EQ(variables.Get(3, "Retail2000", messages), std::stod(cells(emp[3])[2]));
-  EXPECT_EQ(variables.Get(3, "Usable", messages), std::stod(cells(lu[3])[1]));
+  // Usable land of the base year: residential, commercial, basic, streets and vacant land,
+  // the same quantity as the result tables' Usable, not residential land alone.
+  double usable = 0;
+  for (size_t k = 1; k <= 5; ++k) usable += std::stod(cells(lu[3])[k]);
+  EXPECT_GT(usable, std::stod(cells(lu[3])[1]));
+  EXPECT_DOUBLE_EQ(variables.Get(3, "Usable", messages), usable);
   // Forecast years: the result tables.
   const int y = region.Years()[1];
   EXPECT_EQ(variables.Get(5, "EMP_" + std::to_string(y) + "_BL_TOT_EMP", messages), MappingRegion::Value(5, y, "TOT_EMP"));

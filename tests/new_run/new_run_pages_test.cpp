@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -337,6 +338,16 @@ TEST_F(NewRunPagesTest, NoOnTheConfirmationAndTheNoChangeBoxChangeNothing) {
   Click("cmdContinue");
   Confirm("cmdNO");
   EXPECT_EQ(Form(), "p7_8_3");
+  // Escape answers No, as in the other question boxes.
+  Click("cmdContinue");
+  QCoreApplication::processEvents();
+  QPointer<QDialog> asked = window->CurrentPage()->findChild<QDialog*>("Confirmation");
+  ASSERT_TRUE(asked && asked->isVisible());
+  QTest::keyClick(asked, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(!asked || !asked->isVisible());
+  EXPECT_EQ(Form(), "p7_8_3");
+  EXPECT_FALSE(session().inputDatabase->TableExists("Projections_GRO"));
   Click("cmdContinue");
   Confirm("cmdYES");
   EXPECT_EQ(Form(), "p7_8_1");

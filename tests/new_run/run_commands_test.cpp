@@ -83,7 +83,7 @@ TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
            Case{"ABC", "", "", "", kNoDescriptionMessage},
            Case{"ABC", "d", "0", "", kZeroPeriodsMessage},
            Case{"ABC", "d", "9", "", kMorePeriodsMessage},
-           Case{"ABC", "d", "x", "", kNoPeriodsTypedMessage},
+           Case{"ABC", "d", "x", "", kNoPeriodsGivenMessage},
            Case{"ABC", "d", "", "Year,F2\r\n", "must name the columns F1 to F11"},
            Case{"ABC", "d", "", ProjectionsCsv(3), "from 6 to 10 forecast periods; it holds 3"},
            Case{"ABC", "d", "3", good + "2040,1,1,1,1,1,1,1,1,1,1\r\n2045,1,1,1,1,1,1,1,1,1,1\r\n" +
@@ -139,11 +139,61 @@ TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) 
   EXPECT_EQ(listed[2], "ABC   4        yes      none      Faster growth");
 }
 
-TEST(ProjectionsCsvTest, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
-  const auto lines = ParseCsv("F1,F2\r\n\"Total, all\",\"say \"\"hi\"\"\"\n\"two\nlines\",\r\n");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], (std::vector<std::string>{"Total, all", "say \"hi\""}));
-  EXPECT_EQ(lines[2], (std::vector<std::string>{"two\nlines", ""}));
+TEST_F(RunCommandsTest, OddProjectionsFilesAreRefusedBeforeTheyAreRead) {
+  SessionState started;
+  ASSERT_TRUE(RunStartup(started, region.Path()).ok);
+  started.inputDatabase.reset();
+  const auto folder = region.Path() / "a folder.csv";
+  std::filesystem::create_directories(folder);
+  // Sparse: 200 MB on paper, nothing on disk; refused by its size, never read.
+  const auto huge = region.Path() / "huge.csv";
+  std::ofstream(huge, std::ios::binary) << ProjectionsCsv(6);
+  std::filesystem::resize_file(huge, 200u << 20);
+  std::string heading = ProjectionsCsv(6);
+  heading.insert(heading.find("\r\n") + 2, std::string(3000, 'x'));
+  const std::string before = Dump();
+  struct Case {
+    std::filesystem::path file;
+    std::string message;
+  };
+  for (const Case& c : {Case{folder, "is not a file but a folder"}, Case{"/dev/zero", "is not a file"},
+                        Case{huge, "is larger"}, Case{WriteCsv(heading), "characters; a cell"}}) {
+    CommandLine line = NewRun("ABC", "Faster growth");
+    line.projectionsFile = c.file;
+    EXPECT_EQ(Run(line), 2) << c.file;
+    EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
+    EXPECT_TRUE(Dump() == before) << c.file;
+  }
+}
+
+TEST_F(RunCommandsTest, AProjectionsFileSavedByASpreadsheetIsRead) {
+  // A byte-order mark, CR LF line ends and every field quoted.
+  auto lines = ParseCsv(ProjectionsCsv(6));
+  std::string csv = "\xEF\xBB\xBF";
+  for (const auto& cells : lines) {
+    for (size_t c = 0; c < cells.size(); ++c) csv += (c ? ",\"" : "\"") + cells[c] + "\"";
+    csv += "\r\n";
+  }
+  CommandLine line = NewRun("ABC", "Faster growth");
+  line.projectionsFile = WriteCsv(csv);
+  ASSERT_EQ(Run(line), 0) << Message();
+  auto db = platform::Database::Open(InputDatabase(), platform::Database::Mode::ReadOnly);
+  const auto table = db->ReadTable("Projections_ABC");
+  ASSERT_EQ(table.rows.size(), 8u);
+  EXPECT_EQ(table.rows[2][0].ToText(), lines[3][0]);
+}
+
+TEST_F(RunCommandsTest, MessagesOnATerminalNameTheOptionNotAButton) {
+  CommandLine line = NewRun("ABC", "Faster growth");
+  line.periodsText = "x";
+  EXPECT_EQ(Run(line), 2);
+  EXPECT_NE(Message().find("--periods"), std::string::npos) << Message();
+  EXPECT_EQ(Message().find("BACK"), std::string::npos) << Message();
+}
+
+TEST_F(RunCommandsTest, ADescriptionOfBlanksOnlyIsRefused) {
+  EXPECT_EQ(Run(NewRun("ABC", "   ")), 2);
+  EXPECT_EQ(Message(), kNoDescriptionMessage);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"\xC3\x84" "B", "Letters beyond ASCII count as one character each", ""},
         NamingCase{"X", kFifty.c_str(), ""},
         NamingCase{"", "d", kNoNameMessage}, NamingCase{"ABCD", "d", kNameTooLongMessage},
-        NamingCase{"XY", "", kNoDescriptionMessage}, NamingCase{"XY", kFiftyOne.c_str(), kDescriptionTooLongMessage},
+        NamingCase{"XY", "", kNoDescriptionMessage}, NamingCase{"XY", "   ", kNoDescriptionMessage},
+        NamingCase{"XY", kFiftyOne.c_str(), kDescriptionTooLongMessage},
         // The baseline and a used code, also in another case: they would share files.
         NamingCase{"BL", "d", kNameUsedMessage}, NamingCase{"bl", "d", kNameUsedMessage},
         NamingCase{"abc", "d", kNameUsedMessage},

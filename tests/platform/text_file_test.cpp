@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -58,6 +62,26 @@ TEST(TextFiles, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(listing(dir.Path()), before);
     EXPECT_EQ(*ReadTextLines(target / "inside" / "kept.txt"), std::vector<std::string>{"kept"});
   }
+}
+
+TEST(TextFiles, AWriteThatFailsOnTheDiskLeavesNothingAndADeviceIsNeverReplaced) {
+  testing::TempDir dir;
+  const auto file = dir.Path() / "out.bin";
+  // A child process whose files may not grow beyond 4 KiB: the write fails as on a full disk.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(WriteFileAtomically(file, std::string(100000, 'x')) ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  // /dev/full is a device: refused, and never renamed over.
+  EXPECT_FALSE(WriteFileAtomically("/dev/full", "x"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST(TextFiles, AnEmptyFileCountsAsMissing) {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -327,12 +328,78 @@ TEST_F(ConstraintPagesTest, BackAndExitTravelThroughTheNestedDialogs) {
   EXPECT_EQ(app.session.constraintPageResult, 1);
 }
 
-TEST_F(ConstraintPagesTest, BackOnTheYearChoiceIsTheQuestionPagesBack) {
+TEST_F(ConstraintPagesTest, BackOnTheYearChoiceReturnsToItsQuestionAsItWasLeft) {
   auto page = Open("P7_5_3");
   Click(page.get(), "cmdContinue");
   Click(OpenWindow("P7_5_BC"), "cmdBack");
   EXPECT_EQ(OpenWindow("P7_5_BC"), nullptr);
+  EXPECT_TRUE(app.navigator.shown.empty());
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(page->findChild<QRadioButton*>("optAdd0")->isChecked());
+}
+
+TEST_F(ConstraintPagesTest, BackThroughTheQuestionsKeepsEveryAnswerAndShowsStoredConstraints) {
+  AddConstraint(2010, 1, "Employee", 5, 1, 100);
+  // Type I: Yes; its year choice offers the run's years; 2010 is ticked for the stored constraint.
+  auto first = Open("P7_5_1");
+  Answer(first.get(), true);
+  Click(first.get(), "cmdContinue");
+  QWidget* years = OpenWindow("P7_5_BC");
+  ASSERT_NE(years, nullptr);
+  ASSERT_EQ(years->findChildren<QCheckBox*>("chkEmployment").size(), 4u);
+  Check(years, {{1, true}});
+  // On to its grid and past it: Type II asks next.
+  Click(years, "cmdContinue");
+  Click(OpenWindow("P7_5_C"), "cmdContinue");
   EXPECT_EQ(app.navigator.shown, std::vector<std::string>{"P7_5_2"});
+  first.reset();
+
+  // Type II: No, then Back: Type I shows Yes, as left; its year choice keeps the box ticked.
+  auto second = Open("P7_5_2");
+  Answer(second.get(), false);
+  Click(second.get(), "cmdBack");
+  EXPECT_EQ(app.navigator.shown.back(), "P7_5_1");
+  first = Open("P7_5_1");
+  EXPECT_TRUE(first->findChild<QRadioButton*>("optAdd0")->isChecked());
+  Click(first.get(), "cmdContinue");
+  years = OpenWindow("P7_5_BC");
+  ASSERT_NE(years, nullptr);
+  EXPECT_TRUE(years->findChildren<QCheckBox*>("chkEmployment")[1]->isChecked());
+  Click(years, "cmdBack");
+  // Type II, left by Back with No, shows No when it comes back.
+  second = Open("P7_5_2");
+  EXPECT_TRUE(second->findChild<QRadioButton*>("optAdd1")->isChecked());
+}
+
+TEST_F(ConstraintPagesTest, TheSecondHalfOfADoubleClickDoesNotPressTheDialogsButton) {
+  WizardWindow window(factories);
+  AppServices services{app.session, app.messages, app.processes, app.clock, window};
+  window.SetServices(&services);
+  window.ShowPage("P7_5_1");
+  window.show();
+  Answer(window.CurrentPage(), true);
+  auto* cont = window.CurrentPage()->findChild<QPushButton*>("cmdContinue");
+  const auto press = [](QWidget* target, QEvent::Type type, ulong time) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(time);
+    QApplication::sendEvent(target, &event);
+  };
+  press(cont, QEvent::MouseButtonPress, 100000);
+  press(cont, QEvent::MouseButtonRelease, 100050);
+  QWidget* years = OpenWindow("P7_5_BC");
+  ASSERT_NE(years, nullptr);
+  years->findChildren<QCheckBox*>("chkEmployment")[0]->setChecked(true);
+  // The double click's second press lands on the dialog's Continue: it opens no grid.
+  auto* dialogContinue = years->findChild<QPushButton*>("cmdContinue");
+  press(dialogContinue, QEvent::MouseButtonPress, 100150);
+  press(dialogContinue, QEvent::MouseButtonRelease, 100200);
+  EXPECT_EQ(OpenWindow("P7_5_C"), nullptr);
+  // A click of its own, later, does.
+  press(dialogContinue, QEvent::MouseButtonPress, 102000);
+  press(dialogContinue, QEvent::MouseButtonRelease, 102050);
+  EXPECT_NE(OpenWindow("P7_5_C"), nullptr);
 }
 
 TEST_F(ConstraintPagesTest, CopyAndDeleteInTheGrid) {
@@ -374,6 +441,7 @@ TEST_F(ConstraintPagesTest, CopyWithNothingToCopySaysWhy) {
                         Case{1, "2010 Absolute Total Employee Constraint By Zone",
                              "There are no Employee constraints of this type for 2005 to copy."}}) {
     app.messages.shown.clear();
+    policy::ClearConstraintType(app.session, 2);  // each case chooses afresh
     auto page = Open("P7_5_2");
     Click(page.get(), "cmdContinue");
     QWidget* years = OpenWindow("P7_5_BC");

@@ -2,8 +2,12 @@
 
 #include "printing/page_printer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QWidget>
+
+#include <vector>
 
 namespace forecast::testing {
 
@@ -17,8 +21,22 @@ class RecordingPrinter : public printing::PagePrinter {
 
   void PrintReportPage(QWidget* page) override { reports << page->objectName(); }
   void PrintHelpPage(QWidget* page) override { help << page->objectName(); }
+  // The drawing is made on a landscape and a portrait sheet, as a printer's page would take it.
+  void PrintMap(QWidget* owner, const PaintOnPage& paint) override {
+    maps << owner->objectName();
+    for (const QSize size : {QSize(1100, 850), QSize(850, 1100)}) {
+      QImage sheet(size, QImage::Format_RGB32);
+      sheet.fill(Qt::white);
+      QPainter painter(&sheet);
+      paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+      painter.end();
+      sheets.push_back(sheet);
+    }
+  }
   QStringList reports;
   QStringList help;
+  QStringList maps;
+  std::vector<QImage> sheets;
 };
 
 }  // namespace forecast::testing

@@ -172,6 +172,17 @@ void WizardWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    auto* shown = qobject_cast<QWidget*>(watched);
+    // Windows and dialogs only: a list's popup or a tooltip takes its clicks at once.
+    const bool window = shown && shown->isWindow() &&
+                        (shown->windowType() == Qt::Window || shown->windowType() == Qt::Dialog);
+    if (window && shown != this && lastInputTime_ != 0) {
+      openedWindow_ = shown;
+      windowOpenInputTime_ = lastInputTime_;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -188,10 +199,12 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
   const auto interval = static_cast<ulong>(std::max(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 0));
   // A click (or key) that followed the one that changed the page so closely was
   // meant for the page before, for instance the second half of a double click.
-  if (onCurrentPage && pageChangeInputTime_ != 0 && time >= pageChangeInputTime_ &&
-      time - pageChangeInputTime_ < interval) {
-    return true;
-  }
+  const auto tooSoonAfter = [&](ulong change) { return change != 0 && time >= change && time - change < interval; };
+  if (onCurrentPage && tooSoonAfter(pageChangeInputTime_)) return true;
+  // Only clicks: a key pressed on a new window is meant for it.
+  const bool click = event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease;
+  const bool onOpenedWindow = click && widget && openedWindow_ && widget->window() == openedWindow_;
+  if (onOpenedWindow && tooSoonAfter(windowOpenInputTime_)) return true;
   lastInputTime_ = std::max(lastInputTime_, time);
   return QMainWindow::eventFilter(watched, event);
 }

@@ -81,6 +81,10 @@ class WizardWindow : public QMainWindow, public Navigator {
   // belonged to the old page.
   ulong lastInputTime_ = 0;
   ulong pageChangeInputTime_ = 0;
+  // The same for a window opened over the wizard (a constraint dialog, a
+  // message): the second half of the double click that opened it is not its own.
+  QPointer<QWidget> openedWindow_;
+  ulong windowOpenInputTime_ = 0;
   // A page may ask for another page while it is being built (a report page
   // that cannot read its data); that page is shown once the first is in place.
   bool building_ = false;

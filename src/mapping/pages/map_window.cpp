@@ -1,6 +1,10 @@
 #include "mapping/pages/map_window.h"
 
 #include "mapping/classification.h"
+#include "mapping/map_words.h"
+#include "platform/output_file.h"
+#include "platform/qt_message_box.h"
+#include "platform/text.h"
 #include "mapping/gis_module.h"
 #include "mapping/zone_layer.h"
 #include "printing/page_printer.h"
@@ -12,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -29,7 +32,7 @@ namespace forecast::mapping {
 
 MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
-  setMinimumSize(600, 400);
+  setMinimumSize(420, 320);
   setObjectName("mapCanvas");
 }
 
@@ -66,8 +69,20 @@ int MapCanvas::ZoneAt(const QPointF& point) const {
   return 0;
 }
 
+QString MapCanvas::ZoneTip(int zone) const {
+  if (zone < 1 || static_cast<size_t>(zone) > values_.size()) return {};
+  const double value = values_[static_cast<size_t>(zone - 1)];
+  return QStringLiteral("Zone %1: %2").arg(zone).arg(
+      QString::fromStdString(ValueWithUnit(value, view_.unit.toStdString(), view_.diverging)));
+}
+
 void MapCanvas::wheelEvent(QWheelEvent* event) {
-  const double factor = std::pow(1.0015, event->angleDelta().y());
+  double factor = std::pow(1.0015, event->angleDelta().y());
+  // Zooming out stops at the whole region.
+  if (zoomPan_.m11() * factor <= 1.0) {
+    ZoomToRegion();
+    return;
+  }
   const QPointF at = event->position();
   QTransform step;
   step.translate(at.x(), at.y());
@@ -93,11 +108,7 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
   }
   const int zone = ZoneAt(event->position());
   if (zone > 0 && static_cast<size_t>(zone) <= values_.size()) {
-    const double value = values_[static_cast<size_t>(zone - 1)];
-    QToolTip::showText(event->globalPosition().toPoint(),
-                       QStringLiteral("Zone %1: %2").arg(zone).arg(
-                           IsNoData(value) ? QStringLiteral("no data") : QString::fromStdString(BoundText(value))),
-                       this);
+    QToolTip::showText(event->globalPosition().toPoint(), ZoneTip(zone), this);
   } else {
     QToolTip::hideText();
   }
@@ -112,8 +123,12 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, ZoneShapes shapes, std::string zoneField,
-                     QWidget* parent)
-    : QWidget(parent, Qt::Window), appFolder_(appFolder), data_(std::move(mapData)), zoneField_(std::move(zoneField)) {
+                     QWidget* parent, platform::MessageSink* messages)
+    : QWidget(parent, Qt::Window),
+      appFolder_(appFolder),
+      data_(std::move(mapData)),
+      zoneField_(std::move(zoneField)),
+      messages_(messages) {
   setWindowTitle(QStringLiteral("VORAN - MAP IT"));
   setObjectName("mapWindow");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -127,7 +142,10 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
     return box;
   };
   variable_ = combo("variable");
-  for (const std::string& name : MapVariables(data_.settings)) variable_->addItem(QString::fromStdString(name));
+  // The list speaks in words; each entry keeps its variable's code.
+  for (const std::string& name : MapVariables(data_.settings)) {
+    variable_->addItem(QString::fromStdString(VariableCaption(data_.settings, name)), QString::fromStdString(name));
+  }
   run_ = combo("run");
   compareRun_ = combo("compareRun");
   for (const MappingRun& run : data_.runs) {
@@ -182,7 +200,7 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setMinimumWidth(380);
+  table_->setMinimumWidth(540);
   // The zone table waits empty until a zone is clicked; say so above it.
   auto* side = new QVBoxLayout();
   auto* hint = new QLabel("Click a zone on the map to list its values.", this);
@@ -201,7 +219,7 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   connect(whole, &QPushButton::clicked, canvas_, &MapCanvas::ZoomToRegion);
   connect(exportButton, &QPushButton::clicked, this, [this] { Export(); });
   // The map as it stands, title and legend included, through the pages' printer.
-  connect(print, &QPushButton::clicked, this, [this] { printing::ActivePagePrinter().PrintReportPage(canvas_); });
+  connect(print, &QPushButton::clicked, this, [this] { Print(); });
   connect(run_, &QComboBox::currentIndexChanged, this, [this] {
     FillYears(run_, year_);
     Redraw();
@@ -216,6 +234,8 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   connect(classes_, &QSpinBox::valueChanged, this, [this] { Redraw(); });
   connect(compare_, &QCheckBox::toggled, this, [this] { Redraw(); });
   connect(percent_, &QCheckBox::toggled, this, [this] { Redraw(); });
+  // Below this the lists and buttons no longer fit beside each other.
+  setMinimumSize(minimumSizeHint());
   // As large as is comfortable, but never beyond the screen it opens on.
   const QSize wanted(1400, 900);
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
@@ -235,7 +255,8 @@ void MapWindow::FillYears(QComboBox* runs, QComboBox* years) {
 }
 
 void MapWindow::Show(const std::string& variable, const std::string& run, int year) {
-  variable_->setCurrentText(QString::fromStdString(variable));
+  const int index = variable_->findData(QString::fromStdString(variable));
+  if (index >= 0) variable_->setCurrentIndex(index);
   run_->setCurrentText(QString::fromStdString(run));
   year_->setCurrentText(QString::number(year));
   Redraw();
@@ -243,11 +264,12 @@ void MapWindow::Show(const std::string& variable, const std::string& run, int ye
 
 void MapWindow::Redraw() {
   std::string error;
-  const std::string variable = variable_->currentText().toStdString();
+  const std::string variable = variable_->currentData().toString().toStdString();
   const std::string run = run_->currentText().toStdString();
   auto values = VariableValues(data_, variable, run, year_->currentText().toInt(), &error);
   MapView view;
   view.title = variable_->currentText();
+  view.unit = QString::fromStdString(VariableUnit(data_.settings, variable));
   if (!values) {
     view.subtitle = QString::fromStdString(error);
     canvas_->SetMap({}, view);
@@ -268,6 +290,7 @@ void MapWindow::Redraw() {
     view.bounds = DivergingBounds(*values, classes_->value());
     view.diverging = true;
     view.method = QStringLiteral("Change");
+    if (percent_->isChecked()) view.unit = QStringLiteral("%");
   } else {
     const auto method = static_cast<ClassMethod>(method_->currentData().toInt());
     view.subtitle = QStringLiteral("run %1, %2").arg(run_->currentText(), year_->currentText());
@@ -296,26 +319,46 @@ void MapWindow::Identify(int zone) {
                                        &error);
     if (!values || zone > static_cast<int>(values->size())) continue;
     const double value = (*values)[static_cast<size_t>(zone - 1)];
-    add(QString::fromStdString(variable),
-        IsNoData(value) ? QStringLiteral("no data") : QString::fromStdString(BoundText(value)));
+    // The unit stands with the value, so the name goes without it.
+    add(QString::fromStdString(VariableName(data_.settings, variable)),
+        QString::fromStdString(ValueWithUnit(value, VariableUnit(data_.settings, variable))));
   }
+}
+
+void MapWindow::Print() {
+  // The whole region fitted to the sheet, whatever part the window shows.
+  printing::ActivePagePrinter().PrintMap(this, [this](QPainter& painter, const QRectF& area) {
+    PaintMap(painter, area, canvas_->Shapes(), ZonePaths(canvas_->Shapes()), canvas_->Values(), canvas_->View());
+  });
 }
 
 void MapWindow::Export() {
   const QString file = QFileDialog::getSaveFileName(this, "Export the map", QString(),
                                                     "PNG picture (*.png);;PDF page (*.pdf);;GeoPackage (*.gpkg)");
   if (file.isEmpty()) return;
-  const std::filesystem::path path = file.toStdString();
-  std::string error;
+  ExportTo(file.toStdString());
+}
+
+bool MapWindow::ExportTo(const std::filesystem::path& path) {
+  std::string error = platform::OutputRefusal(path, appFolder_);
   bool ok = false;
-  if (file.endsWith(".gpkg", Qt::CaseInsensitive)) {
+  const std::string extension = platform::ToLower(path.extension().string());
+  if (!error.empty()) {
+    // Refused: a folder, a device, or one of the region's own files.
+  } else if (extension == ".gpkg") {
     ok = WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_), &error);
-  } else if (file.endsWith(".pdf", Qt::CaseInsensitive)) {
+  } else if (extension == ".pdf") {
     ok = WriteMapPdf(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
   } else {
     ok = WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
   }
-  if (!ok) QMessageBox::warning(this, "VORAN", QString::fromStdString(error));
+  if (ok) return true;
+  if (messages_) {
+    messages_->Show(error, "VORAN");
+  } else {
+    platform::MessageDialog(QString::fromStdString(error), "VORAN", this).exec();
+  }
+  return false;
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
 #include "mapping/zone_shapes.h"
+#include "platform/messages.h"
 
 #include <QWidget>
 
@@ -28,6 +29,10 @@ class MapCanvas : public QWidget {
   const ZoneShapes& Shapes() const { return shapes_; }
   // The zone under a point of the widget, or 0.
   int ZoneAt(const QPointF& point) const;
+  // The tooltip of a zone: its number and value with the unit.
+  QString ZoneTip(int zone) const;
+  // How far the map is zoomed in: 1 shows the whole region.
+  double Zoom() const { return zoomPan_.m11(); }
   std::function<void(int zone)> onZoneClicked;
 
  protected:
@@ -54,8 +59,9 @@ class MapCanvas : public QWidget {
 // side table; export as PNG, PDF and GeoPackage.
 class MapWindow : public QWidget {
  public:
+  // Messages go to `messages` (the wizard's), or to a message box of their own without one.
   MapWindow(const std::filesystem::path& appFolder, MapData mapData, ZoneShapes shapes, std::string zoneField,
-            QWidget* parent = nullptr);
+            QWidget* parent = nullptr, platform::MessageSink* messages = nullptr);
   MapCanvas* Canvas() const { return canvas_; }
   // Chooses what the map shows, as the lists would.
   void Show(const std::string& variable, const std::string& run, int year);
@@ -69,10 +75,19 @@ class MapWindow : public QWidget {
   void Redraw();
   void Identify(int zone);
   void Export();
+  void Print();
+
+ public:
+  // Writes the map (PNG, PDF) or the zones (GeoPackage, by the extension) to a
+  // file; a refused or failed write is said in a message. The Export button's work.
+  bool ExportTo(const std::filesystem::path& path);
+
+ private:
 
   std::filesystem::path appFolder_;
   MapData data_;
   std::string zoneField_;
+  platform::MessageSink* messages_;
   MapCanvas* canvas_;
   QComboBox* variable_;
   QComboBox* run_;

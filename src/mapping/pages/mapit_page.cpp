@@ -7,6 +7,8 @@
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/zone_field_dialog.h"
 #include "mapping/zone_layer.h"
+#include "results/result_files.h"
+#include "results/review_selection.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,12 +69,17 @@ class MapItPage : public Page {
     loading_->show();
     QApplication::processEvents();
     const std::filesystem::path appFolder = session().appFolder;
-    MapPrepResult prepared = mapping::PrepareMapData(appFolder, "", app().messages);
-    if (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
-      // The choice is waited for by the dialog itself, not by watching for a file.
+    MapPrepResult prepared = mapping::PrepareMapData(appFolder, "", app().messages, {}, ResultsCurrent());
+    // Asked until a field works or the planner gives up; a field is kept only once it has worked.
+    while (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
       loading_->hide();
       QApplication::restoreOverrideCursor();
-      mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this);
+      if (!prepared.fieldProblem.empty()) {
+        app().messages.Show(prepared.fieldProblem + "\n\nChoose the field that holds the zone numbers in the list that "
+                                                    "follows.",
+                            "VORAN");
+      }
+      mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this, prepared.suggestedField);
       if (chooser.exec() != QDialog::Accepted || chooser.Chosen().empty()) {
         app().messages.Show("Error in Map It Click: User did not specify which field contains the zone numbers.", "VORAN");
         Restore();
@@ -81,18 +88,37 @@ class MapItPage : public Page {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       loading_->show();
       QApplication::processEvents();
-      prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages);
+      prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages, {}, ResultsCurrent());
     }
-    if (!prepared.notes.empty()) {
-      std::string text = "The zone layer Zone.shp has faults; the neighbour search went on as follows:";
-      for (const std::string& note : prepared.notes) text += "\n" + note;
-      app().messages.Show(text, "VORAN");
-    }
+    if (!prepared.notes.empty()) app().messages.Show(mapping::LayerFaultsText(prepared.notes), "VORAN");
+    SayWhichRunsAreLeftOut();
     if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
       Restore();
       return;
     }
     StartSession(appFolder);
+  }
+
+  // A run with results that are no longer current disappears from the map's
+  // lists; the planner is told why rather than left to search for it.
+  void SayWhichRunsAreLeftOut() {
+    std::string codes;
+    for (int run = 1; run <= session().runTypeCount && run <= kMaxRuns; ++run) {
+      const std::string& code = session().runTypeCodes[static_cast<size_t>(run)];
+      std::error_code ec;
+      if (!std::filesystem::exists(results::ResultDatabasePath(session().appFolder, code), ec)) continue;
+      if (!results::RunResultsAreCurrent(session(), run)) codes += (codes.empty() ? "" : ", ") + code;
+    }
+    if (codes.empty()) return;
+    app().messages.Show("The results of " + codes +
+                            " are older than their inputs (projections, constraints, cards or impedances changed "
+                            "after the forecast), so they are not on the map. Forecast again to map them.",
+                        "VORAN");
+  }
+
+  // The review's test: a run whose inputs changed after its forecast is not mapped.
+  mapping::ResultsCurrentTest ResultsCurrent() {
+    return [this](const std::string& code) { return results::RunResultsAreCurrent(session(), session().RunIndex(code)); };
   }
 
   // The map window stands in for the outside GIS session; it is started once.
@@ -101,7 +127,7 @@ class MapItPage : public Page {
     std::string field;
     std::string error;
     std::vector<mapping::LayerFeature> features;
-    if (!mapping::LoadMapData(appFolder, &mapData, app().messages) ||
+    if (!mapping::LoadMapData(appFolder, &mapData, app().messages, ResultsCurrent()) ||
         !mapping::LoadZoneFieldName(appFolder, &field, app().messages)) {
       Restore();
       return;
@@ -112,7 +138,9 @@ class MapItPage : public Page {
       return;
     }
     const int zones = mapData.settings.zones;
-    window_ = new mapping::MapWindow(appFolder, std::move(mapData), mapping::ToZoneShapes(features, zones), field);
+    mapping::ZoneShapes shapes = mapping::ToZoneShapes(features, zones);
+    shapes.metresPerUnit = mapping::ReadLayerMetresPerUnit(mapping::ZoneLayerPath(appFolder));
+    window_ = new mapping::MapWindow(appFolder, std::move(mapData), std::move(shapes), field, nullptr, &app().messages);
     window_->onClosed = [this] {
       RestoreWizard();
       Restore();

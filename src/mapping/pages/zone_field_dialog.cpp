@@ -8,7 +8,7 @@
 namespace forecast::mapping {
 
 ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platform::MessageSink& messages,
-                                 QWidget* parent)
+                                 QWidget* parent, const std::string& suggested)
     : QDialog(parent), messages_(messages) {
   setObjectName("SelectZoneForm");
   setWindowTitle("Voran");
@@ -21,7 +21,8 @@ ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platfor
   list_ = new QComboBox(this);
   list_->setObjectName("FieldName");
   for (const std::string& field : fields) list_->addItem(QString::fromStdString(field));
-  list_->setCurrentIndex(list_->count() - 1);
+  const int suggestedIndex = list_->findText(QString::fromStdString(suggested), Qt::MatchExactly);
+  list_->setCurrentIndex(!suggested.empty() && suggestedIndex >= 0 ? suggestedIndex : list_->count() - 1);
   layout->addWidget(list_);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("cmdOkayButton");

@@ -12,11 +12,12 @@ class QComboBox;
 namespace forecast::mapping {
 
 // Asks which field of the zone layer holds the zone number: the fields in
-// their order, the last one preselected. OK with an empty choice says so and
-// stays open.
+// their order, the suggested one (the field holding the zone numbers)
+// preselected, else the last. OK with an empty choice says so and stays open.
 class ZoneFieldDialog : public QDialog {
  public:
-  ZoneFieldDialog(const std::vector<std::string>& fields, platform::MessageSink& messages, QWidget* parent = nullptr);
+  ZoneFieldDialog(const std::vector<std::string>& fields, platform::MessageSink& messages, QWidget* parent = nullptr,
+                  const std::string& suggested = "");
   std::string Chosen() const { return chosen_; }
   QComboBox* FieldList() const { return list_; }
 

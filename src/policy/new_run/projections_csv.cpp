@@ -1,11 +1,9 @@
 #include "policy/new_run/projections_csv.h"
 
+#include "platform/csv.h"
 #include "platform/text.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace forecast::policy {
 
@@ -13,6 +11,8 @@ namespace {
 
 constexpr int kColumns = 11;
 constexpr int kHeadingRows = 2;
+// A text cell of the table, as the input database's text fields hold it.
+constexpr size_t kMaxCellLength = 255;
 
 std::string Where(size_t line, int column) {
   return "line " + std::to_string(line) + ", column F" + std::to_string(column);
@@ -20,60 +20,22 @@ std::string Where(size_t line, int column) {
 
 }  // namespace
 
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> lines;
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  bool lineHasContent = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-      continue;
-    }
-    if (c == '"') {
-      quoted = true;
-      lineHasContent = true;
-    } else if (c == ',') {
-      fields.push_back(std::move(field));
-      field.clear();
-      lineHasContent = true;
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (lineHasContent || !field.empty()) {
-        fields.push_back(std::move(field));
-        lines.push_back(std::move(fields));
-      }
-      fields.clear();
-      field.clear();
-      lineHasContent = false;
-    } else {
-      field += c;
-      lineHasContent = true;
-    }
-  }
-  if (lineHasContent || !field.empty()) {
-    fields.push_back(std::move(field));
-    lines.push_back(std::move(fields));
-  }
-  return lines;
-}
-
 std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, ProjectionRows* rows) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "The projections file " + file.string() + " cannot be read.";
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::vector<std::string>> lines = ParseCsv(text);
+  std::string error;
+  std::optional<platform::CsvRows> read = platform::ReadCsvFile(file, kMaxProjectionsFileBytes, &error);
+  if (!read) return "The projections file cannot be used: " + error;
+  platform::CsvRows& lines = *read;
   const std::string name = file.filename().string();
   if (lines.empty()) return "The projections file " + name + " is empty.";
+  for (size_t l = 0; l < lines.size(); ++l) {
+    for (size_t c = 0; c < lines[l].size(); ++c) {
+      if (lines[l][c].size() > kMaxCellLength) {
+        return "Line " + std::to_string(l + 1) + " of the projections file " + name + " holds a cell of " +
+               std::to_string(lines[l][c].size()) + " characters; a cell of the projections table holds at most " +
+               std::to_string(kMaxCellLength) + ".";
+      }
+    }
+  }
   const auto& header = lines.front();
   bool headerOk = header.size() == kColumns;
   for (int c = 1; headerOk && c <= kColumns; ++c) {

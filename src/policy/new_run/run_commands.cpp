@@ -83,7 +83,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   if (!line.periodsText.empty()) {
     const std::string wrong = CheckPeriodCountToUse(line.periodsText, baselinePeriods);
     if (!wrong.empty()) {
-      messages.Show(wrong, "VORAN");
+      messages.Show(wrong == kNoPeriodsTypedMessage ? kNoPeriodsGivenMessage : wrong, "VORAN");
       return kRefused;
     }
     periods = std::stoi(line.periodsText);

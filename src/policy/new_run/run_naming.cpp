@@ -37,7 +37,8 @@ std::string CheckNewRunName(const SessionState& session, std::string_view name, 
   if (name.empty()) return kNoNameMessage;
   if (CharacterCount(name) > kMaxRunCodeLength) return kNameTooLongMessage;
   if (platform::Trim(std::string(name)).empty()) return kRefusedCharacterMessage;
-  if (description.empty()) return kNoDescriptionMessage;
+  // A description of blanks only describes nothing.
+  if (platform::Trim(std::string(description)).empty()) return kNoDescriptionMessage;
   if (CharacterCount(description) > kMaxDescriptionLength) return kDescriptionTooLongMessage;
   const QString asked = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
   for (int i = 1; i <= kMaxRuns; ++i) {

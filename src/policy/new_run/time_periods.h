@@ -13,6 +13,10 @@ inline constexpr const char* kMorePeriodsMessage =
 inline constexpr const char* kNoPeriodsTypedMessage =
     "You must enter a value for your new time periods. If you have arrived here by accident, please use the BACK "
     "button. ";
+// The same for a terminal, where there is no BACK button.
+inline constexpr const char* kNoPeriodsGivenMessage =
+    "You must give a value for the new time periods: --periods N, from 1 to the baseline's number of periods, or "
+    "leave --periods out to keep them all. ";
 inline constexpr const char* kZeroPeriodsMessage =
     "A forecast needs at least one forecast time period. Please enter a number from 1 to the number of periods "
     "shown before.";

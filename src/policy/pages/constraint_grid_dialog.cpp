@@ -100,7 +100,7 @@ class ConstraintGridDialog : public ConstraintDialog {
   void ShowCount(const QString& text) { count_->setText(text + QString::number(rows_.RowCount())); }
 
   void CopyFromPreviousPeriod() {
-    const policy::ConstraintCalendar calendar = policy::CalendarOf(session().regionSettings);
+    const policy::ConstraintCalendar calendar = policy::CalendarOfCurrentRun(session());
     try {
       const int copied = policy::CopyConstraints(*session().inputDatabase, calendar, entry_.year, entry_.type,
                                                  entry_.group);

@@ -19,6 +19,8 @@ namespace {
 using policy::PageResult;
 
 enum class Preselected { None, Yes, No };
+constexpr std::int8_t kAnsweredYes = 1;
+constexpr std::int8_t kAnsweredNo = 2;
 
 struct QuestionContent {
   const char* form;
@@ -74,8 +76,9 @@ class ConstraintQuestionPage : public Page {
     auto* group = new QButtonGroup(this);
     group->addButton(yes_);
     group->addButton(no_);
-    yes_->setChecked(content.preselected == Preselected::Yes);
-    no_->setChecked(content.preselected == Preselected::No);
+    const Preselected shown = Answer();
+    yes_->setChecked(shown == Preselected::Yes);
+    no_->setChecked(shown == Preselected::No);
     options->addStretch(1);
     options->addWidget(yes_);
     options->addSpacing(48);
@@ -85,16 +88,37 @@ class ConstraintQuestionPage : public Page {
     Content()->addStretch(2);
 
     UseButtons(true, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(content_.back); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] {
+      KeepAnswer();
+      this->app().navigator.ShowPage(content_.back);
+    });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
  private:
+  // The answer given before in this session; else Yes when constraints of the
+  // type are chosen; else the page's own preselection.
+  Preselected Answer() {
+    const auto given = session().constraintAnswers[static_cast<size_t>(content_.type)];
+    if (given == kAnsweredYes) return Preselected::Yes;
+    if (given == kAnsweredNo) return Preselected::No;
+    if (content_.type > 0 && policy::TypeHasSelection(session(), content_.type)) return Preselected::Yes;
+    return content_.preselected;
+  }
+
+  // The answer as the planner leaves the page, by Continue or by Back.
+  void KeepAnswer() {
+    if (yes_->isChecked() || no_->isChecked()) {
+      session().constraintAnswers[static_cast<size_t>(content_.type)] = yes_->isChecked() ? kAnsweredYes : kAnsweredNo;
+    }
+  }
+
   void Continue() {
     if (!yes_->isChecked() && !no_->isChecked()) {
       app().messages.Show("You have not chosen an option. Please fix this.", kVoranTitle);
       return;
     }
+    KeepAnswer();
     if (content_.type == 0) {
       if (yes_->isChecked()) {
         app().navigator.ShowPage("P7_5_1");
@@ -114,7 +138,8 @@ class ConstraintQuestionPage : public Page {
       if (!self) return;
       switch (result) {
         case PageResult::Exit: self->DefaultExit(); return;
-        case PageResult::Back: self->BackButton()->click(); return;
+        // Back returns to the page before the year choice: this question, answered as it was.
+        case PageResult::Back: return;
         case PageResult::Continue: self->Next(); return;
       }
     });

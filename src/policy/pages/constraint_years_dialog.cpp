@@ -1,4 +1,5 @@
 #include "policy/constraint_calendar.h"
+#include "policy/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 
 #include <QCheckBox>
@@ -25,7 +26,7 @@ class ConstraintYearsDialog : public ConstraintDialog {
     hiddenType->setObjectName("lblConstraintType");
     hiddenType->hide();
 
-    const policy::ConstraintCalendar calendar = policy::CalendarOf(app.session.regionSettings);
+    const policy::ConstraintCalendar calendar = policy::CalendarOfCurrentRun(app.session);
     auto* rows = new QGridLayout();
     rows->setHorizontalSpacing(48);
     rows->setVerticalSpacing(16);
@@ -36,6 +37,8 @@ class ConstraintYearsDialog : public ConstraintDialog {
       employment->setObjectName("chkEmployment");
       auto* household = new QCheckBox("Household Constraint", this);
       household->setObjectName("chkHousehold");
+      employment->setChecked(Ticked(i + 1, policy::ConstraintGroup::Employee));
+      household->setChecked(Ticked(i + 1, policy::ConstraintGroup::Household));
       rows->addWidget(year, i, 0);
       rows->addWidget(employment, i, 1);
       rows->addWidget(household, i, 2);
@@ -52,6 +55,11 @@ class ConstraintYearsDialog : public ConstraintDialog {
   }
 
  private:
+  // A box shows the choice made in this session, so that coming back shows it as it was left.
+  bool Ticked(int period, policy::ConstraintGroup group) {
+    return policy::IsConstraintSelected(session(), type_, period, group);
+  }
+
   struct RowBoxes {
     QCheckBox* employment;
     QCheckBox* household;

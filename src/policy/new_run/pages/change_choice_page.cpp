@@ -28,8 +28,6 @@ class ConfirmationDialog : public QDialog {
     setWindowTitle("VORAN");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 20, 24, 20);
-  layout->setSpacing(14);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);
     auto* heading = new QLabel("CONFIRM", this);
@@ -59,6 +57,12 @@ class ConfirmationDialog : public QDialog {
       close();
       onYes();
     });
+  }
+
+  // Escape answers No, as in the other question boxes: the box closes and nothing changes.
+  void reject() override {
+    QDialog::reject();
+    close();
   }
 };
 
@@ -116,6 +120,8 @@ class ChangeChoicePage : public Page {
     }
     confirmation_->show();
     confirmation_->raise();
+    // The keys go to the question, so Escape reaches it.
+    confirmation_->activateWindow();
   }
 
   void ConfirmationYes() {
