@@ -3,6 +3,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
 #include "platform/text_file.h"
+#include "policy/new_run/whole_run.h"
 #include "runs/forecast_run.h"
 
 #include <chrono>
@@ -150,12 +151,18 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
 }
 
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow) {
+  const std::string notWhole = policy::RunNotWholeProblem(app.session, app.session.currentRunIndex);
+  if (!notWhole.empty()) {
+    app.messages.Show(notWhole, "VORAN");
+    return FileCheckOutcome::RunNotWhole;
+  }
   FileCheckOutcome outcome = GatherForecastFiles(app.session);
   std::string reason;
   if (outcome == FileCheckOutcome::Done) outcome = RunAttractivenessModification(app, serveWindow, 3000, &reason);
   switch (outcome) {
     case FileCheckOutcome::Done:
-    case FileCheckOutcome::Stopped: return outcome;
+    case FileCheckOutcome::Stopped:
+    case FileCheckOutcome::RunNotWhole: return outcome;
     case FileCheckOutcome::ReadError: app.messages.Show(kReadErrorMessage, "Troubleshoot"); break;
     case FileCheckOutcome::NotFound: app.messages.Show(kNotFoundMessage, "Troubleshoot"); break;
     case FileCheckOutcome::DiskFull:

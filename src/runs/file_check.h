@@ -15,6 +15,7 @@ enum class FileCheckOutcome {
   DiskFull,       // a copy failed for want of room on the disk
   SystemFailure,  // the attractiveness modification failed
   Stopped,        // the user ended the program while it ran
+  RunNotWhole,    // the current run was not set up completely; nothing was done
 };
 
 // Stage 1: gathers the calibration, data and impedance files into the
@@ -29,7 +30,8 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session);
 FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
                                                int outputWaitMs = 3000, std::string* programReason = nullptr);
 
-// GO on the file check page: both stages; the message of a failure is shown.
+// GO on the file check page: both stages, for a run that is whole; the
+// message of a failure is shown.
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow);
 
 inline constexpr const char* kReadErrorMessage = "Error! VORAN is unable to read your files for forecasting.";

@@ -1,7 +1,9 @@
 #include "run_region.h"
 
 #include "platform/text_file.h"
+#include "policy/new_run/new_run.h"
 #include "runs/file_check.h"
+#include "runs/forecast_run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,38 @@ using testing::RunRegion;
 using testing::WriteContent;
 
 constexpr const char* kMissing = "<missing>";
+
+// A run left half-made (or with years that would overwrite another period's
+// files) is not forecast: GO says so and names the command that removes it.
+TEST(FileCheckTest, ARunThatIsNotWholeIsNotForecast) {
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* says;
+  } cases[] = {
+      {"no projections table", "DROP TABLE Projections_GRO", "Projections_GRO is missing"},
+      {"a period row short", "DELETE FROM Projections_GRO WHERE F1 = '2015'", "holds 2"},
+      {"a year of another century", "UPDATE Projections_GRO SET F1 = '2105' WHERE F1 = '2015'", "The year 2105"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRegion r;
+    SessionState& session = r.app.session;
+    std::string error;
+    ASSERT_TRUE(policy::AddNewRun(session, "GRO", "Growth", &error)) << error;
+    session.inputDatabase->CopyTable("Projections", "Projections_GRO");
+    session.inputDatabase->Execute(c.sql);
+    EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::RunNotWhole);
+    EXPECT_EQ(RunForecast(r.app.services, {}), ForecastOutcome::Failed);
+    ASSERT_EQ(r.app.messages.shown.size(), 2u);
+    for (const auto& shown : r.app.messages.shown) {
+      EXPECT_NE(shown.text.find("The forecast run GRO cannot be forecast"), std::string::npos) << shown.text;
+      EXPECT_NE(shown.text.find(c.says), std::string::npos) << shown.text;
+      EXPECT_NE(shown.text.find("forecast delete-run --project"), std::string::npos) << shown.text;
+    }
+    EXPECT_TRUE(r.app.processes.runs.empty());
+  }
+}
 
 TEST(FileCheckTest, GathersEveryInputPerPeriodAndRunsAtrmodForBothSides) {
   RunRegion r;
