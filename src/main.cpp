@@ -173,6 +173,10 @@ int Run(int argc, char** argv) {
                  ? forecast::policy::ListRuns(line, std::cout, messages)
                  : forecast::policy::MakeNewRunFromCommandLine(line, std::cout, messages);
     }
+    case forecast::CommandLine::Action::DeleteRun: {
+      forecast::platform::StderrMessages messages;
+      return forecast::policy::DeleteRunFromCommandLine(line, std::cout, messages);
+    }
     case forecast::CommandLine::Action::MapPrep: {
       forecast::platform::StderrMessages messages;
       return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages);

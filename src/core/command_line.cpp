@@ -96,6 +96,8 @@ std::string UsageText() {
          "  forecast runs --project DIR    list the forecast runs\n"
          "  forecast new-run --project DIR --code CODE --description TEXT [--periods M] [--projections FILE.csv]\n"
          "                                 name a new policy run, make it current and set its projections\n"
+         "  forecast delete-run --project DIR --code CODE\n"
+         "                                 delete a policy run with its projections, results and files\n"
          "  forecast map-prep --project DIR [--zone-field NAME]\n"
          "                                 prepare the map data: tables, adjacency and density databases\n"
          "  forecast adjacency FILE --field NAME\n"
@@ -157,6 +159,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (word == "--description") line.description = text;
       if (word == "--periods") line.periodsText = text;
       if (word == "--projections") line.projectionsFile = text;
+    } else if (word == "delete-run" && i == 0) {
+      line.action = CommandLine::Action::DeleteRun;
+    } else if (word == "--code" && line.action == CommandLine::Action::DeleteRun) {
+      if (!value(&line.runCode) || line.runCode.empty()) return Fail("--code needs a run code.");
     } else if (word == "--archive" && line.action == CommandLine::Action::Batch) {
       if (!value(&line.archiveName)) return Fail("--archive needs a folder name.");
     } else if (word == "--run" && line.action != CommandLine::Action::OpenWizard) {
@@ -217,6 +223,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (line.action == CommandLine::Action::Batch || line.action == CommandLine::Action::Report ||
       line.action == CommandLine::Action::Runs || line.action == CommandLine::Action::NewRun) {
     if (line.appFolder.empty() || line.writeDemoFirst) return Fail("batch, report, runs and new-run need --project DIR.");
+  }
+  if (line.action == CommandLine::Action::DeleteRun &&
+      (line.appFolder.empty() || line.writeDemoFirst || line.runCode.empty())) {
+    return Fail("delete-run needs --project DIR and --code CODE.");
   }
   if (line.action == CommandLine::Action::MapPrep && (line.appFolder.empty() || line.writeDemoFirst)) {
     return Fail("map-prep needs --project DIR.");

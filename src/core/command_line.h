@@ -18,7 +18,9 @@ struct ConstraintChoice {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Action { OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, MapPrep, Adjacency, Map, Help, Version, Error };
+  enum class Action {
+    OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, DeleteRun, MapPrep, Adjacency, Map, Help, Version, Error
+  };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
   bool writeDemoFirst = false;         // --demo: write the demo region when the folder has none
@@ -32,7 +34,7 @@ struct CommandLine {
   int period = 0;                      // --period
   std::filesystem::path pdfFile;       // --pdf
 
-  // policy runs: new-run --code (kept in runCode), --description, --periods,
+  // policy runs: new-run and delete-run --code (kept in runCode); new-run --description, --periods,
   // --projections; batch --archive
   std::string description;
   std::string periodsText;             // as typed; "" when not given
