@@ -1,6 +1,7 @@
 #include "results/result_database_builder.h"
 
 #include "inputs/region_files.h"
+#include "inputs/region_limits.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "results/result_files.h"
@@ -28,12 +29,9 @@ std::vector<FieldDefinition> TableFields(const std::string& kind, const std::vec
   for (const std::string& name : categories) add(name);
   for (size_t position = categories.size() + 1; position <= 8; ++position) add(kind + std::to_string(position));
   if (kind == "EMP") {
-    add("TOT_EMP");
+    for (const char* name : inputs::kEmploymentResultFields) add(name);
   } else {
-    for (const char* name : {"Total_HHs", "Total_Popn", "TEPR", "GPQRS", "AHU", "TOTAL_AREA", "Unusable", "Basic",
-                             "Commercial", "Residential", "Usable", "Streets", "Vacant"}) {
-      add(name);
-    }
+    for (const char* name : inputs::kHouseholdResultFields) add(name);
   }
   return fields;
 }
