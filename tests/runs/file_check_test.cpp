@@ -1,5 +1,6 @@
 #include "run_region.h"
 
+#include "models/household_table.h"
 #include "platform/text_file.h"
 #include "policy/new_run/new_run.h"
 #include "runs/file_check.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace forecast::runs {
 namespace {
@@ -51,6 +55,35 @@ TEST(FileCheckTest, ARunThatIsNotWholeIsNotForecast) {
     }
     EXPECT_TRUE(r.app.processes.runs.empty());
   }
+}
+
+// Land that does not add up would be carried into every period; GO names the zone instead.
+TEST(FileCheckTest, BaseYearLandThatDoesNotAddUpIsRefusedNamingTheZone) {
+  RunRegion r;
+  const auto file = r.region.File("\\VORAN_SYS\\CALIB\\DATA\\DRMDAT.BIN");
+  EXPECT_EQ(BaseYearLandProblem(r.app.session), "");
+  auto table = models::ReadHouseholdTable(file.parent_path(), file.filename().string());
+  table.zones.at(6).land.totalArea += 50;
+  models::WriteHouseholdTable(file, table);
+  EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::ReadError);
+  ASSERT_EQ(r.app.messages.shown.size(), 1u);
+  const std::string& text = r.app.messages.shown[0].text;
+  EXPECT_EQ(text.rfind(kReadErrorMessage, 0), 0u) << text;
+  EXPECT_NE(text.find("the total area of zone " + std::to_string(table.zones[6].number) + " ("), std::string::npos)
+      << text;
+  EXPECT_TRUE(r.app.processes.runs.empty());
+}
+
+// A run killed before left hidden temporary files behind; the next one clears them.
+TEST(FileCheckTest, StaleTemporaryFilesAreRemovedWhenARunStarts) {
+  RunRegion r;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const auto stale = r.region.File("\\GIS\\.DRMFCST05BL.TXT." + std::to_string(child) + ".80.tmp");
+  WriteContent(stale, "half");
+  ASSERT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::Done);
+  EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST(FileCheckTest, GathersEveryInputPerPeriodAndRunsAtrmodForBothSides) {
