@@ -157,7 +157,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!value(&text)) return Fail(word + " needs a value.");
       if (word == "--code") line.runCode = text;
       if (word == "--description") line.description = text;
-      if (word == "--periods") line.periodsText = text;
+      if (word == "--periods") {
+        line.periodsText = text;
+        line.periodsGiven = true;
+      }
       if (word == "--projections") line.projectionsFile = text;
     } else if (word == "delete-run" && i == 0) {
       line.action = CommandLine::Action::DeleteRun;
@@ -165,6 +168,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!value(&line.runCode) || line.runCode.empty()) return Fail("--code needs a run code.");
     } else if (word == "--archive" && line.action == CommandLine::Action::Batch) {
       if (!value(&line.archiveName)) return Fail("--archive needs a folder name.");
+      line.archiveGiven = true;
     } else if (word == "--run" && line.action != CommandLine::Action::OpenWizard) {
       if (!value(&line.runCode) || line.runCode.empty()) return Fail("--run needs a run code.");
     } else if (word == "--constraints" && line.action == CommandLine::Action::Batch) {

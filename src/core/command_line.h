@@ -37,9 +37,11 @@ struct CommandLine {
   // policy runs: new-run and delete-run --code (kept in runCode); new-run --description, --periods,
   // --projections; batch --archive
   std::string description;
-  std::string periodsText;             // as typed; "" when not given
+  std::string periodsText;             // as typed
+  bool periodsGiven = false;           // --periods was given, maybe with ""
   std::filesystem::path projectionsFile;
   std::string archiveName;
+  bool archiveGiven = false;           // --archive was given, maybe with ""
   // map-prep and adjacency
   std::string zoneField;               // --zone-field, --field
   std::filesystem::path layerFile;     // adjacency FILE

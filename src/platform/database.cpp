@@ -80,7 +80,11 @@ DatabaseFault FaultOf(int code) {
 DatabaseError ErrorOf(sqlite3* db, int code, const std::string& prefix) {
   const DatabaseFault fault = FaultOf(code);
   std::string message = prefix + sqlite3_errmsg(db);
-  if (fault == DatabaseFault::InUse || fault == DatabaseFault::DiskFull) message += " " + DescribeFault(fault);
+  if (fault == DatabaseFault::InUse || fault == DatabaseFault::DiskFull) {
+    // The engine's words ("database is locked") end without a stop.
+    if (!message.empty() && message.back() != '.') message += '.';
+    message += " " + DescribeFault(fault);
+  }
   return DatabaseError(message, fault);
 }
 

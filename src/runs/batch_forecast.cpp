@@ -124,7 +124,8 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   }
   clock.Done("start-up: region " + session.regionSettings.regionName);
 
-  if (!line.archiveName.empty()) {
+  const bool archive = line.archiveGiven || !line.archiveName.empty();
+  if (archive) {
     const std::string refused = policy::CheckArchiveName(session.appFolder, line.archiveName).message;
     if (!refused.empty()) {
       messages.Show(refused, "VORAN");
@@ -149,7 +150,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   }
   // A policy run's years are those of its own projections table, which may have been edited.
   policy::ReadRunForecastYears(session, session.currentRunIndex);
-  if (!line.archiveName.empty()) {
+  if (archive) {
     const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
     if (!moved.empty()) {
       messages.Show(moved, "VORAN");

@@ -178,6 +178,21 @@ TEST_F(DatabaseTest, ALockedDatabaseSaysItIsInUse) {
   db->Execute("ROLLBACK");
 }
 
+// A lock met while writing: the engine's words and the cause as two sentences.
+TEST_F(DatabaseTest, ALockMetWhileWritingIsTwoSentences) {
+  auto other = Database::Open(dir.Path() / "test.mdb");
+  other->Execute("BEGIN EXCLUSIVE");
+  try {
+    db->Execute("UPDATE runtype SET run_type = run_type");
+    FAIL() << "wrote to a locked database";
+  } catch (const DatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("database is locked. The database is in use by another program."),
+              std::string::npos)
+        << e.what();
+  }
+  other->Execute("ROLLBACK");
+}
+
 TEST(DatabaseFaults, EachCauseHasItsOwnWords) {
   EXPECT_EQ(DescribeFault(DatabaseFault::Other), "");
   EXPECT_NE(DescribeFault(DatabaseFault::InUse).find("in use by another program"), std::string::npos);

@@ -98,7 +98,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   }
   const int baselinePeriods = session.runTypePeriodCounts[1];
   int periods = baselinePeriods;
-  if (!line.periodsText.empty()) {
+  if (line.periodsGiven || !line.periodsText.empty()) {
     const std::string wrong = CheckPeriodCountToUse(line.periodsText, baselinePeriods);
     if (!wrong.empty()) {
       messages.Show(wrong, "VORAN");
