@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running forecast needs.
+#   scripts/install-deps.sh [--fuzz]    --fuzz: also clang and libFuzzer for scripts/fuzz.sh
 set -euo pipefail
+fuzz=()
+if [ "${1:-}" = "--fuzz" ]; then
+  # libFuzzer and the sanitizer runtimes are only recommended by clang, so they are named.
+  fuzz=(clang libclang-rt-dev)
+fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -12,4 +18,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libgdal-dev libgeos-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth x11-apps imagemagick fonts-dejavu-core \
-  libpoppler-qt6-dev
+  libpoppler-qt6-dev \
+  "${fuzz[@]}"
