@@ -4,6 +4,7 @@
 #include "inputs/region_limits.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
+#include "results/forecast_loaders.h"
 #include "results/result_files.h"
 
 #include <charconv>
@@ -159,12 +160,18 @@ bool BuildResultDatabase(const SessionState& session, platform::MessageSink& mes
   }
   const int first = session.ForecastYear(run, 1);
   const int last = session.ForecastYear(run, periods);
-  platform::Transaction transaction(*db);
-  for (int year = first; periods >= 1 && year <= last; year += 5) {
-    CreateResultTable(*db, session.appFolder, ResultTableName("EMP", year, runCode), "EMP", messages);
-    CreateResultTable(*db, session.appFolder, ResultTableName("HH", year, runCode), "HH", messages);
+  try {
+    platform::Transaction transaction(*db);
+    for (int year = first; periods >= 1 && year <= last; year += 5) {
+      CreateResultTable(*db, session.appFolder, ResultTableName("EMP", year, runCode), "EMP", messages);
+      CreateResultTable(*db, session.appFolder, ResultTableName("HH", year, runCode), "HH", messages);
+    }
+    transaction.Commit();
+  } catch (const DatabaseError& e) {
+    // A full disk or a lock met at the commit: the loaders' message, with the cause.
+    messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
+    return false;
   }
-  transaction.Commit();
   return true;
 }
 
