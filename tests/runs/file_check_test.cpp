@@ -55,6 +55,13 @@ TEST(FileCheckTest, ARunThatIsNotWholeIsNotForecast) {
     }
     EXPECT_TRUE(r.app.processes.runs.empty());
   }
+  // The baseline short of a period: the region's tables are to be mended, not the run deleted.
+  RunRegion r;
+  r.app.session.inputDatabase->Execute("DELETE FROM Projections_BL WHERE F1 = '2015'");
+  EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::RunNotWhole);
+  ASSERT_EQ(r.app.messages.shown.size(), 1u);
+  EXPECT_NE(r.app.messages.shown[0].text.find("The forecast run BL cannot be forecast"), std::string::npos);
+  EXPECT_EQ(r.app.messages.shown[0].text.find("delete-run"), std::string::npos) << r.app.messages.shown[0].text;
 }
 
 // Land that does not add up would be carried into every period; GO names the zone instead.

@@ -1,6 +1,7 @@
 #include "policy/new_run/whole_run.h"
 
 #include "platform/database.h"
+#include "platform/text.h"
 #include "policy/projections/run_projections.h"
 #include "policy/run_years.h"
 
@@ -50,6 +51,11 @@ std::string RunNotWholeProblem(const SessionState& session, int run) {
     problem = std::string("its projections table cannot be read: ") + e.what();
   }
   const std::string start = "The forecast run " + code + " cannot be forecast: ";
+  // The baseline is made from the region's own tables at every start and is never deleted.
+  if (!problem.empty() && platform::EqualsNoCase(code, "BL")) {
+    return start + problem + " Please make the region's Projections table hold a row for each of the forecast "
+                             "time periods in settings.txt.";
+  }
   const std::string remove = "remove it with " + DeleteRunCommandText(session, code) + " and set it up again.";
   if (!problem.empty()) return start + problem + " It was not set up completely; " + remove;
   const std::string collides = RunYearsProblem(session, years);
