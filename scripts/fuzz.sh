@@ -2,8 +2,9 @@
 # Builds the libFuzzer harnesses of the parsers with clang into ./build-fuzz and
 # runs each one for a while on a copy of its seeds.
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]      (default 60 seconds, every harness)
-# Needs clang (apt install clang). A finding stops the run with the harness's
-# output and leaves the crashing input in build-fuzz/findings/HARNESS/.
+# Needs clang with libFuzzer (scripts/install-deps.sh --fuzz; Debian 12's clang 14
+# will do). A finding stops the run with the harness's output and leaves the
+# crashing input in build-fuzz/findings/HARNESS/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -11,7 +12,7 @@ shift || true
 jobs="${FUZZ_BUILD_JOBS:-2}"
 
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh: clang++ is missing; install it with: apt install clang" >&2
+  echo "fuzz.sh: clang++ is missing; install it with: scripts/install-deps.sh --fuzz" >&2
   exit 2
 fi
 

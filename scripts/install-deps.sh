@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, packaging (file, for
 # CPack's dependency list) and running forecast needs.
+#   scripts/install-deps.sh [--fuzz]    --fuzz: also clang and libFuzzer for scripts/fuzz.sh
 set -euo pipefail
+fuzz=()
+if [ "${1:-}" = "--fuzz" ]; then
+  # libFuzzer and the sanitizer runtimes are only recommended by clang, so they are named.
+  fuzz=(clang libclang-rt-dev)
+fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -14,4 +20,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   xvfb xauth x11-apps imagemagick fonts-dejavu-core \
   libpoppler-qt6-dev \
-  mdbtools-dev libmdb3
+  mdbtools-dev libmdb3 \
+  "${fuzz[@]}"

@@ -192,7 +192,7 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
 bool RefusesAccessRegion(const forecast::CommandLine& line) {
   using Action = forecast::CommandLine::Action;
   const bool regionCommand = line.action == Action::Batch || line.action == Action::Report || line.action == Action::Runs ||
-                             line.action == Action::NewRun || line.action == Action::MapPrep;
+                             line.action == Action::NewRun || line.action == Action::DeleteRun || line.action == Action::MapPrep;
   return regionCommand && forecast::inputs::RefuseAccessRegion(line.appFolder, std::cerr);
 }
 
@@ -233,6 +233,10 @@ int Run(int argc, char** argv) {
       return line.action == forecast::CommandLine::Action::Runs
                  ? forecast::policy::ListRuns(line, std::cout, messages)
                  : forecast::policy::MakeNewRunFromCommandLine(line, std::cout, messages);
+    }
+    case forecast::CommandLine::Action::DeleteRun: {
+      forecast::platform::StderrMessages messages;
+      return forecast::policy::DeleteRunFromCommandLine(line, std::cout, messages);
     }
     case forecast::CommandLine::Action::MapPrep: {
       forecast::platform::StderrMessages messages;

@@ -19,7 +19,8 @@ struct ConstraintChoice {
 // What the command line asks for.
 struct CommandLine {
   enum class Action {
-    OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, MapPrep, Adjacency, Map, ImportAccess, Help, Version, Error
+    OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, DeleteRun, MapPrep, Adjacency, Map, ImportAccess, Help, Version,
+    Error
   };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
@@ -36,12 +37,14 @@ struct CommandLine {
   int period = 0;                      // --period
   std::filesystem::path pdfFile;       // --pdf
 
-  // policy runs: new-run --code (kept in runCode), --description, --periods,
+  // policy runs: new-run and delete-run --code (kept in runCode); new-run --description, --periods,
   // --projections; batch --archive
   std::string description;
-  std::string periodsText;             // as typed; "" when not given
+  std::string periodsText;             // as typed
+  bool periodsGiven = false;           // --periods was given, maybe with ""
   std::filesystem::path projectionsFile;
   std::string archiveName;
+  bool archiveGiven = false;           // --archive was given, maybe with ""
   // map-prep and adjacency
   std::string zoneField;               // --zone-field, --field
   std::filesystem::path layerFile;     // adjacency FILE

@@ -165,6 +165,7 @@ std::vector<CommandDefinition> Define() {
          [](const Value& value, CommandLine& line) -> std::string {
            if (!value) return "--archive needs a folder name.";
            line.archiveName = *value;
+           line.archiveGiven = true;  // "" too: the folder-name check refuses it
            return "";
          }}},
        NeedsProject});
@@ -194,11 +195,30 @@ std::vector<CommandDefinition> Define() {
         PageChecked("--code", "CODE", "the run code", [](CommandLine& line) -> std::string& { return line.runCode; }),
         PageChecked("--description", "TEXT", "what the run is about",
                     [](CommandLine& line) -> std::string& { return line.description; }),
-        PageChecked("--periods", "M", "forecast only the first M periods (at most the baseline's)",
-                    [](CommandLine& line) -> std::string& { return line.periodsText; }),
+        {"--periods", "M", "forecast only the first M periods (at most the baseline's)",
+         [](const Value& text, CommandLine& line) -> std::string {
+           if (!text) return "--periods needs a value.";
+           line.periodsText = *text;
+           line.periodsGiven = true;  // "" too: the period page's check refuses it
+           return "";
+         }},
         PageChecked("--projections", "FILE.csv", "take the run's projections from a CSV file",
                     [](CommandLine& line) -> std::filesystem::path& { return line.projectionsFile; })},
        NeedsProject});
+  commands.push_back(
+      {"delete-run",
+       Action::DeleteRun,
+       {"--project DIR --code CODE"},
+       "delete a policy run with its projections, results and files",
+       {Project(), {"--code", "CODE", "the run to delete (never BL)",
+                    [](const Value& value, CommandLine& line) -> std::string {
+                      if (Text(value).empty()) return "--code needs a run code.";
+                      line.runCode = *value;
+                      return "";
+                    }}},
+       [](CommandLine& line) -> std::string {
+         return line.appFolder.empty() || line.runCode.empty() ? "delete-run needs --project DIR and --code CODE." : "";
+       }});
   commands.push_back({"map-prep",
                       Action::MapPrep,
                       {"--project DIR [--zone-field NAME]"},

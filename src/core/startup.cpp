@@ -199,7 +199,8 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     std::string error;
     int zones = 0;
     if (!inputs::CheckZoneCount(settings.settings, &zones, &error) ||
-        !inputs::CheckForecastPeriodCount(settings.settings, &error)) {
+        !inputs::CheckForecastPeriodCount(settings.settings, &error) ||
+        !inputs::CheckCategoryNames(settings.settings, &error)) {
       throw StartupFailure(error);
     }
     const std::vector<std::string> employmentLines = CheckedPrnLines(appFolder, inputs::kEmploymentPrnFile, zones);
@@ -211,6 +212,7 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
 
     session.inputDatabase = Database::Open(inputFile, options.readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
     Database& input = *session.inputDatabase;
+    if (options.exclusive) input.HoldExclusively();
     OpenTables(input, InputTableNames());
     CheckRunCodes(input);
     if (!options.readOnly && !input.HasStoredProcedure("transfer")) {
@@ -239,7 +241,11 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     session.baseHouseholdTotals =
         inputs::SumHouseholds(inputs::ParseHouseholdPrn(householdLines, session.regionSettings.hhCategoryCount));
     session.baseLandUseTotals = inputs::SumLandUse(inputs::ParseLandUsePrn(landUseLines));
-    transaction.Commit();
+    if (options.holdWrites) {
+      transaction.LeaveOpen();
+    } else {
+      transaction.Commit();
+    }
     result.ok = true;
   } catch (const std::exception& e) {
     result.error = e.what();

@@ -16,6 +16,13 @@ struct StartupOptions {
   // Only reading and reporting follow: the databases are opened read-only and
   // nothing is written, so a region that cannot be written still reports.
   bool readOnly = false;
+  // The start-up's own writes stay uncommitted, to be committed together with
+  // the caller's changes (inputDatabase->Commit()) or to vanish with a
+  // refusal, which then leaves the file untouched.
+  bool holdWrites = false;
+  // No other program may use the input database while the session holds it;
+  // start-up fails with "in use" when another program holds it now.
+  bool exclusive = false;
 };
 
 // Fills the session from the region in the application folder, in the order

@@ -2,7 +2,9 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace forecast::inputs {
@@ -31,6 +33,43 @@ bool CheckForecastPeriodCount(const RegionSettings& settings, std::string* error
   *error = "The number of forecast time periods in VORAN_SYS\\settings.txt (line 17) is \"" +
            settings.forecastPeriodCount + "\"; it must be a whole number from 1 to 10.";
   return false;
+}
+
+namespace {
+
+bool CheckKindNames(const std::array<std::string, 9>& names, int count, const char* kind, int line, const char* slotPrefix,
+                    const std::vector<std::string>& fixed, std::string* error) {
+  const std::string where = std::string(" in VORAN_SYS\\settings.txt (line ") + std::to_string(line) + ")";
+  std::vector<std::string> fields = {"Zone"};
+  for (int k = std::max(count, 0) + 1; k <= 8; ++k) fields.push_back(slotPrefix + std::to_string(k));
+  fields.insert(fields.end(), fixed.begin(), fixed.end());
+  for (int k = 1; k <= std::min(count, 8); ++k) {
+    const std::string name = platform::Trim(names[static_cast<size_t>(k)]);
+    if (name.empty()) {
+      *error = std::string("The ") + kind + " category " + std::to_string(k) + where +
+               " has no name; every category needs one, since it names a field of the result tables.";
+      return false;
+    }
+    for (const std::string& other : fields) {
+      if (platform::EqualsNoCase(name, other)) {
+        *error = std::string("The ") + kind + " category name \"" + name + "\"" + where +
+                 " is given twice or is the name of another field of the result tables; please give each category "
+                 "its own name.";
+        return false;
+      }
+    }
+    fields.push_back(name);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckCategoryNames(const RegionSettings& settings, std::string* error) {
+  return CheckKindNames(settings.empCategoryNames, settings.empCategoryCount, "employment", 10, "EMP",
+                        {std::begin(kEmploymentResultFields), std::end(kEmploymentResultFields)}, error) &&
+         CheckKindNames(settings.hhCategoryNames, settings.hhCategoryCount, "household", 14, "HH",
+                        {std::begin(kHouseholdResultFields), std::end(kHouseholdResultFields)}, error);
 }
 
 bool CheckPrnFile(std::string_view name, const std::vector<std::string>& lines, int zoneCount, std::string* error) {

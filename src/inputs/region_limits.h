@@ -18,6 +18,18 @@ inline constexpr int kMaxForecastPeriods = 10;
 bool CheckZoneCount(const RegionSettings& settings, int* zones, std::string* error);
 // "The number of forecast time periods" must be a whole number from 1 to 10.
 bool CheckForecastPeriodCount(const RegionSettings& settings, std::string* error);
+// The fields every result table has besides its category fields, as the
+// result database names them.
+inline constexpr const char* kEmploymentResultFields[] = {"TOT_EMP"};
+inline constexpr const char* kHouseholdResultFields[] = {"Total_HHs",  "Total_Popn", "TEPR",        "GPQRS",  "AHU",
+                                                         "TOTAL_AREA", "Unusable",   "Basic",       "Commercial",
+                                                         "Residential", "Usable",    "Streets",     "Vacant"};
+
+// The names of the employment (line 10) and household (line 14) categories
+// become fields of the result tables: each category counted needs a name, and
+// no two fields of a table may share one, without regard to case.
+bool CheckCategoryNames(const RegionSettings& settings, std::string* error);
+
 // Every number of a print file fits the 32-bit numbers it is read into, and
 // the file has one line per zone of the settings.
 bool CheckPrnFile(std::string_view name, const std::vector<std::string>& lines, int zoneCount, std::string* error);

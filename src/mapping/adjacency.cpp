@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -53,6 +54,10 @@ std::string FeatureName(const LayerFeature& feature) { return "Feature " + std::
 // collapsed ring) is repaired without losing any of its lines, so the repair
 // never changes who touches whom.
 GEOSGeometry* ReadShape(GeosWork& geos, const LayerFeature& feature, std::vector<std::string>* notes) {
+  if (!feature.shapeProblem.empty()) {
+    notes->push_back(FeatureName(feature) + " " + feature.shapeProblem + "; a zone must be an area, so it is left out.");
+    return nullptr;
+  }
   if (feature.wkb.empty()) {
     notes->push_back(FeatureName(feature) + " has no shape; its zone has no neighbours through it.");
     return nullptr;
@@ -107,6 +112,27 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
     } else {
       zones[i] = static_cast<int>(*feature.zoneValue);
     }
+  }
+
+  // A zone number on several features is allowed (islands), but when a zone
+  // is missing a typing slip is the likely cause: the features that share a
+  // number are named with the missing zones.
+  std::map<int, std::vector<size_t>> featuresOfZone;
+  for (size_t i = 0; i < features.size(); ++i) {
+    if (zones[i] != 0) featuresOfZone[zones[i]].push_back(i);
+  }
+  std::string missing;
+  for (int zone = 1; zone <= maxZone; ++zone) {
+    if (featuresOfZone.count(zone) == 0) missing += (missing.empty() ? "" : ", ") + std::to_string(zone);
+  }
+  for (const auto& [zone, holders] : featuresOfZone) {
+    if (holders.size() < 2 || missing.empty()) continue;
+    std::string names;
+    for (size_t k = 0; k < holders.size(); ++k) {
+      names += (k == 0 ? "" : k + 1 == holders.size() ? " and " : ", ") + std::to_string(features[holders[k]].number);
+    }
+    result.notes.push_back("Features " + names + " all have the zone number " + std::to_string(zone) +
+                           ", while no feature has the zone number " + missing + "; is one of them mistyped?");
   }
 
   std::vector<GEOSGeometry*> shapes(features.size(), nullptr);

@@ -18,6 +18,8 @@ struct LayerFeature {
   std::optional<long long> zoneValue;   // the zone field's value; nothing when empty or not a whole number
   std::string zoneText;                 // the value as stored, for messages
   std::vector<unsigned char> wkb;       // two-dimensional shape; empty when the feature has none
+  // Why the shape cannot be a zone's ("is a point, not an area"); its wkb is then empty.
+  std::string shapeProblem;
 };
 
 // Zone.shp in the application folder, found without regard to case.

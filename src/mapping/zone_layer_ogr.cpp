@@ -70,7 +70,34 @@ std::optional<long long> WholeNumber(OGRFeatureH feature, int field, std::string
   return static_cast<long long>(*value);
 }
 
-std::vector<unsigned char> Shape(OGRFeatureH feature) {
+// Far beyond the range of any map projection: a zone reaching 1e308 would be
+// every zone's neighbour and shrink every map to a dot.
+constexpr double kMaxCoordinate = 1e10;
+
+bool CoordinatesUsable(OGRGeometryH geometry) {
+  for (int i = 0; i < OGR_G_GetGeometryCount(geometry); ++i) {
+    if (!CoordinatesUsable(OGR_G_GetGeometryRef(geometry, i))) return false;
+  }
+  for (int i = 0; i < OGR_G_GetPointCount(geometry); ++i) {
+    if (!(std::abs(OGR_G_GetX(geometry, i)) <= kMaxCoordinate) || !(std::abs(OGR_G_GetY(geometry, i)) <= kMaxCoordinate)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Why a shape cannot be a zone's, or "".
+std::string ShapeProblem(OGRGeometryH flat) {
+  const int dimension = OGR_G_GetDimension(flat);
+  if (dimension == 0) return "is a point, not an area";
+  if (dimension == 1) return "is a line, not an area";
+  if (!CoordinatesUsable(flat)) {
+    return "has coordinates that are not numbers or lie beyond any map (more than 1e10 from the origin)";
+  }
+  return {};
+}
+
+std::vector<unsigned char> Shape(OGRFeatureH feature, std::string* problem) {
   OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
   if (!geometry || OGR_G_IsEmpty(geometry)) return {};
   OGRGeometryH flat = OGR_G_Clone(geometry);
@@ -78,6 +105,11 @@ std::vector<unsigned char> Shape(OGRFeatureH feature) {
     OGRGeometryH linear = OGR_G_GetLinearGeometry(flat, 0, nullptr);
     OGR_G_DestroyGeometry(flat);
     flat = linear;
+  }
+  if (flat) *problem = ShapeProblem(flat);
+  if (!problem->empty()) {
+    OGR_G_DestroyGeometry(flat);
+    return {};
   }
   std::vector<unsigned char> wkb;
   if (flat) {
@@ -124,7 +156,7 @@ bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldNam
     LayerFeature item;
     item.number = static_cast<long long>(OGR_F_GetFID(feature.get()));
     item.zoneValue = WholeNumber(feature.get(), field, &item.zoneText);
-    item.wkb = Shape(feature.get());
+    item.wkb = Shape(feature.get(), &item.shapeProblem);
     features->push_back(std::move(item));
   }
   return true;

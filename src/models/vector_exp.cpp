@@ -101,8 +101,14 @@ VectorLevel BestLevel() {
   static const VectorLevel best = [] {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("x86-64-v4")) return VectorLevel::kAvx512;
-    if (__builtin_cpu_supports("x86-64-v3")) return VectorLevel::kAvx2;
+    // The levels by their features: clang 14 knows no level names here.
+    const bool v3 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                    __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    const bool v4 = v3 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                    __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+                    __builtin_cpu_supports("avx512vl");
+    if (v4) return VectorLevel::kAvx512;
+    if (v3) return VectorLevel::kAvx2;
 #endif
     return VectorLevel::kBaseline;
   }();

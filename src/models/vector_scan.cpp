@@ -14,32 +14,27 @@ namespace {
 typedef double Lanes __attribute__((vector_size(64)));
 constexpr size_t kLanes = 8;
 
-[[gnu::always_inline]] inline Lanes Load(const double* values) {
-  Lanes lanes;
-  std::memcpy(&lanes, values, sizeof lanes);
-  return lanes;
-}
-
-[[gnu::always_inline]] inline Lanes Splat(double value) { return Lanes{value, value, value, value, value, value, value, value}; }
-
-[[gnu::always_inline]] inline double Lane(const Lanes& lanes, size_t l) { return lanes[l]; }
+// No helper passes Lanes by value: each processor level of a cloned function
+// would then call it across a different ABI, which clang refuses. A load is a
+// copy into a local, a splat a vector plus a number, a lane an index.
 
 // The largest |v| when every value is finite; NaN when one is not. v * 0 is
 // 0 for a finite v and NaN for infinity or NaN, so sums of them stay 0 only
 // while every value is finite.
 __attribute__((target_clones("avx512f", "avx2", "default"))) double LargestFiniteMagnitude(const double* values, size_t count) {
-  Lanes largest = Splat(0), poison = Splat(0);
+  Lanes largest = Lanes{}, poison = Lanes{};
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    const Lanes v = Load(values + j);
+    Lanes v;
+    std::memcpy(&v, values + j, sizeof v);
     const Lanes a = v < 0 ? -v : v;
     largest = a > largest ? a : largest;
     poison += a * 0.0;
   }
   double top = 0, poisoned = 0;
   for (size_t l = 0; l < kLanes; ++l) {
-    top = Lane(largest, l) > top ? Lane(largest, l) : top;
-    poisoned += Lane(poison, l);
+    top = largest[l] > top ? largest[l] : top;
+    poisoned += poison[l];
   }
   for (; j < count; ++j) {
     const double a = std::fabs(values[j]);
@@ -62,17 +57,18 @@ size_t IndexOfLargestOneByOne(const double* values, size_t count) {
 }  // namespace
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) bool AllFiniteValues(const double* values, size_t count, bool nonNegative) {
-  Lanes poison = Splat(0), smallest = Splat(0);  // poison as in LargestFiniteMagnitude
+  Lanes poison = Lanes{}, smallest = Lanes{};  // poison as in LargestFiniteMagnitude
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    const Lanes v = Load(values + j);
+    Lanes v;
+    std::memcpy(&v, values + j, sizeof v);
     poison += v * 0.0;
     smallest = v < smallest ? v : smallest;
   }
   double poisoned = 0, least = 0;
   for (size_t l = 0; l < kLanes; ++l) {
-    poisoned += Lane(poison, l);
-    least = Lane(smallest, l) < least ? Lane(smallest, l) : least;
+    poisoned += poison[l];
+    least = smallest[l] < least ? smallest[l] : least;
   }
   for (; j < count; ++j) {
     poisoned += values[j] * 0.0;
@@ -100,11 +96,12 @@ double LargestMagnitude(const double* values, size_t count) {
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) ValueRange RangeOfValues(const double* values, size_t count) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  const Lanes infinity = Splat(kInfinity), zero = Splat(0), one = Splat(1);
+  const Lanes infinity = Lanes{} + kInfinity, zero = Lanes{}, one = Lanes{} + 1.0;
   Lanes smallest = infinity, largest = zero, notPositive = zero;
   size_t j = 0;
   for (; j + kLanes <= count; j += kLanes) {
-    const Lanes v = Load(values + j);
+    Lanes v;
+    std::memcpy(&v, values + j, sizeof v);
     const Lanes candidate = v > 0 ? v : infinity;
     smallest = candidate < smallest ? candidate : smallest;
     largest = largest < v ? v : largest;
@@ -119,8 +116,8 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) ValueRange RangeOfV
     range.largest = largestHere > range.largest ? largestHere : range.largest;
   };
   for (size_t l = 0; l < kLanes; ++l) {
-    take(Lane(smallest, l), Lane(largest, l));
-    counted += Lane(notPositive, l);
+    take(smallest[l], largest[l]);
+    counted += notPositive[l];
   }
   for (; j < count; ++j) {
     const double v = values[j];

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace forecast::platform {
@@ -83,7 +84,11 @@ DatabaseFault FaultOf(int code) {
 DatabaseError ErrorOf(sqlite3* db, int code, const std::string& prefix) {
   const DatabaseFault fault = FaultOf(code);
   std::string message = prefix + sqlite3_errmsg(db);
-  if (fault == DatabaseFault::InUse || fault == DatabaseFault::DiskFull) message += " " + DescribeFault(fault);
+  if (fault == DatabaseFault::InUse || fault == DatabaseFault::DiskFull) {
+    // The engine's words ("database is locked") end without a stop.
+    if (!message.empty() && message.back() != '.') message += '.';
+    message += " " + DescribeFault(fault);
+  }
   return DatabaseError(message, fault);
 }
 
@@ -359,18 +364,48 @@ bool RefusedOutright(std::string_view sql) {
   return first == "VACUUM" || first == "ATTACH" || first == "DETACH" || first == "PRAGMA";
 }
 
-// Runs every statement of the text with the authorizer above in force.
-void RunUnderProcedureRules(sqlite3* handle, const std::string& sql, const std::string& prefix) {
+// When a stored procedure must stop: the engine asks every few thousand steps.
+struct ProcedureClock {
+  std::chrono::steady_clock::time_point deadline;
+  bool expired = false;
+};
+
+int StopAfterDeadline(void* data) {
+  auto* clock = static_cast<ProcedureClock*>(data);
+  if (std::chrono::steady_clock::now() >= clock->deadline) clock->expired = true;
+  return clock->expired ? 1 : 0;
+}
+
+std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+// Runs every statement of the text with the authorizer above in force, within
+// the time and memory bounds.
+void RunUnderProcedureRules(sqlite3* handle, const std::string& sql, const std::string& prefix,
+                            const Database::ProcedureBounds& bounds) {
   const int attachedBefore = sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+  const int lengthBefore = sqlite3_limit(
+      handle, SQLITE_LIMIT_LENGTH, static_cast<int>(std::clamp<std::int64_t>(bounds.bytes, 1, 1'000'000'000)));
+  const sqlite3_int64 heapBefore = sqlite3_hard_heap_limit64(-1);
+  // The engine's whole memory, the other open databases included, may grow by the bound.
+  sqlite3_hard_heap_limit64(sqlite3_memory_used() + bounds.bytes);
+  ProcedureClock clock{std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(bounds.seconds))};
+  sqlite3_progress_handler(handle, 1000, StopAfterDeadline, &clock);
   sqlite3_set_authorizer(handle, ProcedureAuthorizer, nullptr);
   struct Restore {
     sqlite3* handle;
     int attached;
+    int length;
+    sqlite3_int64 heap;
     ~Restore() {
       sqlite3_set_authorizer(handle, nullptr, nullptr);
+      sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+      sqlite3_hard_heap_limit64(heap);
+      sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, length);
       sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, attached);
     }
-  } restore{handle, attachedBefore};
+  } restore{handle, attachedBefore, lengthBefore, heapBefore};
   const char* next = sql.c_str();
   while (next != nullptr && *next != '\0') {
     sqlite3_stmt* statement = nullptr;
@@ -388,6 +423,13 @@ void RunUnderProcedureRules(sqlite3* handle, const std::string& sql, const std::
     }
     if (rc != SQLITE_OK) {
       DatabaseError error = ErrorOf(handle, rc, prefix);
+      if (clock.expired) {
+        error = DatabaseError(prefix + "it ran longer than " + FormatShortest(bounds.seconds) +
+                              " seconds and was stopped.");
+      } else if ((rc & 0xff) == SQLITE_NOMEM || (rc & 0xff) == SQLITE_TOOBIG) {
+        error = DatabaseError(prefix + "it needed more than " + Megabytes(bounds.bytes) +
+                              " of memory and was stopped.");
+      }
       sqlite3_finalize(statement);
       throw error;
     }
@@ -412,9 +454,24 @@ bool Database::RunStoredProcedure(std::string_view name) {
   if (found.rows.empty()) return false;
   const std::string prefix = "The procedure " + std::string(name) + " in " + file_.filename().string() + " failed: ";
   Transaction transaction(*this);
-  for (const Row& row : found.rows) RunUnderProcedureRules(handle_, row[0].ToText(), prefix);
+  for (const Row& row : found.rows) RunUnderProcedureRules(handle_, row[0].ToText(), prefix, bounds_);
   transaction.Commit();
   return true;
+}
+
+void Database::HoldExclusively() {
+  try {
+    Execute("PRAGMA locking_mode = EXCLUSIVE");
+    // The lock is taken by the first write transaction and kept from then on;
+    // one without changes writes nothing to the file.
+    Execute("BEGIN EXCLUSIVE");
+    Execute("COMMIT");
+  } catch (const DatabaseError& e) {
+    if (e.Fault() == DatabaseFault::InUse) {
+      throw DatabaseError("The database " + file_.string() + " is in use by another program.", e.Fault());
+    }
+    throw;
+  }
 }
 
 void Database::Begin() {

@@ -182,9 +182,21 @@ class Database {
   // The SQL came with the region, so it may only read and change the tables of
   // this database: attaching files, extensions, pragmas, triggers, views and
   // transaction control are refused.
+  // A procedure that runs longer than the time bound or needs more memory
+  // than the memory bound is stopped; the error names it and the bound.
   bool RunStoredProcedure(std::string_view name);
   bool HasStoredProcedure(std::string_view name) const;
   static constexpr const char* kProceduresTable = "stored_procedures";
+  struct ProcedureBounds {
+    double seconds = 60;
+    std::int64_t bytes = std::int64_t{256} << 20;
+  };
+  void SetProcedureBounds(ProcedureBounds bounds) { bounds_ = bounds; }
+
+  // Takes the file for this connection alone until it is closed: no other
+  // program may read or write it meanwhile. Throws DatabaseError (InUse)
+  // when another program holds it now.
+  void HoldExclusively();
 
   // Transactions nest: only the outermost commits.
   void Begin();
@@ -202,6 +214,7 @@ class Database {
   sqlite3* handle_ = nullptr;
   int transactionDepth_ = 0;
   bool ownsTransaction_ = false;  // the outermost level began the engine's transaction
+  ProcedureBounds bounds_;
 };
 
 // Begins a transaction that rolls back unless committed.
@@ -214,6 +227,9 @@ class Transaction {
     }
   }
   void Commit() { db_.Commit(); done_ = true; }
+  // Leaves the transaction open for the caller, who ends it with the
+  // database's own Commit or Rollback (closing the database rolls it back).
+  void LeaveOpen() { done_ = true; }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 

@@ -4,11 +4,14 @@
 #include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace forecast::platform {
@@ -20,7 +23,42 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
   name << '.' << file.filename().string() << '.' << ::getpid() << '.' << counter++ << ".tmp";
   return file.parent_path() / name.str();
 }
+
+// The process id in a name of TemporaryBeside's form, or 0 when it is not one.
+pid_t TemporaryOwner(const std::string& name) {
+  // The file's own name is matched lazily, so that the process id is the first number after it.
+  static const std::regex form(R"(^\..+?\.([0-9]{1,9})(\.[0-9]+)?\.tmp$)");
+  std::smatch match;
+  if (!std::regex_match(name, match, form)) return 0;
+  return static_cast<pid_t>(std::stol(match[1].str()));
+}
+
+bool ProcessRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> stale;
+  std::error_code ec;
+  const auto options = std::filesystem::directory_options::skip_permission_denied;
+  for (std::filesystem::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    // Links could lead outside the region.
+    if (it->is_symlink(entryError)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file(entryError)) continue;
+    const pid_t owner = TemporaryOwner(it->path().filename().string());
+    if (owner > 0 && !ProcessRuns(owner)) stale.push_back(it->path());
+  }
+  int removed = 0;
+  for (const std::filesystem::path& file : stale) {
+    std::error_code removeError;
+    if (std::filesystem::remove(file, removeError)) ++removed;
+  }
+  return removed;
+}
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -26,6 +26,11 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
 // After a failed write: true when the disk of the file's folder has less room
 // than the bytes the write needed, so the message can say so.
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);
+// Removes the hidden temporary files this program writes beside its files
+// (".NAME.<process id>[.<n>].tmp") that a process no longer running left
+// behind, in the folder and the folders below it. Returns how many went.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 // The SHA-256 of a file's bytes in hexadecimal, or nothing when it cannot be read.
 std::optional<std::string> FileChecksum(const std::filesystem::path& file);
 

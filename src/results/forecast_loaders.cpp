@@ -1,6 +1,7 @@
 #include "results/forecast_loaders.h"
 
 #include "inputs/data_file_catalogue.h"
+#include "inputs/region_limits.h"
 #include "platform/database.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
@@ -25,11 +26,6 @@ struct LoadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value too large for a number (or none at all): the user is told where it stands.
-struct NotFiniteValue : LoadFailure {
-  using LoadFailure::LoadFailure;
-};
-
 struct ForecastKind {
   inputs::PerPeriodFile file;  // the per-period text forecast
   const char* tableKind;   // "EMP" or "hh"
@@ -38,10 +34,10 @@ struct ForecastKind {
   std::vector<std::string> trailingFields;
 };
 
-const ForecastKind kEmployment = {inputs::files::kPeriodEmpForecastText, "EMP", 10, "EMP", {"TOT_EMP"}};
+const ForecastKind kEmployment = {inputs::files::kPeriodEmpForecastText, "EMP", 10, "EMP",
+                                  {std::begin(inputs::kEmploymentResultFields), std::end(inputs::kEmploymentResultFields)}};
 const ForecastKind kHouseholds = {inputs::files::kPeriodDrmForecastText, "hh", 22, "hh",
-                                  {"Total_HHs", "Total_Popn", "TEPR", "GPQRS", "AHU", "Total_area", "Unusable", "Basic",
-                                   "Commercial", "Residential", "Usable", "Streets", "Vacant"}};
+                                  {std::begin(inputs::kHouseholdResultFields), std::end(inputs::kHouseholdResultFields)}};
 
 std::filesystem::path ForecastFile(const SessionState& session, const ForecastKind& kind, int year) {
   return inputs::PerPeriodPath(session.appFolder, kind.file, year, session.CurrentRunCode());
@@ -63,16 +59,16 @@ std::vector<std::string> FieldNames(const SessionState& session, const ForecastK
 Value ZoneValue(double zone) {
   const double rounded = RoundHalfEven(zone, 0);
   if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max()) {
-    throw LoadFailure("zone number out of range");
+    throw LoadFailure("a zone number does not fit a zone field.");
   }
   return Value(static_cast<std::int64_t>(rounded));
 }
 
 void LoadPeriod(Database& db, const std::string& table, const std::vector<std::string>& fields,
                 const std::filesystem::path& file, const std::vector<std::string>& lines, int columns) {
-  if (!db.TableExists(table)) throw LoadFailure("table missing: " + table);
+  if (!db.TableExists(table)) throw LoadFailure("The table " + table + " is missing from the result database.");
   for (const std::string& field : fields) {
-    if (!db.ColumnExists(table, field)) throw LoadFailure("field missing: " + field);
+    if (!db.ColumnExists(table, field)) throw LoadFailure("The table " + table + " has no field " + field + ".");
   }
   std::string sql = "INSERT INTO " + Database::QuoteIdentifier(table) + " (";
   std::string marks;
@@ -85,16 +81,23 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   for (size_t l = 0; l < lines.size(); ++l) {
     const std::string& line = lines[l];
     if (line.empty()) continue;
+    const std::string where = "The file " + file.string() + " has in line " + std::to_string(l + 1);
     const auto values = SplitForecastLine(line, columns);
-    if (!values) throw LoadFailure("a zone or category column has no comma after it");
+    if (!values) throw LoadFailure(where + " a zone or category column with no comma after it.");
     std::vector<Value> row;
     for (size_t c = 0; c < values->size(); ++c) {
-      if (!(*values)[c]) throw LoadFailure("a column is left unset");
-      if (!std::isfinite(*(*values)[c])) {
-        throw NotFiniteValue("The file " + file.string() + " has in line " + std::to_string(l + 1) + ", column " +
-                             std::to_string(c + 1) + " a value that is not a finite number.");
+      const std::string column = where + ", column " + std::to_string(c + 1);
+      if (!(*values)[c]) throw LoadFailure(column + " no value.");
+      if (!std::isfinite(*(*values)[c])) throw LoadFailure(column + " a value that is not a finite number.");
+      if (c == 0) {
+        try {
+          row.push_back(ZoneValue(*(*values)[c]));
+        } catch (const LoadFailure& e) {
+          throw LoadFailure(column + " " + e.what());
+        }
+      } else {
+        row.push_back(Value(*(*values)[c]));
       }
-      row.push_back(c == 0 ? ZoneValue(*(*values)[c]) : Value(*(*values)[c]));
     }
     db.Execute(sql, row);
   }
@@ -109,18 +112,19 @@ bool Load(const SessionState& session, const ForecastKind& kind, platform::Messa
     const std::vector<std::string> fields = FieldNames(session, kind);
     for (int period = 1; period <= periods; ++period) {
       const int year = session.ForecastYear(run, period);
-      const auto lines = platform::ReadTextLines(ForecastFile(session, kind, year));
-      if (!lines) throw LoadFailure("forecast file missing");
-      if (lines->size() > kMaxForecastLines) throw LoadFailure("more than 500 lines");
+      const std::filesystem::path file = ForecastFile(session, kind, year);
+      const auto lines = platform::ReadTextLines(file);
+      if (!lines) throw LoadFailure("The forecast file " + file.string() + " is missing.");
+      if (lines->size() > kMaxForecastLines) {
+        throw LoadFailure("The forecast file " + file.string() + " has more than 500 lines.");
+      }
       if (period > kStoredPeriods) continue;
-      LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields,
-                 ForecastFile(session, kind, year), *lines, kind.columns);
+      LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields, file, *lines,
+                 kind.columns);
     }
-  } catch (const NotFiniteValue& e) {
+  } catch (const std::exception& e) {
+    // The suite's message, then the real cause (a full disk, a locked file, a value at fault).
     messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
-    return false;
-  } catch (const std::exception&) {
-    messages.Show(kLoadFailedMessage, "VORAN");
     return false;
   }
   return true;

@@ -2,8 +2,10 @@
 
 #include "inputs/region_files.h"
 #include "platform/database_format.h"
+#include "inputs/region_limits.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
+#include "results/forecast_loaders.h"
 #include "results/result_files.h"
 
 #include <charconv>
@@ -29,12 +31,9 @@ std::vector<FieldDefinition> TableFields(const std::string& kind, const std::vec
   for (const std::string& name : categories) add(name);
   for (size_t position = categories.size() + 1; position <= 8; ++position) add(kind + std::to_string(position));
   if (kind == "EMP") {
-    add("TOT_EMP");
+    for (const char* name : inputs::kEmploymentResultFields) add(name);
   } else {
-    for (const char* name : {"Total_HHs", "Total_Popn", "TEPR", "GPQRS", "AHU", "TOTAL_AREA", "Unusable", "Basic",
-                             "Commercial", "Residential", "Usable", "Streets", "Vacant"}) {
-      add(name);
-    }
+    for (const char* name : inputs::kHouseholdResultFields) add(name);
   }
   return fields;
 }
@@ -169,12 +168,18 @@ bool BuildResultDatabase(const SessionState& session, platform::MessageSink& mes
   }
   const int first = session.ForecastYear(run, 1);
   const int last = session.ForecastYear(run, periods);
-  platform::Transaction transaction(*db);
-  for (int year = first; periods >= 1 && year <= last; year += 5) {
-    CreateResultTable(*db, session.appFolder, ResultTableName("EMP", year, runCode), "EMP", messages);
-    CreateResultTable(*db, session.appFolder, ResultTableName("HH", year, runCode), "HH", messages);
+  try {
+    platform::Transaction transaction(*db);
+    for (int year = first; periods >= 1 && year <= last; year += 5) {
+      CreateResultTable(*db, session.appFolder, ResultTableName("EMP", year, runCode), "EMP", messages);
+      CreateResultTable(*db, session.appFolder, ResultTableName("HH", year, runCode), "HH", messages);
+    }
+    transaction.Commit();
+  } catch (const DatabaseError& e) {
+    // A full disk or a lock met at the commit: the loaders' message, with the cause.
+    messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
+    return false;
   }
-  transaction.Commit();
   return true;
 }
 

@@ -116,7 +116,9 @@ const std::array<std::string, 2>& RatioRowLabels() {
 }
 
 std::string RunNotCompletedText(const std::string& cause) {
-  return cause.empty() ? std::string(kRunNotCompletedMessage) : std::string(kRunNotCompletedMessage) + "\n\n" + cause;
+  if (cause.empty()) return kRunNotCompletedMessage;
+  // The run may well be complete: what stands in the way is said, not that it was never finished.
+  return std::string(kResultsUnreadableMessage) + "\n\n" + cause;
 }
 
 bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause) {

@@ -53,7 +53,10 @@ inline constexpr const char* kRunNotCompletedMessage =
 // missing. When the database exists but cannot be read (another program holds
 // it, the disk failed), the cause in words goes to cause.
 bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause = nullptr);
-// The not-completed message, followed by the real cause when there is one.
+inline constexpr const char* kResultsUnreadableMessage =
+    "The results of this policy run cannot be read at the moment. Please try again later.";
+// The not-completed message; when the database exists but cannot be read, the
+// message that says so, followed by the real cause.
 std::string RunNotCompletedText(const std::string& cause);
 // Pages 2 and 3 compute from the review totals and the base-year totals only.
 TotalsChangePage ComputeTotalsChangePage(const SessionState& session);

@@ -148,7 +148,8 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   }
   clock.Done("start-up: region " + session.regionSettings.regionName);
 
-  if (!line.archiveName.empty()) {
+  const bool archive = line.archiveGiven || !line.archiveName.empty();
+  if (archive) {
     const std::string refused = policy::CheckArchiveName(session.appFolder, line.archiveName).message;
     if (!refused.empty()) {
       messages.Show(refused, "VORAN");
@@ -179,7 +180,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
     messages.Show(constraintErrors.str(), "VORAN");
     return kBatchBadArguments;
   }
-  if (!line.archiveName.empty()) {
+  if (archive) {
     const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
     if (!moved.empty()) {
       messages.Show(moved, "VORAN");

@@ -2,10 +2,14 @@
 
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
+#include "models/household_table.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
+#include "policy/new_run/whole_run.h"
 #include "runs/forecast_run.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace forecast::runs {
@@ -149,13 +153,48 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
   return FileCheckOutcome::Done;
 }
 
+std::string BaseYearLandProblem(const SessionState& session) {
+  const std::filesystem::path file = FilePath(session.appFolder, files::kCalibDrmDat);
+  if (!platform::IsUsableFile(file)) return {};
+  models::HouseholdTable table;
+  try {
+    table = models::ReadHouseholdTable(file.parent_path(), file.filename().string());
+  } catch (const std::exception&) {
+    return {};
+  }
+  for (const models::ZoneHouseholds& zone : table.zones) {
+    const models::LandAccount& land = zone.land;
+    const double parts = land.unusable + land.Usable();
+    // The residential model's own tolerance.
+    if (!(std::fabs(land.totalArea - parts) <= 0.01)) {
+      return "In " + file.string() + " the total area of zone " + std::to_string(zone.number) + " (" +
+             platform::FormatShortest(land.totalArea) + " acres) is not its unusable land (" +
+             platform::FormatShortest(land.unusable) + ") plus its usable land (" + platform::FormatShortest(land.Usable()) +
+             "). Please correct the zone's land use and calibrate again.";
+    }
+  }
+  return {};
+}
+
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow) {
+  const std::string notWhole = policy::RunNotWholeProblem(app.session, app.session.currentRunIndex);
+  if (!notWhole.empty()) {
+    app.messages.Show(notWhole, "VORAN");
+    return FileCheckOutcome::RunNotWhole;
+  }
+  // A run killed before left its hidden temporary files; a new run starts clean.
+  platform::RemoveStaleTemporaryFiles(app.session.appFolder);
+  std::string reason = BaseYearLandProblem(app.session);
+  if (!reason.empty()) {
+    app.messages.Show(std::string(kReadErrorMessage) + "\n\n" + reason, "Troubleshoot");
+    return FileCheckOutcome::ReadError;
+  }
   FileCheckOutcome outcome = GatherForecastFiles(app.session);
-  std::string reason;
   if (outcome == FileCheckOutcome::Done) outcome = RunAttractivenessModification(app, serveWindow, 3000, &reason);
   switch (outcome) {
     case FileCheckOutcome::Done:
-    case FileCheckOutcome::Stopped: return outcome;
+    case FileCheckOutcome::Stopped:
+    case FileCheckOutcome::RunNotWhole: return outcome;
     case FileCheckOutcome::ReadError: app.messages.Show(kReadErrorMessage, "Troubleshoot"); break;
     case FileCheckOutcome::NotFound: app.messages.Show(kNotFoundMessage, "Troubleshoot"); break;
     case FileCheckOutcome::DiskFull:

@@ -15,11 +15,18 @@ enum class FileCheckOutcome {
   DiskFull,       // a copy failed for want of room on the disk
   SystemFailure,  // the attractiveness modification failed
   Stopped,        // the user ended the program while it ran
+  RunNotWhole,    // the current run was not set up completely; nothing was done
 };
 
 // Stage 1: gathers the calibration, data and impedance files into the
 // forecasting folders, with a copy per forecast period of the current run.
 FileCheckOutcome GatherForecastFiles(const SessionState& session);
+
+// The land of every zone in the calibrated base-year data file
+// (CALIB\DATA\DRMDAT.BIN) must add up: total area = unusable + usable land.
+// "" when it does (or the file is missing or unreadable, which the model
+// programs report); otherwise the cause, naming the zone.
+std::string BaseYearLandProblem(const SessionState& session);
 
 // Stage 2: writes the ATRMOD card and runs ATRMODT.EXE for employment ("EMP")
 // and then households ("RES"), and files the K-factor files per period.
@@ -29,7 +36,8 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session);
 FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
                                                int outputWaitMs = 3000, std::string* programReason = nullptr);
 
-// GO on the file check page: both stages; the message of a failure is shown.
+// GO on the file check page: both stages, for a run that is whole; the
+// message of a failure is shown.
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow);
 
 inline constexpr const char* kReadErrorMessage = "Error! VORAN is unable to read your files for forecasting.";

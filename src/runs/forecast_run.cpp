@@ -5,6 +5,7 @@
 #include "inputs/period_inputs.h"
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
+#include "policy/new_run/whole_run.h"
 
 #include <set>
 
@@ -211,6 +212,11 @@ std::string ProcessingText(int year) { return "Processing Forecast Time Period: 
 
 ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress) {
   SessionState& session = app.session;
+  const std::string notWhole = policy::RunNotWholeProblem(session, session.currentRunIndex);
+  if (!notWhole.empty()) {
+    app.messages.Show(notWhole, "VORAN");
+    return ForecastOutcome::Failed;
+  }
   const int periods = RunPeriodCount(session);
   PeriodRunner runner(app);
   if (periods < 1 || !runner.StartChain(session.ForecastYear(session.currentRunIndex, 1))) return ForecastOutcome::Failed;

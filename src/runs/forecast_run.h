@@ -31,7 +31,7 @@ struct ForecastProgress {
 // Stopped: the user ended the program; the period under way was discarded.
 enum class ForecastOutcome { Completed, Failed, Stopped };
 
-// GO on the forecast page: runs EMPALT.EXE, DRAMT.EXE and FCSTCNVT.EXE for
+// GO on the forecast page, for a run that is whole: runs EMPALT.EXE, DRAMT.EXE and FCSTCNVT.EXE for
 // every period, files the outputs under their per-period names, copies the
 // text forecasts to GIS and chains each period into the next. A failed
 // program run is shown and its period run again, at most twice more; then,

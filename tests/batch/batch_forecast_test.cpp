@@ -367,6 +367,20 @@ TEST(ForecastProgram, APolicyRunAndARerunWithoutTheWizard) {
   EXPECT_EQ(archived, 12);
   EXPECT_EQ(run({"batch", "--project", folder, "--run", "BL", "--archive", "old1"}, nullptr, &err), 2);
   EXPECT_TRUE(err.contains("You have already used this name for a folder.")) << err.toStdString();
+  // An empty or overlong folder name is refused as such, before anything runs.
+  for (const auto& [name, says] : {std::pair{QString(""), "Please enter a name for the directory folder"},
+                                   std::pair{QString(256, 'a'), "This folder name is too long."}}) {
+    EXPECT_EQ(run({"batch", "--project", folder, "--run", "BL", "--archive", name}, nullptr, &err), 2);
+    EXPECT_TRUE(err.contains(says)) << err.toStdString();
+  }
+  EXPECT_EQ(run({"new-run", "--project", folder, "--code", "XY", "--description", "d", "--periods", ""}, nullptr, &err),
+            2);
+  EXPECT_TRUE(err.contains("You must give a value for the new time periods: --periods N")) << err.toStdString();
+
+  ASSERT_EQ(run({"delete-run", "--project", folder, "--code", "ABC"}), 0);
+  ASSERT_EQ(run({"runs", "--project", folder}, &listed), 0);
+  EXPECT_FALSE(listed.contains("ABC")) << listed.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "region" / "VORAN_SYS" / "ABC_FORCST_OUT.mdb"));
 }
 
 }  // namespace

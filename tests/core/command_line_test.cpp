@@ -61,6 +61,19 @@ TEST(CommandLine, PolicyRunsTakeTheirOptions) {
   const CommandLine rerun = ParseCommandLine({"batch", "--project", "r", "--run", "BL", "--archive", "old1"});
   ASSERT_EQ(rerun.action, CommandLine::Action::Batch) << rerun.error;
   EXPECT_EQ(rerun.archiveName, "old1");
+  // Given empty is not the same as not given: the empty value reaches the page's check.
+  EXPECT_TRUE(ParseCommandLine({"batch", "--project", "r", "--archive", ""}).archiveGiven);
+  EXPECT_FALSE(ParseCommandLine({"batch", "--project", "r"}).archiveGiven);
+  EXPECT_TRUE(ParseCommandLine({"new-run", "--project", "r", "--periods", ""}).periodsGiven);
+
+  const CommandLine deleted = ParseCommandLine({"delete-run", "--project", "r", "--code", "GRO"});
+  ASSERT_EQ(deleted.action, CommandLine::Action::DeleteRun) << deleted.error;
+  EXPECT_EQ(deleted.runCode, "GRO");
+  for (const auto& wrong : std::vector<std::vector<std::string>>{
+           {"delete-run", "--project", "r"}, {"delete-run", "--code", "GRO"}, {"delete-run", "--project", "r", "--code", ""},
+           {"delete-run", "--project", "r", "--code", "GRO", "--description", "x"}}) {
+    EXPECT_EQ(ParseCommandLine(wrong).action, CommandLine::Action::Error) << wrong.size();
+  }
 }
 
 TEST(CommandLine, MapPrepAndAdjacencyTakeTheirOptions) {

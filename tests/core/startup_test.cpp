@@ -203,6 +203,16 @@ TEST_F(StartupTest, ABrokenRegionGivesOneClearMessage) {
                        {Value("ATTACH DATABASE '" + r.File("\\evil.db").string() + "' AS e")});
        },
        "transfer"},
+      // Category names become fields of the result tables, made only after every period has run.
+      {"employment category without a name",
+       [](auto& r) { SetSettingsLine(r, 10, "The employment categories:Basic,Retail, ,Finance,Govern,"); },
+       "employment category 3"},
+      {"employment category named twice",
+       [](auto& r) { SetSettingsLine(r, 10, "The employment categories:Basic,Retail,retail,Finance,Govern,"); },
+       "\"retail\" in VORAN_SYS\\settings.txt (line 10)"},
+      {"household category named as another field",
+       [](auto& r) { SetSettingsLine(r, 14, "The household categories:LowInc,Vacant,UpMid,HighInc,"); },
+       "\"Vacant\" in VORAN_SYS\\settings.txt (line 14)"},
       {"a row missing after the writes",
        [](auto& r) { Database::Open(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))->Execute("DELETE FROM RES_ATRMOD"); },
        "RES_ATRMOD"},

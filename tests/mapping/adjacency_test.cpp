@@ -90,6 +90,41 @@ TEST(Adjacency, ZonesOfSeveralFeaturesAndMultiPartFeatures) {
                                                     {4, {5, 6}}, {5, {4}},    {6, {4}}};
   EXPECT_EQ(found.neighbours, expected);
   EXPECT_TRUE(found.notes.empty());
+
+  // With zone 4 missing, a second part looks like a slip of the zone number, so the parts are named.
+  const Adjacency slipped = SearchLayer(dir.Path() / "slip.geojson",
+                                        {
+                                            {Zone(1), Square(0, 0, 1, 1)},
+                                            {Zone(2), Square(1, 0, 2, 1)},
+                                            {Zone(2), Square(2, 0, 3, 1)},
+                                            {Zone(3), Square(3, 0, 4, 1)},
+                                        },
+                                        4);
+  EXPECT_EQ(slipped.notes, (std::vector<std::string>{"Features 1 and 2 all have the zone number 2, while no feature "
+                                                     "has the zone number 4; is one of them mistyped?"}));
+}
+
+// Shapes that cannot be zones are named and take no part: a zone reaching
+// 1e308 would otherwise be everyone's neighbour.
+TEST(Adjacency, PointsLinesAndCoordinatesBeyondAnyMapAreNamedAndLeftOut) {
+  forecast::testing::TempDir dir;
+  const Adjacency found =
+      SearchLayer(dir.Path() / "odd.geojson",
+                  {
+                      {Zone(1), Square(0, 0, 1, 1)},
+                      {Zone(2), R"({"type": "Point", "coordinates": [1, 1]})"},
+                      {Zone(3), R"({"type": "LineString", "coordinates": [[0, 0], [5, 5]]})"},
+                      {Zone(4), Polygon({{-1e308, -1e308}, {1e308, -1e308}, {1e308, 1e308}, {-1e308, 1e308}, {-1e308, -1e308}})},
+                      {Zone(5), R"({"type": "Polygon", "coordinates": [[[1, 0], [NaN, 0], [2, 1], [1, 0]]]})"},
+                      {Zone(6), Square(1, 0, 2, 1)},
+                  },
+                  6);
+  EXPECT_EQ(found.lines, (std::vector<std::string>{"1 6", "2", "3", "4", "5", "6 1"}));
+  const std::vector<std::string> starts = {"Feature 1 is a point, not an area", "Feature 2 is a line, not an area",
+                                           "Feature 3 has coordinates that are not numbers or lie beyond any map",
+                                           "Feature 4 has coordinates that are not numbers"};
+  ASSERT_EQ(found.notes.size(), starts.size()) << found.notes.front();
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(found.notes[i].rfind(starts[i], 0), 0u) << found.notes[i];
 }
 
 TEST(Adjacency, FeaturesWithoutAUsableZoneNumberAreNamedAndLeftOut) {

@@ -14,6 +14,13 @@
 namespace forecast::policy {
 namespace {
 
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class RunCommandsTest : public ::testing::Test {
  protected:
   std::filesystem::path InputDatabase() const { return region.File("VORAN_SYS\\BL_FORCST_IN.mdb"); }
@@ -74,6 +81,13 @@ TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
   const std::string good = ProjectionsCsv(6);
   std::string falling = good;
   falling.replace(falling.rfind("\r\n20"), 6, "\r\n1999");
+  // Years that end in the same two digits as another period's, or that are not the baseline's.
+  std::string colliding = good;
+  colliding.replace(colliding.rfind("\r\n2030"), 6, "\r\n2105");
+  std::string yearly = good;
+  yearly.replace(yearly.find("\r\n2010"), 6, "\r\n2006");
+  std::string distant = good;
+  distant.replace(distant.rfind("\r\n2030"), 6, "\r\n9990");
   struct Case {
     std::string code, description, periods, csv, message;
   };
@@ -94,15 +108,36 @@ TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
            Case{"ABC", "d", "", good + "2040,-5,1,1,1,1,1,1,1,1,1\r\n", "not a number of zero or more"},
            Case{"ABC", "d", "", good + "2040,nan,1,1,1,1,1,1,1,1,1\r\n", "not a number of zero or more"},
            Case{"ABC", "d", "", falling, "four-digit years that rise"},
+           Case{"ABC", "d", "", colliding, "The year 2105 of forecast period 6"},
+           Case{"ABC", "d", "", yearly, "The year 2006 of forecast period 2"},
+           Case{"ABC", "d", "", distant, "The year 9990 of forecast period 6"},
        }) {
     const std::string before = Dump();
+    const std::string bytes = Bytes(InputDatabase());
+    const auto stamp = std::filesystem::last_write_time(InputDatabase());
     CommandLine line = NewRun(c.code, c.description);
     line.periodsText = c.periods;
     if (!c.csv.empty()) line.projectionsFile = WriteCsv(c.csv);
     EXPECT_EQ(Run(line), 2) << c.message;
     EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
     EXPECT_TRUE(Dump() == before) << c.message;
+    // Not even the start-up's refresh is written.
+    EXPECT_TRUE(Bytes(InputDatabase()) == bytes) << c.message;
+    EXPECT_EQ(std::filesystem::last_write_time(InputDatabase()), stamp) << c.message;
   }
+}
+
+// A listing reads only: a refresh that cannot run (as on a read-only region) does not stop it.
+TEST_F(RunCommandsTest, RunsListsWithoutRefreshingTheRegion) {
+  platform::Database::Open(InputDatabase())
+      ->Execute("UPDATE stored_procedures SET sql = 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                "SELECT count(*) FROM c'");
+  const std::string bytes = Bytes(InputDatabase());
+  CommandLine line = NewRun("", "");
+  line.action = CommandLine::Action::Runs;
+  EXPECT_EQ(ListRuns(line, out, messages), 0) << Message();
+  EXPECT_NE(out.str().find("BL    6"), std::string::npos) << out.str();
+  EXPECT_TRUE(Bytes(InputDatabase()) == bytes);
 }
 
 TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) {

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"A\\", "d", kRefusedCharacterMessage}, NamingCase{"A/", "d", kRefusedCharacterMessage},
         NamingCase{"A*", "d", kRefusedCharacterMessage}, NamingCase{"A\"", "d", kRefusedCharacterMessage},
         NamingCase{"A\t", "d", kRefusedCharacterMessage}, NamingCase{"   ", "d", kRefusedCharacterMessage},
-        NamingCase{"XY", "growth; more", kRefusedCharacterMessage},
+        NamingCase{"XY", "growth; more", kRefusedDescriptionCharacterMessage},
         // The description becomes no file name: a slash is fine there.
         NamingCase{"XY", "roads/rail", ""}));
 

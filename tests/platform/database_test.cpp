@@ -136,6 +136,33 @@ TEST_F(DatabaseTest, AStoredProcedureReachesNothingBeyondItsOwnTables) {
   db->Execute("CREATE TEMP TABLE mine (x)");
 }
 
+// A procedure without end, or one that asks for a gigabyte, is stopped at its
+// bound with a message naming it; the database is as before and usable.
+TEST_F(DatabaseTest, AStoredProcedureIsStoppedAtItsTimeAndMemoryBounds) {
+  db->Execute("CREATE TABLE stored_procedures (name TEXT, sql TEXT)");
+  db->SetProcedureBounds({.seconds = 0.2, .bytes = std::int64_t{64} << 20});
+  const std::pair<std::string, std::string> cases[] = {
+      {"UPDATE runtype SET run_type = 'x'; WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+       "SELECT count(*) FROM c",
+       "longer than 0.2 seconds"},
+      {"UPDATE runtype SET run_type = 'x'; SELECT length(randomblob(1000000000))", "more than 64 MB of memory"},
+  };
+  for (const auto& [sql, bound] : cases) {
+    db->Execute("DELETE FROM stored_procedures");
+    db->Execute("INSERT INTO stored_procedures VALUES ('transfer', ?)", {Value(sql)});
+    try {
+      db->RunStoredProcedure("transfer");
+      ADD_FAILURE() << "ran to the end: " << sql;
+    } catch (const DatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find("The procedure transfer in test.mdb failed: "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(bound), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(db->ReadTable("runtype").rows[1][1].ToText(), "BL") << sql;
+  }
+  // The bounds hold for the procedure only.
+  EXPECT_EQ(db->Query("SELECT length(zeroblob(100000000))").rows[0][0].ToInteger(), 100000000);
+}
+
 // Another program holding the file: the message names that, not a broken file.
 TEST_F(DatabaseTest, ALockedDatabaseSaysItIsInUse) {
   db->Execute("BEGIN EXCLUSIVE");
@@ -149,6 +176,21 @@ TEST_F(DatabaseTest, ALockedDatabaseSaysItIsInUse) {
     EXPECT_EQ(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
   }
   db->Execute("ROLLBACK");
+}
+
+// A lock met while writing: the engine's words and the cause as two sentences.
+TEST_F(DatabaseTest, ALockMetWhileWritingIsTwoSentences) {
+  auto other = Database::Open(dir.Path() / "test.mdb");
+  other->Execute("BEGIN EXCLUSIVE");
+  try {
+    db->Execute("UPDATE runtype SET run_type = run_type");
+    FAIL() << "wrote to a locked database";
+  } catch (const DatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("database is locked. The database is in use by another program."),
+              std::string::npos)
+        << e.what();
+  }
+  other->Execute("ROLLBACK");
 }
 
 TEST(DatabaseFaults, EachCauseHasItsOwnWords) {

@@ -12,6 +12,9 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace forecast::platform {
 namespace {
 
@@ -82,6 +85,32 @@ TEST(TextFiles, AWriteThatFailsOnTheDiskLeavesNothingAndADeviceIsNeverReplaced) 
   // /dev/full is a device: refused, and never renamed over.
   EXPECT_FALSE(WriteFileAtomically("/dev/full", "x"));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// What a killed run leaves goes; what a running program writes, and files of others, stay.
+TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+  testing::TempDir dir;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);  // its id now names no process
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(getpid());
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"GIS/.DRMFCST05BL.TXT." + dead + ".80.tmp", false},
+      {"VORAN_SYS/FORECASTING/.DRMEMP.BIN." + dead + ".0.tmp", false},
+      {"old1/.EMPAL05BL.out." + dead + ".0.tmp", false},
+      {"VORAN_SYS/.EmploymentWeightedDensity.mdb." + dead + ".tmp", false},
+      {"GIS/.DRMFCST05BL.TXT." + alive + ".3.tmp", true},
+      {"GIS/DRMFCST05BL.TXT." + dead + ".0.tmp", true},
+      {"GIS/.notes.tmp", true},
+      {"GIS/.DRMFCST05BL.TXT.12x.0.tmp", true},
+  };
+  for (const auto& [name, kept] : files) {
+    std::filesystem::create_directories((dir.Path() / name).parent_path());
+    std::ofstream(dir.Path() / name) << "x";
+  }
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 4);
+  for (const auto& [name, kept] : files) EXPECT_EQ(std::filesystem::exists(dir.Path() / name), kept) << name;
 }
 
 TEST(TextFiles, AnEmptyFileCountsAsMissing) {

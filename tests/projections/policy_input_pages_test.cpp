@@ -120,12 +120,12 @@ TEST_F(PolicyInputPagesTest, ExitAndClosingTheWindowWriteTheEdits) {
   window->ShowForm("P7_8_4");
   window->show();
   QCoreApplication::processEvents();
-  Box("txtFcst5")->setText("2031");
+  Box("txtReport68")->setText("5151");
   // Closing the window is this page's Exit: the edits are written and the next start resumes where Exit would.
   window->close();
   EXPECT_TRUE(window->Ended());
   EXPECT_EQ(ReadResumePageName(region.Path()), "P7_26_1");
-  EXPECT_EQ(Cell(8, 1), "2031");
+  EXPECT_EQ(Cell(8, 2), "5151");
 }
 
 TEST_F(PolicyInputPagesTest, LettersInAProjectionAreRefusedAndNothingIsWritten) {
@@ -139,6 +139,9 @@ TEST_F(PolicyInputPagesTest, LettersInAProjectionAreRefusedAndNothingIsWritten) 
       {"txtReport57", "1e999", "Total Employment"},
       {"txtReport9", "-3", "is not a number"},
       {"txtFcst0", "20l0", "\"20l0\" of period 1"},
+      // Per-period files are named by the last two digits of the year: 2105 would overwrite 2005's.
+      {"txtFcst5", "2105", "The year 2105 of forecast period 6 is not the baseline's year"},
+      {"txtFcst1", "2006", "The year 2006 of forecast period 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -67,6 +67,19 @@ TEST_F(LoaderTest, EveryPeriodFillsItsTablesWithOneRowPerZone) {
   EXPECT_DOUBLE_EQ(land[1].ToDouble(), *householdValues[21]);
 }
 
+// The suite's message stays, and the real cause follows it.
+TEST_F(LoaderTest, ALoadThatCannotWriteSaysWhyAfterTheSuitesMessage) {
+  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  auto holder = Database::Open(ResultDatabasePath(demo.region.Path(), "BL"));
+  holder->Execute("BEGIN EXCLUSIVE");
+  EXPECT_FALSE(LoadHouseholdForecast(demo.session, messages));
+  holder->Execute("ROLLBACK");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const std::string& text = messages.shown[0].text;
+  EXPECT_EQ(text.rfind(std::string(kLoadFailedMessage) + "\n\n", 0), 0u) << text;
+  EXPECT_NE(text.find("in use by another program"), std::string::npos) << text;
+}
+
 TEST_F(LoaderTest, FiveHundredLinesLoadAndAFiveHundredAndFirstFails) {
   ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
   std::vector<std::string> lines = demo.EmploymentLines(2);
@@ -80,7 +93,8 @@ TEST_F(LoaderTest, FiveHundredLinesLoadAndAFiveHundredAndFirstFails) {
   demo.WriteForecastFiles(2, lines, demo.HouseholdLines(2));
   EXPECT_FALSE(LoadEmploymentForecast(demo.session, messages));
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kLoadFailedMessage);
+  EXPECT_EQ(messages.shown[0].text, std::string(kLoadFailedMessage) + "\n\nThe forecast file " +
+                                        demo.ForecastFile("EMPFCST", 2).string() + " has more than 500 lines.");
   EXPECT_EQ(messages.shown[0].title, "VORAN");
 }
 

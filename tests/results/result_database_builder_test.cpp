@@ -104,7 +104,7 @@ TEST_F(BuilderTest, BadCategoryLinesAreReportedAndFailTheLoad) {
       EXPECT_TRUE(found) << c.what;
     }
     EXPECT_FALSE(LoadEmploymentForecast(fresh.session, seen)) << c.what;
-    EXPECT_EQ(seen.shown.back().text, kLoadFailedMessage) << c.what;
+    EXPECT_EQ(seen.shown.back().text.rfind(std::string(kLoadFailedMessage) + "\n\n", 0), 0u) << c.what;
   }
 }
 

@@ -131,7 +131,8 @@ TEST_F(ResultsPagesTest, AFailedLoadSendsTheUserToRerunTheForecast) {
   window->ShowForm("p7_9");
   Click("cmdContinue");
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, results::kLoadFailedMessage);
+  EXPECT_EQ(messages.shown[0].text, std::string(results::kLoadFailedMessage) + "\n\nThe forecast file " +
+                                        demo.ForecastFile("DRMFCST", 2).string() + " is missing.");
   EXPECT_EQ(messages.shown[1].text, results::kForecastFailedMessage);
   EXPECT_EQ(Form(), "p7_1");  // the rerun page where the program has it, the welcome page here
 }

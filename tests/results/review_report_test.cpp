@@ -127,7 +127,7 @@ TEST_F(ReviewTest, ALockedResultDatabaseSaysItIsInUse) {
   std::string cause;
   EXPECT_FALSE(ComputeCategoryChangePage(demo.session, &page, &cause));
   EXPECT_EQ(RunNotCompletedText(cause),
-            std::string(kRunNotCompletedMessage) + "\n\nThe database is in use by another program.");
+            std::string(kResultsUnreadableMessage) + "\n\nThe database is in use by another program.");
   holder->Execute("ROLLBACK");
   cause.clear();
   EXPECT_TRUE(ComputeCategoryChangePage(demo.session, &page, &cause));

@@ -1,11 +1,17 @@
 #include "run_region.h"
 
+#include "models/household_table.h"
 #include "platform/text_file.h"
+#include "policy/new_run/new_run.h"
 #include "runs/file_check.h"
+#include "runs/forecast_run.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace forecast::runs {
 namespace {
@@ -18,6 +24,74 @@ using testing::RunRegion;
 using testing::WriteContent;
 
 constexpr const char* kMissing = "<missing>";
+
+// A run left half-made (or with years that would overwrite another period's
+// files) is not forecast: GO says so and names the command that removes it.
+TEST(FileCheckTest, ARunThatIsNotWholeIsNotForecast) {
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* says;
+  } cases[] = {
+      {"no projections table", "DROP TABLE Projections_GRO", "Projections_GRO is missing"},
+      {"a period row short", "DELETE FROM Projections_GRO WHERE F1 = '2015'", "holds 2"},
+      {"a year of another century", "UPDATE Projections_GRO SET F1 = '2105' WHERE F1 = '2015'", "The year 2105"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRegion r;
+    SessionState& session = r.app.session;
+    std::string error;
+    ASSERT_TRUE(policy::AddNewRun(session, "GRO", "Growth", &error)) << error;
+    session.inputDatabase->CopyTable("Projections", "Projections_GRO");
+    session.inputDatabase->Execute(c.sql);
+    EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::RunNotWhole);
+    EXPECT_EQ(RunForecast(r.app.services, {}), ForecastOutcome::Failed);
+    ASSERT_EQ(r.app.messages.shown.size(), 2u);
+    for (const auto& shown : r.app.messages.shown) {
+      EXPECT_NE(shown.text.find("The forecast run GRO cannot be forecast"), std::string::npos) << shown.text;
+      EXPECT_NE(shown.text.find(c.says), std::string::npos) << shown.text;
+      EXPECT_NE(shown.text.find("forecast delete-run --project"), std::string::npos) << shown.text;
+    }
+    EXPECT_TRUE(r.app.processes.runs.empty());
+  }
+  // The baseline short of a period: the region's tables are to be mended, not the run deleted.
+  RunRegion r;
+  r.app.session.inputDatabase->Execute("DELETE FROM Projections_BL WHERE F1 = '2015'");
+  EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::RunNotWhole);
+  ASSERT_EQ(r.app.messages.shown.size(), 1u);
+  EXPECT_NE(r.app.messages.shown[0].text.find("The forecast run BL cannot be forecast"), std::string::npos);
+  EXPECT_EQ(r.app.messages.shown[0].text.find("delete-run"), std::string::npos) << r.app.messages.shown[0].text;
+}
+
+// Land that does not add up would be carried into every period; GO names the zone instead.
+TEST(FileCheckTest, BaseYearLandThatDoesNotAddUpIsRefusedNamingTheZone) {
+  RunRegion r;
+  const auto file = r.region.File("\\VORAN_SYS\\CALIB\\DATA\\DRMDAT.BIN");
+  EXPECT_EQ(BaseYearLandProblem(r.app.session), "");
+  auto table = models::ReadHouseholdTable(file.parent_path(), file.filename().string());
+  table.zones.at(6).land.totalArea += 50;
+  models::WriteHouseholdTable(file, table);
+  EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::ReadError);
+  ASSERT_EQ(r.app.messages.shown.size(), 1u);
+  const std::string& text = r.app.messages.shown[0].text;
+  EXPECT_EQ(text.rfind(kReadErrorMessage, 0), 0u) << text;
+  EXPECT_NE(text.find("the total area of zone " + std::to_string(table.zones[6].number) + " ("), std::string::npos)
+      << text;
+  EXPECT_TRUE(r.app.processes.runs.empty());
+}
+
+// A run killed before left hidden temporary files behind; the next one clears them.
+TEST(FileCheckTest, StaleTemporaryFilesAreRemovedWhenARunStarts) {
+  RunRegion r;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const auto stale = r.region.File("\\GIS\\.DRMFCST05BL.TXT." + std::to_string(child) + ".80.tmp");
+  WriteContent(stale, "half");
+  ASSERT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::Done);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+}
 
 TEST(FileCheckTest, GathersEveryInputPerPeriodAndRunsAtrmodForBothSides) {
   RunRegion r;

@@ -40,15 +40,34 @@ bool AddNewRun(SessionState& session, const std::string& name, const std::string
   return added;
 }
 
-std::string CopyBaseModelFiles(const std::filesystem::path& appFolder) {
+namespace {
+
+using Copy = std::pair<inputs::ModelFile, inputs::ModelFile>;
+
+const std::array<Copy, 4>& BaseModelCopies() {
   namespace files = inputs::files;
-  const std::array<std::pair<inputs::ModelFile, inputs::ModelFile>, 4> copies = {{
+  static const std::array<Copy, 4> copies = {{
       {files::kCalibDrmEmp, files::kDrmEmp},
       {files::kCalibDrmDat, files::kDrmDat},
       {files::kAtrmodResKFactors, files::kResKFactors},
       {files::kAtrmodEmpKFactors, files::kEmpKFactors},
   }};
-  for (const auto& [from, to] : copies) {
+  return copies;
+}
+
+}  // namespace
+
+std::string CheckBaseModelFiles(const std::filesystem::path& appFolder) {
+  for (const auto& copy : BaseModelCopies()) {
+    const std::filesystem::path source = inputs::FilePath(appFolder, copy.first);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(source, ec) && !platform::IsUsableFile(source)) return kRestartMessage;
+  }
+  return {};
+}
+
+std::string CopyBaseModelFiles(const std::filesystem::path& appFolder) {
+  for (const auto& [from, to] : BaseModelCopies()) {
     const std::filesystem::path source = inputs::FilePath(appFolder, from);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec)) continue;

@@ -24,4 +24,8 @@ bool AddNewRun(SessionState& session, const std::string& name, const std::string
 // calibration was interrupted).
 std::string CopyBaseModelFiles(const std::filesystem::path& appFolder);
 
+// The test of CopyBaseModelFiles alone, so that a command can refuse before it
+// changes anything: "" or the message.
+std::string CheckBaseModelFiles(const std::filesystem::path& appFolder);
+
 }  // namespace forecast::policy

@@ -52,6 +52,10 @@ ArchiveFolder CheckArchiveName(const std::filesystem::path& appFolder, std::stri
     result.keyMessage = true;
     return result;
   }
+  if (name.size() > static_cast<size_t>(kMaxArchiveNameLength)) {
+    result.message = kArchiveNameTooLongMessage;
+    return result;
+  }
   std::error_code ec;
   if (std::filesystem::exists(platform::ResolveChild(appFolder, name), ec)) result.message = kArchiveUsedMessage;
   return result;

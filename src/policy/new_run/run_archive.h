@@ -15,6 +15,9 @@ inline constexpr const char* kNoArchiveNameMessage =
     "Please enter a name for the directory folder to contain your old Forecast files.";
 inline constexpr const char* kArchiveUsedMessage =
     "You have already used this name for a folder. Please choose another name.";
+inline constexpr int kMaxArchiveNameLength = 100;
+inline constexpr const char* kArchiveNameTooLongMessage =
+    "This folder name is too long. Please choose a name of at most 100 characters.";
 inline constexpr const char* kArchiveAnnouncement = "Your previous Baseline forecast outputs will be moved to ";
 
 // Letters A to Z and a to z, digits and the underscore.
@@ -28,6 +31,7 @@ struct ArchiveFolder {
 
 // The tests of a folder name before the folder is made: "" when it may be
 // made; otherwise the message, with keyMessage set for refused characters.
+// A name longer than the file system allows is refused as too long, not as used.
 ArchiveFolder CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name);
 
 // Makes the archive folder of a rerun inside the application folder. A name

@@ -6,9 +6,11 @@
 #include "policy/new_run/projections_csv.h"
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/run_changes.h"
+#include "policy/new_run/run_deletion.h"
 #include "policy/new_run/run_naming.h"
 #include "policy/new_run/time_periods.h"
 #include "policy/projections/run_projections.h"
+#include "policy/run_years.h"
 #include "results/result_files.h"
 
 namespace forecast::policy {
@@ -38,10 +40,24 @@ bool HasCompleteResults(const SessionState& session, int run) {
   return true;
 }
 
-bool Start(const CommandLine& line, SessionState& session, platform::MessageSink& messages) {
-  const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder));
+bool Start(const CommandLine& line, SessionState& session, platform::MessageSink& messages, StartupOptions options) {
+  const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder), options);
   if (!started.ok) messages.Show(started.error, "VORAN");
   return started.ok;
+}
+
+// A command that changes the region holds its input database alone, and its
+// start-up's own writes wait for the command's: a refusal then writes nothing,
+// and a kill at any point leaves the database as it was before.
+constexpr StartupOptions kChanging{.holdWrites = true, .exclusive = true};
+
+// The years of the first `periods` period rows of a projections file, after its two heading rows.
+std::vector<int> PeriodYears(const ProjectionRows& rows, int periods) {
+  std::vector<int> years;
+  for (size_t r = 2; r < rows.size() && static_cast<int>(years.size()) < periods; ++r) {
+    years.push_back(static_cast<int>(platform::ParseNumber(rows[r].at(0)).value_or(0)));
+  }
+  return years;
 }
 
 }  // namespace
@@ -61,16 +77,18 @@ std::vector<std::string> RunListLines(const SessionState& session) {
 
 int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& messages) {
   SessionState session;
-  if (!Start(line, session, messages)) return kFailed;
+  // A listing only reads: the region may be read-only, and needs no refresh.
+  if (!Start(line, session, messages, {.readOnly = true})) return kFailed;
   for (int run = 1; run <= session.runTypeCount; ++run) ReadRunForecastYears(session, run);
   for (const std::string& text : RunListLines(session)) out << text << '\n';
   out.flush();
   return kSucceeded;
 }
 
-int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages) {
+int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+                              const StepHook& afterStep) {
   SessionState session;
-  if (!Start(line, session, messages)) return kFailed;
+  if (!Start(line, session, messages, kChanging)) return kFailed;
 
   // Every value first, so that a refused one changes nothing.
   const std::string refused = CheckNewRunName(session, line.runCode, line.description);
@@ -80,7 +98,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   }
   const int baselinePeriods = session.runTypePeriodCounts[1];
   int periods = baselinePeriods;
-  if (!line.periodsText.empty()) {
+  if (line.periodsGiven || !line.periodsText.empty()) {
     const std::string wrong = CheckPeriodCountToUse(line.periodsText, baselinePeriods);
     if (!wrong.empty()) {
       messages.Show(wrong == kNoPeriodsTypedMessage ? kNoPeriodsGivenMessage : wrong, "VORAN");
@@ -90,41 +108,90 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   }
   ProjectionRows rows;
   if (!line.projectionsFile.empty()) {
-    const std::string wrong = ReadProjectionsCsv(line.projectionsFile, periods, &rows);
+    std::string wrong = ReadProjectionsCsv(line.projectionsFile, periods, &rows);
+    if (wrong.empty()) wrong = RunYearsProblem(session, PeriodYears(rows, periods));
     if (!wrong.empty()) {
       messages.Show(wrong, "VORAN");
       return kRefused;
     }
   }
-
-  std::string error;
-  if (!AddNewRun(session, line.runCode, line.description, &error)) {
-    messages.Show(error, "VORAN");
-    return error == kTooManyRunsMessage ? kRefused : kFailed;
+  if (session.runTypeCount >= kMaxRuns) {
+    messages.Show(kTooManyRunsMessage, "VORAN");
+    return kRefused;
   }
-  session.newRunChosen = true;
+  const std::string unusable = CheckBaseModelFiles(session.appFolder);
+  if (!unusable.empty()) {
+    messages.Show(unusable, "VORAN");
+    return kFailed;
+  }
+
+  // The run row, its projections table, their rows and the period count are
+  // one transaction with the start-up's writes: the run is made whole or not at all.
+  platform::Database& db = *session.inputDatabase;
+  std::string error;
+  try {
+    if (!AddNewRun(session, line.runCode, line.description, &error)) throw platform::DatabaseError(error);
+    session.newRunChosen = true;
+    AfterStep(afterStep, "run row added");
+    const std::string table = ProjectionsTableName(line.runCode);
+    db.CopyTable("Projections", table);
+    AfterStep(afterStep, "projections copied");
+    if (!rows.empty()) {
+      ReplaceProjectionRows(db, table, rows);
+      AfterStep(afterStep, "projection rows replaced");
+    }
+    if (!SetRunPeriodCount(session, periods, &error)) throw platform::DatabaseError(error);
+    AfterStep(afterStep, "period count set");
+    db.Commit();
+  } catch (const platform::DatabaseError& e) {
+    messages.Show(e.what(), "VORAN");
+    return kFailed;
+  }
+  AfterStep(afterStep, "committed");
+  // The working copies of the model data files; the file check makes them
+  // again before every forecast, so a kill here leaves nothing half-made.
   const std::string copied = CopyBaseModelFiles(session.appFolder);
   if (!copied.empty()) {
     messages.Show(copied, "VORAN");
     return kFailed;
   }
-  const int run = session.currentRunIndex;
-  error = EnsureRunProjectionsTable(session, run);
-  if (error.empty() && !rows.empty()) {
+  out << "Run " << line.runCode << " (" << line.description << ") is the current run, with " << periods
+      << " forecast periods; forecast it with: forecast batch --project " << line.appFolder.string() << " --run "
+      << line.runCode << '\n';
+  return kSucceeded;
+}
+
+int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+                             const StepHook& afterStep) {
+  SessionState session;
+  if (!Start(line, session, messages, kChanging)) return kFailed;
+  if (platform::EqualsNoCase(line.runCode, "BL")) {
+    messages.Show(kBaselineKeptMessage, "VORAN");
+    return kRefused;
+  }
+  int run = 0;
+  for (int i = 1; i <= session.runTypeCount && i <= kMaxRuns && run == 0; ++i) {
+    if (platform::EqualsNoCase(session.runTypeCodes[static_cast<size_t>(i)], line.runCode)) run = i;
+  }
+  if (run == 0) {
+    messages.Show("There is no run " + line.runCode + " in the run table.", "VORAN");
+    return kRefused;
+  }
+  const std::string code = session.runTypeCodes[static_cast<size_t>(run)];
+  std::string error = DeleteRun(session, run, afterStep);
+  if (error.empty()) {
     try {
-      ReplaceProjectionRows(*session.inputDatabase, ProjectionsTableName(line.runCode), rows);
+      session.inputDatabase->Commit();
     } catch (const platform::DatabaseError& e) {
       error = e.what();
     }
   }
-  if (error.empty()) SetRunPeriodCount(session, periods, &error);
   if (!error.empty()) {
     messages.Show(error, "VORAN");
     return kFailed;
   }
-  out << "Run " << line.runCode << " (" << line.description << ") is the current run, with " << periods
-      << " forecast periods; forecast it with: forecast batch --project " << line.appFolder.string() << " --run "
-      << line.runCode << '\n';
+  AfterStep(afterStep, "committed");
+  out << "Run " << code << " and its files are deleted; the current run is " << session.CurrentRunCode() << ".\n";
   return kSucceeded;
 }
 

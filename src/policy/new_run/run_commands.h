@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "core/session_state.h"
 #include "platform/messages.h"
+#include "policy/new_run/step_hook.h"
 
 #include <ostream>
 
@@ -19,7 +20,19 @@ std::vector<std::string> RunListLines(const SessionState& session);
 // choosing fewer periods do on the pages, and with a projections file, the
 // run's projections from it. Everything is checked before anything changes;
 // a refused value gives the page's message and exit code 2.
-int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages);
+// The run is one transaction with the start-up: it is made whole or not at
+// all, and a refusal leaves the input database untouched. `afterStep` is
+// called between the steps.
+int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+                              const StepHook& afterStep = {});
+
+// `forecast delete-run`: removes a run (never the baseline) with its
+// projections table, result database and per-period files; refused with
+// exit code 2 for the baseline or an unknown code, and with "in use" while
+// another program holds the region's databases. Safe against a kill at any
+// point (see DeleteRun).
+int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+                             const StepHook& afterStep = {});
 
 // `batch --archive NAME`: the archive folder of a rerun, made and filled with
 // the current run's old outputs as the rerun pages do. "" or the message.

@@ -30,10 +30,16 @@ bool HoldsRefusedCharacter(std::string_view utf8, bool isCode) {
                      [isCode](char32_t c) { return isCode ? IsRefusedCodeCharacter(c) : IsRefusedRunCharacter(c); });
 }
 
+std::string RefusedCharacterMessage(std::string_view name, std::string_view description) {
+  if (HoldsRefusedCharacter(name, true)) return kRefusedCharacterMessage;
+  if (HoldsRefusedCharacter(description, false)) return kRefusedDescriptionCharacterMessage;
+  return {};
+}
+
 int CharacterCount(std::string_view utf8) { return static_cast<int>(Decode(utf8).size()); }
 
 std::string CheckNewRunName(const SessionState& session, std::string_view name, std::string_view description) {
-  if (HoldsRefusedCharacter(name, true) || HoldsRefusedCharacter(description, false)) return kRefusedCharacterMessage;
+  if (const std::string refused = RefusedCharacterMessage(name, description); !refused.empty()) return refused;
   if (name.empty()) return kNoNameMessage;
   if (CharacterCount(name) > kMaxRunCodeLength) return kNameTooLongMessage;
   if (platform::Trim(std::string(name)).empty()) return kRefusedCharacterMessage;

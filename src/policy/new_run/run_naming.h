@@ -9,6 +9,8 @@ namespace forecast::policy {
 
 inline constexpr const char* kRefusedCharacterMessage =
     "This character is not valid in the forecast name. Please enter another character";
+inline constexpr const char* kRefusedDescriptionCharacterMessage =
+    "This character is not valid in the forecast description. Please enter another character";
 inline constexpr const char* kNoNameMessage = "You have not entered a forecast name. Please do so.";
 inline constexpr const char* kNameTooLongMessage =
     "Your Forecast name is too long. It should only be 3 characters long.";
@@ -29,6 +31,9 @@ bool IsRefusedRunCharacter(char32_t c);
 bool IsRefusedCodeCharacter(char32_t c);
 // True when a typed text holds a character its box refuses.
 bool HoldsRefusedCharacter(std::string_view utf8, bool isCode);
+
+// The message for a refused character in the name, else in the description, else "".
+std::string RefusedCharacterMessage(std::string_view name, std::string_view description);
 
 // Characters of a UTF-8 text, as the boxes count them.
 int CharacterCount(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include "inputs/region_files.h"
 #include "platform/database.h"
 #include "platform/text.h"
+#include "policy/run_years.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,17 @@ std::string ProjectionsProblem(const RunProjections& projections, const std::vec
     }
   }
   return "";
+}
+
+std::string RunProjectionsProblem(const SessionState& session, const RunProjections& projections) {
+  const auto& names = session.regionSettings.empCategoryNames;
+  const std::string problem = ProjectionsProblem(projections, {names.begin() + 1, names.end()});
+  if (!problem.empty()) return problem;
+  std::vector<int> years;
+  for (const ProjectionLine& line : projections.lines) {
+    years.push_back(static_cast<int>(platform::ParseNumber(platform::Trim(line.year)).value_or(0)));
+  }
+  return RunYearsProblem(session, years);
 }
 
 std::string SaveRunProjections(SessionState& session, const RunProjections& projections) {

@@ -40,6 +40,10 @@ RunProjections LoadRunProjections(SessionState& session);
 // a finite number not below zero; an empty count stands), or "" when they can.
 std::string ProjectionsProblem(const RunProjections& projections, const std::vector<std::string>& categoryNames);
 
+// ProjectionsProblem with the region's category names, then the years: they
+// must be the baseline's years of the same periods. "" when the lines may be written.
+std::string RunProjectionsProblem(const SessionState& session, const RunProjections& projections);
+
 // Writes the lines back into their rows in one transaction, then releases the
 // input database and opens it again with its tables. Returns "" or the reason
 // it failed; a failed write changes nothing.

@@ -200,12 +200,12 @@ class NewRunNamePage : public Page {
  private:
   // A refused character stays in the box, and Continue stays disabled until the page is shown afresh.
   void CheckTyped() {
-    const bool refused = policy::HoldsRefusedCharacter(name_->text().toStdString(), true) ||
-                         policy::HoldsRefusedCharacter(description_->toPlainText().toStdString(), false);
-    if (refused && !refusedShown_) {
+    const std::string refused =
+        policy::RefusedCharacterMessage(name_->text().toStdString(), description_->toPlainText().toStdString());
+    if (!refused.empty() && !refusedShown_) {
       refusedShown_ = true;
       ContinueButton()->setEnabled(false);
-      app().messages.Show(policy::kRefusedCharacterMessage, "VORAN");
+      app().messages.Show(refused, "VORAN");
     }
   }
 

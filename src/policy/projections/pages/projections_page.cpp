@@ -149,8 +149,7 @@ class ProjectionsPage : public Page {
       line.totalEmployment = row[9]->text().toStdString();
       line.population = row[10]->text().toStdString();
     }
-    const auto& names = session().regionSettings.empCategoryNames;
-    const std::string problem = policy::ProjectionsProblem(projections_, {names.begin() + 1, names.end()});
+    const std::string problem = policy::RunProjectionsProblem(session(), projections_);
     if (!problem.empty()) {
       app().messages.Show(problem, kVoranTitle);
       return false;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/session_state.h"
+
+#include <string>
+#include <vector>
+
+namespace forecast::policy {
+
+// The forecast years of the baseline's periods, in order.
+std::vector<int> BaselineYears(const SessionState& session);
+
+// A run's years, period by period, must be the baseline's years or the first
+// of them: per-period files and result tables are named by the last two digits
+// of a year, so any other year would land on another period's files. "" when
+// they are; otherwise the message naming the first year that is not.
+std::string RunYearsProblem(const SessionState& session, const std::vector<int>& years);
+
+}  // namespace forecast::policy
