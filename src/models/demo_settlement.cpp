@@ -1,5 +1,6 @@
 #include "models/demo_settlement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "inputs/demo_region_parameters.h"
@@ -16,6 +17,21 @@ namespace {
 using inputs::DemoRegion;
 
 double Rounded(double value, double step) { return std::round(value / step) * step; }
+
+// The largest relative change of a zone's jobs or households of any category
+// (of zones that have some) from one period to the next.
+double LargestZoneMove(const EmploymentTable& jobsBefore, const HouseholdTable& householdsBefore, const EmploymentTable& jobsAfter,
+                       const HouseholdTable& householdsAfter) {
+  const auto change = [](double before, double after) { return before > 0 ? std::fabs(after / before - 1) : 0.0; };
+  double largest = 0;
+  for (int z = 0; z < jobsBefore.ZoneCount(); ++z) {
+    for (int k = 0; k < jobsBefore.categoryCount; ++k) largest = std::max(largest, change(jobsBefore.Jobs(z, k), jobsAfter.Jobs(z, k)));
+    const auto& before = householdsBefore.zones[static_cast<size_t>(z)].households;
+    const auto& after = householdsAfter.zones[static_cast<size_t>(z)].households;
+    for (size_t h = 0; h < before.size(); ++h) largest = std::max(largest, change(before[h], after[h]));
+  }
+  return largest;
+}
 
 }  // namespace
 
@@ -99,13 +115,15 @@ void SettleDemoRegion(DemoRegion* region) {
   std::vector<int> basic;
   for (int k = 0; k < inputs::kDemoBasicCategories; ++k) basic.push_back(k);
 
-  for (int period = 0; period < kDemoSettlingPeriods; ++period) {
+  for (int period = 0; period < kDemoMostSettlingPeriods; ++period) {
     EmploymentAllocation jobs = AllocateEmployment({empal, employment, households, impedance, employmentFactors, basic});
     jobs.forecast.year = employment.year;
-    HouseholdAllocation placed = AllocateHouseholds({dram, jobs.forecast, households, impedance, householdFactors});
+    HouseholdAllocation placed = AllocateHouseholds({dram, jobs.forecast, households, impedance, householdFactors, false});
+    placed.forecast.year = employment.year;
+    const double move = LargestZoneMove(employment, households, jobs.forecast, placed.forecast);
     employment = std::move(jobs.forecast);
     households = std::move(placed.forecast);
-    households.year = employment.year;
+    if (move < kDemoSettledMove) break;
   }
 
   for (size_t z = 0; z < region->zones.size(); ++z) {

@@ -32,22 +32,49 @@ struct LandChange {
   double residential = 0, commercial = 0, basic = 0;
 };
 
+}  // namespace
+
+LandShares ShareVacantLand(double available, double residentialWanted, double jobsWanted, double residentialHeld, double jobLandHeld) {
+  LandShares got{std::max(0.0, residentialWanted), std::max(0.0, jobsWanted)};
+  if (got.residential + got.jobs <= available) return got;
+  const double held = residentialHeld + jobLandHeld;
+  // A zone with no developed land divides as the two uses ask.
+  const double residentialPart =
+      held > 0 ? available * residentialHeld / held : available * got.residential / (got.residential + got.jobs);
+  const double jobPart = available - residentialPart;
+  const double residential = std::min(got.residential, residentialPart);
+  const double jobs = std::min(got.jobs, jobPart);
+  // What one use leaves of its part is open to the other.
+  got.residential = std::min(got.residential, residential + (jobPart - jobs));
+  got.jobs = std::min(got.jobs, jobs + (residentialPart - residential));
+  return got;
+}
+
+namespace {
+
 // Applies the change: what is given back becomes vacant; growth takes vacant
-// land, shrunk in proportion where the vacant land (with what was given back)
-// is not enough. Returns true when it was not.
+// land (with what was given back), shared by ShareVacantLand where it is not
+// enough. Returns true when it was not.
 bool ApplyLandChange(LandChange change, LandAccount* land) {
-  double wanted = 0, freed = 0;
-  for (double v : {change.residential, change.commercial, change.basic}) (v > 0 ? wanted : freed) += std::fabs(v);
+  double freed = 0;
+  for (double v : {change.residential, change.commercial, change.basic}) freed += std::max(0.0, -v);
+  const double jobsWanted = std::max(0.0, change.commercial) + std::max(0.0, change.basic);
+  const double residentialWanted = std::max(0.0, change.residential);
   const double available = land->vacant + freed;
-  const bool shortOfLand = wanted > available;
-  const double share = shortOfLand ? available / wanted : 1.0;
-  for (double* v : {&change.residential, &change.commercial, &change.basic}) {
-    if (*v > 0) *v *= share;
+  const bool shortOfLand = residentialWanted + jobsWanted > available;
+  if (shortOfLand) {
+    const LandShares got = ShareVacantLand(available, residentialWanted, jobsWanted, land->residential, land->commercial + land->basic);
+    if (change.residential > 0) change.residential = got.residential;
+    const double jobShare = jobsWanted > 0 ? got.jobs / jobsWanted : 0.0;
+    if (change.commercial > 0) change.commercial *= jobShare;
+    if (change.basic > 0) change.basic *= jobShare;
   }
+  double taken = 0;
+  for (double v : {change.residential, change.commercial, change.basic}) taken += std::max(0.0, v);
   land->residential = std::max(0.0, land->residential + change.residential);
   land->commercial = std::max(0.0, land->commercial + change.commercial);
   land->basic = std::max(0.0, land->basic + change.basic);
-  land->vacant = shortOfLand ? 0.0 : std::max(0.0, land->vacant + freed - wanted);
+  land->vacant = std::max(0.0, available - taken);
   return shortOfLand;
 }
 
@@ -178,7 +205,9 @@ HouseholdTable DevelopZones(const DevelopmentInputs& in, DevelopmentSummary* sum
       // The relation sets how much land the change of households takes or frees, never the direction:
       // a zone that loses households does not take land for them.
       const double wanted = residential - land.residential;
-      change.residential = zoneHouseholds >= startHouseholds ? std::max(0.0, wanted) : std::min(0.0, wanted);
+      // Nor does a declining zone give back more than the share of its land that its lost households held.
+      const double lostShare = 1 - zoneHouseholds / startHouseholds;
+      change.residential = zoneHouseholds >= startHouseholds ? std::max(0.0, wanted) : std::clamp(wanted, -lostShare * land.residential, 0.0);
     }
     LandAccount next = land;
     if (ApplyLandChange(change, &next)) ++summary->zonesOutOfVacantLand;

@@ -30,6 +30,21 @@ struct DevelopmentSummary {
   double personsPerHousehold = 0;        // the same at the end
 };
 
+struct LandShares {
+  double residential = 0;
+  double jobs = 0;  // commercial and basic together
+};
+
+// How households and jobs compete for a zone's vacant developable land
+// (with the land given back in the period), `available` acres: when both
+// fit, each takes what it wants. Otherwise each use has a part in proportion
+// to the land it holds at the start (residential against commercial + basic;
+// as the two ask in a zone with neither), takes what it wants of it, and what
+// one leaves of its part is open to the other. So a zone's households are
+// never locked out by jobs, nor jobs by households, while each is held to its
+// share where both press for land.
+LandShares ShareVacantLand(double available, double residentialWanted, double jobsWanted, double residentialHeld, double jobLandHeld);
+
 // How employed residents (TEPR) are carried forward.
 struct EmployedResidentsRule {
   // false: each zone keeps its start employed residents per household, scaled
