@@ -82,7 +82,14 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
     }
   }
   if (d.zonesOutOfVacantLand > 0) {
-    report.Line(std::to_string(d.zonesOutOfVacantLand) + " zones ran out of vacant developable land; they grow denser instead.");
+    report.Line(std::to_string(d.zonesOutOfVacantLand) +
+                " zones had less vacant developable land than their growing uses asked for: households and jobs shared it by the land "
+                "each holds, and what did not fit was housed at a higher density on the land the zone already had.");
+  }
+  if (result.zonesHeldByStock > 0) {
+    report.Line(std::to_string(result.zonesHeldByStock) +
+                " zone categories kept the households of their existing housing above what the model placed there; the other zones "
+                "shared the rest of the growth.");
   }
   if (!d.zonesWithOddTotalArea.empty()) {
     std::string zones;
@@ -99,7 +106,7 @@ std::vector<std::string> PersonsPerHouseholdWarnings(const HouseholdAllocation& 
   if (!(before > 0) || std::fabs(after / before - 1) <= kPersonsPerHouseholdTolerance) return {};
   const bool bound = !result.allocation.problems.empty() || !result.allocation.outcomes.empty();
   return {"Persons per household move from " + Decimals(before, 2) + " to " + Decimals(after, 2) + " (" +
-          Decimals(100 * (after / before - 1), 1) + "%) so that the households reach the projected population" +
+          Decimals(100 * (after / before - 1), 1) + "%) so that the households the forecast holds house the projected population" +
           (bound ? ", with household constraints in force." : ".")};
 }
 

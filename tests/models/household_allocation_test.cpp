@@ -259,7 +259,7 @@ TEST(HouseholdAllocationTest, TheReportWarnsOfMovedPersonsPerHouseholdAndUnusedS
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0], "WARNING: DRAM.CRD sets ITRHH to 1, which these models have no use for.");
   // 900 persons in 168.42 households instead of 2.5 per household.
-  EXPECT_EQ(warnings[1], "WARNING: Persons per household move from 2.50 to 5.34 (113.8%) so that the households reach the projected population.");
+  EXPECT_EQ(warnings[1], "WARNING: Persons per household move from 2.50 to 5.34 (113.8%) so that the households the forecast holds house the projected population.");
 
   // Households that follow the population keep their size: no warning.
   region.card.use.householdsFromJobs = false;
