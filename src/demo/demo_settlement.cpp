@@ -1,11 +1,12 @@
-#include "models/demo_settlement.h"
+#include "demo/demo_settlement.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "inputs/demo_region_parameters.h"
-#include "models/demo_model_data.h"
-#include "models/demo_residuals.h"
+#include "demo/demo_region_parameters.h"
+#include "demo/demo_forecast.h"
+#include "demo/demo_model_data.h"
+#include "demo/demo_residuals.h"
 #include "models/employment_allocation.h"
 #include "models/household_allocation.h"
 #include "models/model_text.h"
@@ -18,20 +19,6 @@ using inputs::DemoRegion;
 
 double Rounded(double value, double step) { return std::round(value / step) * step; }
 
-// The largest relative change of a zone's jobs or households of any category
-// (of zones that have some) from one period to the next.
-double LargestZoneMove(const EmploymentTable& jobsBefore, const HouseholdTable& householdsBefore, const EmploymentTable& jobsAfter,
-                       const HouseholdTable& householdsAfter) {
-  const auto change = [](double before, double after) { return before > 0 ? std::fabs(after / before - 1) : 0.0; };
-  double largest = 0;
-  for (int z = 0; z < jobsBefore.ZoneCount(); ++z) {
-    for (int k = 0; k < jobsBefore.categoryCount; ++k) largest = std::max(largest, change(jobsBefore.Jobs(z, k), jobsAfter.Jobs(z, k)));
-    const auto& before = householdsBefore.zones[static_cast<size_t>(z)].households;
-    const auto& after = householdsAfter.zones[static_cast<size_t>(z)].households;
-    for (size_t h = 0; h < before.size(); ++h) largest = std::max(largest, change(before[h], after[h]));
-  }
-  return largest;
-}
 
 }  // namespace
 
