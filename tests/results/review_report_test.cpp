@@ -191,6 +191,24 @@ TEST(RatiosPage, WarnsOutsideOneToThree) {
   }
 }
 
+TEST(RatiosPage, WatchesPersonsPerHouseholdAgainstTheBaseYearAndNamesTripGen) {
+  SessionState session;
+  session.baseHouseholdTotals.population = 243;
+  session.baseHouseholdTotals.total = 100;  // 2.43 persons per household
+  session.reviewTotals.employment = 150;
+  session.reviewTotals.population = 229;
+  session.reviewTotals.households = 100;  // 2.29: each period within 5 percent of the one before, 5.8 percent from the base
+  RatiosPage page = ComputeRatiosPage(session);
+  ASSERT_EQ(page.comments.size(), 1u);
+  EXPECT_EQ(page.comments[0], "Population per Household has moved -5.8 % since the base year (2.43 to 2.29).");
+
+  session.reviewTotals.population = 240;
+  session.dramCardParameters.Set("TRIP_GEN", "1");
+  page = ComputeRatiosPage(session);
+  ASSERT_EQ(page.comments.size(), 1u);
+  EXPECT_EQ(page.comments[0], "The households follow the jobs (TRIP_GEN 1): the population projection sets only the persons per household.");
+}
+
 TEST(NumberText, RoundsHalfToEvenAndShowsTheShortestText) {
   EXPECT_EQ(RoundHalfEven(0.0625, 3), 0.062);
   EXPECT_EQ(RoundHalfEven(0.1875, 3), 0.188);
