@@ -8,7 +8,6 @@
 #include "models/model_program.h"
 #include "models/model_text.h"
 #include "models/result_sense.h"
-#include "models/two_way_split.h"
 
 namespace forecast::models {
 
@@ -167,8 +166,6 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
 
 bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
-    // Started now, the helper thread is ready by the time the inputs are read.
-    HelperThread::Instance();
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kDramCard);
     const DramCard card = ParseDramCard(cardLines, names::kDramCard);
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kEmploymentForecast);
