@@ -2,7 +2,8 @@
 # Times `forecast batch` on a demo region of 499 zones, six periods, 8
 # employment and 8 household categories: start-up, file check, cards, the
 # forecast of every period with the real model programs, and the result
-# database. Prints each round's total and the median.
+# database. Prints each round's total, the fastest and the median, with the
+# machine's load average before and after. Times what is built; builds nothing.
 #   scripts/bench_batch.sh [build folder] [rounds]
 set -euo pipefail
 
@@ -10,7 +11,12 @@ build=${1:-build}
 rounds=${2:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/$build/bin"
-cmake --build "$root/$build" --target forecast >/dev/null
+if [[ ! -x "$bin/forecast" ]]; then
+  echo "$bin/forecast is missing: build the project first." >&2
+  exit 1
+fi
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "Load average (1, 5, 15 minutes) before: $(load) on $(nproc) processors"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,4 +33,6 @@ for ((round = 1; round <= rounds; round++)); do
   if ((round == 1)); then sed 's/^/  /' <<<"$output"; fi
 done
 median=$(printf '%s\n' "${totals[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-echo "forecast batch, 499 zones, 6 periods, 8 x 8 categories: median $median s over $rounds rounds (target: under 3 s)"
+fastest=$(printf '%s\n' "${totals[@]}" | sort -n | head -1)
+echo "forecast batch, 499 zones, 6 periods, 8 x 8 categories: fastest $fastest s, median $median s over $rounds rounds (target: under 3 s)"
+echo "Load average after: $(load)"

@@ -5,13 +5,16 @@
 # checks the demo region's forecast period by period (land balance, land
 # given back, spread of the zones' changes).
 #   scripts/bench_models.sh [build folder] [zones] [employment categories] [household categories] [rounds]
-# Defaults: build-models, 499 zones, 8 and 8 categories, 15 rounds. Prints the
+# Defaults: build, 499 zones, 8 and 8 categories, 15 rounds. Prints the
 # median and fastest wall time of each program and of both together, and the
 # processor time they used (less disturbed by other work on the machine; the
-# programs use two threads, so it can exceed the wall time).
+# programs use two threads, so it can exceed the wall time), with the
+# machine's load average before and after, since other work on a shared
+# machine slows the figures. It times the programs as built: it builds
+# nothing (build them first, for example with scripts/build.sh).
 set -euo pipefail
 
-build=${1:-build-models}
+build=${1:-build}
 zones=${2:-499}
 employment=${3:-8}
 households=${4:-8}
@@ -19,7 +22,14 @@ rounds=${5:-15}
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/$build/bin"
-ninja -C "$root/$build" -j1 forecast_empalt forecast_dramt model_bench_region_setup model_bench_timer model_demo_forecast_check >/dev/null
+for program in EMPALT.EXE DRAMT.EXE model_bench_region_setup model_bench_timer model_demo_forecast_check; do
+  if [[ ! -x "$bin/$program" ]]; then
+    echo "$bin/$program is missing: build the project first." >&2
+    exit 1
+  fi
+done
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "Load average (1, 5, 15 minutes) before: $(load) on $(nproc) processors"
 
 folder=$(mktemp -d)
 large=$(mktemp -d)
@@ -34,3 +44,4 @@ echo "One period, 4000 zones, 3 rounds:"
 (cd "$large" && "$bin/model_bench_timer" 3 "$bin/EMPALT.EXE" "$bin/DRAMT.EXE") | sed 's/^\(  together.*\)$/\1   (target: under 500 ms)/'
 echo
 "$bin/model_demo_forecast_check"
+echo "Load average after: $(load)"

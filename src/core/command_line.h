@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 #include "mapping/map_command.h"
 
 #include <filesystem>

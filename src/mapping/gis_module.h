@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapping/demo_zone_layer.h"
+#include "demo/voronoi_zone_layer.h"
 #include "mapping/zone_layer.h"
 
 #include <filesystem>

@@ -8,7 +8,6 @@
 #include "models/model_program.h"
 #include "models/model_text.h"
 #include "models/result_sense.h"
-#include "models/two_way_split.h"
 
 namespace forecast::models {
 
@@ -82,7 +81,14 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
     }
   }
   if (d.zonesOutOfVacantLand > 0) {
-    report.Line(std::to_string(d.zonesOutOfVacantLand) + " zones ran out of vacant developable land; they grow denser instead.");
+    report.Line(std::to_string(d.zonesOutOfVacantLand) +
+                " zones had less vacant developable land than their growing uses asked for: households and jobs shared it by the land "
+                "each holds, and what did not fit was housed at a higher density on the land the zone already had.");
+  }
+  if (result.zonesHeldByStock > 0) {
+    report.Line(std::to_string(result.zonesHeldByStock) +
+                " zone categories kept the households of their existing housing above what the model placed there; the other zones "
+                "shared the rest of the growth.");
   }
   if (!d.zonesWithOddTotalArea.empty()) {
     std::string zones;
@@ -99,7 +105,7 @@ std::vector<std::string> PersonsPerHouseholdWarnings(const HouseholdAllocation& 
   if (!(before > 0) || std::fabs(after / before - 1) <= kPersonsPerHouseholdTolerance) return {};
   const bool bound = !result.allocation.problems.empty() || !result.allocation.outcomes.empty();
   return {"Persons per household move from " + Decimals(before, 2) + " to " + Decimals(after, 2) + " (" +
-          Decimals(100 * (after / before - 1), 1) + "%) so that the households reach the projected population" +
+          Decimals(100 * (after / before - 1), 1) + "%) so that the households the forecast holds house the projected population" +
           (bound ? ", with household constraints in force." : ".")};
 }
 
@@ -160,8 +166,6 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
 
 bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
-    // Started now, the helper thread is ready by the time the inputs are read.
-    HelperThread::Instance();
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kDramCard);
     const DramCard card = ParseDramCard(cardLines, names::kDramCard);
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kEmploymentForecast);

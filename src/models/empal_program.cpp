@@ -7,7 +7,6 @@
 #include "models/model_program.h"
 #include "models/model_text.h"
 #include "models/result_sense.h"
-#include "models/two_way_split.h"
 
 namespace forecast::models {
 
@@ -86,8 +85,6 @@ std::vector<int> BasicCategoriesFromDramCard(const std::filesystem::path& folder
 
 bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
-    // Started now, the helper thread is ready by the time the inputs are read.
-    HelperThread::Instance();
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kEmpalCard);
     const EmpalCard card = ParseEmpalCard(cardLines, names::kEmpalCard);
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kStartEmployment);

@@ -39,8 +39,8 @@ struct EmploymentInputs {
 };
 
 // One period of employment allocation for every category n:
-//   W_j = K_j^AKFAC (E_j + 1)^Emp L_j^Land, with L the land open to jobs
-//         (commercial + basic + vacant developable), K = 1 when IFKFAC is 0,
+//   W_j = K_j^AKFAC (E_j + 1)^(Emp (1 - Lambda)) L_j^Land, with L the land open
+//         to jobs (commercial + basic + vacant developable), K = 1 when IFKFAC is 0,
 //   f(c) = c^Alpha exp(Beta c),
 //   E'_j = Lambda s sum_i O_i W_j f(c_ij) / sum_k W_k f(c_ik) + (1 - Lambda) E_j,
 // where the origins O are the zones' households for population-serving jobs
@@ -48,5 +48,14 @@ struct EmploymentInputs {
 // jobs of category n per unit of O; then scaled to the card's projection and
 // constrained. Throws ModelInputError when the inputs disagree.
 EmploymentAllocation AllocateEmployment(const EmploymentInputs& inputs);
+
+// The power of a zone's own jobs in its attractiveness. Only the jobs that
+// stay in place over the period, 1 - Lambda of them, draw the movers: the
+// movers themselves are what the interaction term places, and letting them
+// count towards the zone's size too would make a zone's growth feed on
+// itself period after period. So a lasting change of a zone's accessibility
+// a (in logarithms) moves its jobs towards a / (1 - Emp (1 - Lambda)), a
+// share Lambda (1 - Emp (1 - Lambda)) of the remaining way each period.
+double SizeTermPower(double emp, double lambda);
 
 }  // namespace forecast::models

@@ -9,6 +9,7 @@
 #include "models/model_error.h"
 #include "models/model_file_names.h"
 #include "models/model_text.h"
+#include "models/proportional_share.h"
 #include "models/spatial_interaction.h"
 #include "models/vector_sum.h"
 
@@ -101,7 +102,188 @@ EmploymentLandGroups LandGroupsOf(const DramCard& card) {
   return groups;
 }
 
+void NoteStartAndEndYears(const HouseholdInputs& in, std::vector<std::string>* notes) {
+  if (in.households.year != in.card.preamble.startYear) {
+    notes->push_back(std::string(names::kStartHouseholds) + " is of " + std::to_string(in.households.year) + "; the period starts in " +
+                     std::to_string(in.card.preamble.startYear) + ".");
+  }
+  if (in.employment.year != in.card.preamble.endYear) {
+    notes->push_back(std::string(names::kEmploymentForecast) + " is of " + std::to_string(in.employment.year) + "; the period ends in " +
+                     std::to_string(in.card.preamble.endYear) + ".");
+  }
+}
+
+// Households per job: the households of every category that the forecast jobs
+// of each workplace zone call for.
+CategoryZoneMatrix HouseholdsAtWorkplaces(const HouseholdInputs& in, const LabourMarket& market) {
+  const int zones = in.card.zoneCount, nh = in.card.householdCategories, ne = in.card.employmentCategories;
+  CategoryZoneMatrix demand(nh, zones);
+  std::vector<double> zoneJobs(static_cast<size_t>(ne));
+  for (int z = 0; z < zones; ++z) {
+    for (int n = 0; n < ne; ++n) zoneJobs[static_cast<size_t>(n)] = in.employment.Jobs(z, n);
+    for (int h = 0; h < nh; ++h) demand(h, z) = HouseholdsCalledFor(in.card, market, h, zoneJobs);
+  }
+  return demand;
+}
+
+// The regional households: with TRIP_GEN those the jobs call for, each
+// category its own; else the projected population at the start's persons per
+// household, shared by the categories as their start households grow with
+// their demand (so that a conversion matrix that does not reproduce the
+// start's mix exactly does not jolt the categories).
+void RegionalHouseholds(const HouseholdInputs& in, const LabourMarket& market, const CategoryZoneMatrix& demand, HouseholdAllocation* result) {
+  const DramCard& card = in.card;
+  const int nh = card.householdCategories, ne = card.employmentCategories;
+  for (const ZoneHouseholds& zone : in.households.zones) {
+    result->startHouseholds += zone.HouseholdTotal();
+    result->startPopulation += zone.population;
+  }
+  if (result->startPopulation <= 0 || result->startHouseholds <= 0) {
+    throw ModelInputError(std::string(names::kStartHouseholds) +
+                          " holds no population or no households, so the persons per household of the start year cannot be found.");
+  }
+  result->populationHouseholds = result->startHouseholds * card.projectedPopulation / result->startPopulation;
+
+  std::vector<double> startJobs(static_cast<size_t>(ne), 0.0);
+  for (const ZoneHouseholds& zone : in.households.zones) {
+    for (int n = 0; n < ne; ++n) startJobs[static_cast<size_t>(n)] += zone.jobs[static_cast<size_t>(n)];
+  }
+  std::vector<double> growthWeight;
+  double allCalledFor = 0;
+  for (int h = 0; h < nh; ++h) {
+    HouseholdCategoryOutcome outcome;
+    outcome.startTotal = in.households.CategoryTotal(h);
+    outcome.demand = demand.CategoryTotal(h);
+    outcome.startDemand = HouseholdsCalledFor(card, market, h, startJobs);
+    // Without demand at the start there is nothing to measure growth against: the category keeps its share.
+    growthWeight.push_back(outcome.startDemand > 0 ? outcome.startTotal * outcome.demand / outcome.startDemand : outcome.startTotal);
+    allCalledFor += outcome.demand;
+    result->categories.push_back(outcome);
+  }
+  const double allDemand = SumOf(growthWeight);
+  result->householdsFromJobs = card.use.householdsFromJobs;
+  if (card.use.householdsFromJobs && !(allCalledFor > 0)) {
+    result->householdsFromJobs = false;
+    result->notes.push_back("TRIP_GEN asks for the households the jobs call for, but the conversion matrix calls for none: the households follow "
+                            "the projected population instead.");
+  }
+  result->targetHouseholds = result->householdsFromJobs ? allCalledFor : result->populationHouseholds;
+  for (int h = 0; h < nh; ++h) {
+    HouseholdCategoryOutcome& outcome = result->categories[static_cast<size_t>(h)];
+    if (result->householdsFromJobs) {
+      outcome.target = outcome.demand;
+    } else {
+      const double share = allDemand > 0 ? growthWeight[static_cast<size_t>(h)] / allDemand : outcome.startTotal / result->startHouseholds;
+      outcome.target = result->targetHouseholds * share;
+    }
+  }
+}
+
+// Jobs that serve the population, which draw households to their zones (BET4):
+// the card's second employment group, every category without groups.
+std::vector<double> PopulationServingJobs(const HouseholdInputs& in) {
+  std::vector<int> serving;
+  if (in.card.hasGroups) {
+    for (int k : in.card.secondGroup) serving.push_back(k - 1);
+  } else {
+    for (int n = 0; n < in.card.employmentCategories; ++n) serving.push_back(n);
+  }
+  std::vector<double> jobs(static_cast<size_t>(in.card.zoneCount), 0.0);
+  for (int z = 0; z < in.card.zoneCount; ++z) {
+    for (int n : serving) jobs[static_cast<size_t>(z)] += in.employment.Jobs(z, n);
+  }
+  return jobs;
+}
+
+void NoteSwitches(const DramSwitches& use, std::vector<std::string>* notes) {
+  if (!use.useKFactors) notes->push_back("IFKK is 0: the K-factors of DKFAC.BIN are left out.");
+  if (!use.kFactorsInAttractiveness && use.useKFactors) {
+    notes->push_back("KFAC_ATT is 0: the K-factors weigh the households each zone draws, outside the competition of the zones.");
+  }
+  if (!use.lagHouseholds) notes->push_back("ILAGV is 0: the start households (LagHH) are left out.");
+}
+
+// Where households locate: each category's attractiveness W_i from the land
+// and household mix of `state` (the start, or the previous land-use pass),
+// then every interaction term in one sweep over the impedances; the term is
+// scaled to the category's start households (after the K-factors when they
+// weigh what each zone draws), mixed with the start households by LagHH and
+// scaled to the category's target.
+CategoryZoneMatrix LocateHouseholds(const HouseholdInputs& in, const ImpedanceTerms& impedance, const HouseholdTable& state,
+                                    const CategoryZoneMatrix& demand, const std::vector<double>& servingJobs, HouseholdAllocation* result,
+                                    std::vector<std::string>* notes) {
+  const DramCard& card = in.card;
+  const DramSwitches& use = card.use;
+  const int zones = card.zoneCount, nh = card.householdCategories;
+  std::vector<CategoryInteraction> interactions;
+  std::vector<int> interacting;  // the category of each interaction
+  for (int h = 0; h < nh; ++h) {
+    const DramCoefficients& c = card.coefficients[static_cast<size_t>(h)];
+    HouseholdCategoryOutcome& outcome = result->categories[static_cast<size_t>(h)];
+    outcome.lagHH = use.lagHouseholds ? std::clamp(c.lagHH, 0.0, 1.0) : 0.0;
+    if (use.lagHouseholds && outcome.lagHH != c.lagHH) {
+      notes->push_back("LagHH " + PlainDecimal(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
+                       PlainDecimal(outcome.lagHH) + ".");
+    }
+    if (outcome.lagHH < 1 && outcome.demand > 0) {
+      std::vector<double> logWeight(static_cast<size_t>(zones));
+      for (int z = 0; z < zones; ++z) {
+        const double k = use.useKFactors && use.kFactorsInAttractiveness ? in.kFactors.At(h, z) : 1.0;
+        logWeight[static_cast<size_t>(z)] =
+            LogAttractiveness(c, state.zones[static_cast<size_t>(z)], k, use.servingJobsPower, servingJobs[static_cast<size_t>(z)]);
+      }
+      interactions.push_back({c.alpha, c.beta, demand.CategoryValues(h), WeightsFromLogs(logWeight)});
+      interacting.push_back(h);
+    }
+  }
+  std::vector<InteractionResult> drawnAll = DrawFromOrigins(impedance, interactions);
+
+  CategoryZoneMatrix located(nh, zones);
+  for (int h = 0; h < nh; ++h) {
+    HouseholdCategoryOutcome& outcome = result->categories[static_cast<size_t>(h)];
+    for (int z = 0; z < zones; ++z) located(h, z) = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
+    const auto found = std::find(interacting.begin(), interacting.end(), h);
+    if (found != interacting.end()) {
+      InteractionResult& drawn = drawnAll[static_cast<size_t>(found - interacting.begin())];
+      if (drawn.unplaced > 0) {
+        notes->push_back("Household category " + std::to_string(h + 1) + ": a demand of " + Decimals(drawn.unplaced, 2) +
+                         " households found no zone with attractiveness and was left to the scaling.");
+      }
+      if (use.useKFactors && !use.kFactorsInAttractiveness) {
+        for (int z = 0; z < zones; ++z) drawn.arriving[static_cast<size_t>(z)] *= in.kFactors.At(h, z);
+      }
+      // The interaction term in households of the start, so that LagHH weighs like with like.
+      const double drawnTotal = SumOf(drawn.arriving);
+      const double scale = drawnTotal > 0 ? (outcome.startTotal > 0 ? outcome.startTotal : outcome.target) / drawnTotal : 0.0;
+      for (int z = 0; z < zones; ++z) {
+        located(h, z) = outcome.lagHH * located(h, z) + (1 - outcome.lagHH) * drawn.arriving[static_cast<size_t>(z)] * scale;
+      }
+    }
+    outcome.modelTotal = located.CategoryTotal(h);
+    if (outcome.modelTotal > 0) {
+      for (double& v : located.Category(h)) v *= outcome.target / outcome.modelTotal;
+    }
+  }
+  return located;
+}
+
 }  // namespace
+
+std::vector<double> KeepExistingStock(const std::vector<double>& located, const std::vector<double>& start, double target,
+                                      const std::vector<double>& fallbackWeights, int* zonesHeld) {
+  const double startTotal = SumOf(start);
+  const double decline = startTotal > 0 ? std::max(0.0, 1 - target / startTotal) : 0.0;
+  const double kept = std::max(0.0, 1 - 2 * decline);
+  std::vector<ShareBounds> bounds(located.size());
+  int held = 0;
+  for (size_t i = 0; i < located.size(); ++i) {
+    bounds[i].lower = std::max(0.0, start[i]) * kept;
+    held += located[i] < bounds[i].lower;
+  }
+  if (held == 0) return located;
+  if (zonesHeld != nullptr) *zonesHeld += held;
+  return ShareInProportion(located, bounds, target, fallbackWeights).values;
+}
 
 HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
   CheckInputs(in);
@@ -111,174 +293,62 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
   const int nh = card.householdCategories;
   const int ne = card.employmentCategories;
   HouseholdAllocation result;
-
-  if (in.households.year != card.preamble.startYear) {
-    result.notes.push_back(std::string(names::kStartHouseholds) + " is of " + std::to_string(in.households.year) + "; the period starts in " +
-                           std::to_string(card.preamble.startYear) + ".");
-  }
-  if (in.employment.year != card.preamble.endYear) {
-    result.notes.push_back(std::string(names::kEmploymentForecast) + " is of " + std::to_string(in.employment.year) + "; the period ends in " +
-                           std::to_string(card.preamble.endYear) + ".");
-  }
-
-  for (const ZoneHouseholds& zone : in.households.zones) {
-    result.startHouseholds += zone.HouseholdTotal();
-    result.startPopulation += zone.population;
-  }
-  if (result.startPopulation <= 0 || result.startHouseholds <= 0) {
-    throw ModelInputError(std::string(names::kStartHouseholds) +
-                          " holds no population or no households, so the persons per household of the start year cannot be found.");
-  }
-  result.populationHouseholds = result.startHouseholds * card.projectedPopulation / result.startPopulation;
+  NoteStartAndEndYears(in, &result.notes);
 
   const ImpedanceTerms impedance(in.impedance);
   if (impedance.RaisedCells() > 0) {
     result.notes.push_back(std::to_string(impedance.RaisedCells()) + " zero impedances were taken as " + PlainDecimal(impedance.RaisedTo()) + ".");
   }
   const LabourMarket market = LabourMarketOf(card, &result.notes);
+  const CategoryZoneMatrix demand = HouseholdsAtWorkplaces(in, market);
+  RegionalHouseholds(in, market, demand, &result);
+  const std::vector<double> servingJobs = PopulationServingJobs(in);
 
-  // Workers of every employment category become household demand at their workplace.
-  std::vector<std::vector<double>> demand(static_cast<size_t>(nh), std::vector<double>(static_cast<size_t>(zones), 0.0));
-  std::vector<double> zoneJobs(static_cast<size_t>(ne));
-  for (int z = 0; z < zones; ++z) {
-    for (int n = 0; n < ne; ++n) zoneJobs[static_cast<size_t>(n)] = in.employment.Jobs(z, n);
-    for (int h = 0; h < nh; ++h) demand[static_cast<size_t>(h)][static_cast<size_t>(z)] = HouseholdsCalledFor(card, market, h, zoneJobs);
-  }
-  std::vector<double> startJobs(static_cast<size_t>(ne), 0.0);
-  for (const ZoneHouseholds& zone : in.households.zones) {
-    for (int n = 0; n < ne; ++n) startJobs[static_cast<size_t>(n)] += zone.jobs[static_cast<size_t>(n)];
-  }
-  std::vector<double> growthWeight;
-  for (int h = 0; h < nh; ++h) {
-    HouseholdCategoryOutcome outcome;
-    outcome.startTotal = in.households.CategoryTotal(h);
-    outcome.demand = SumOf(demand[static_cast<size_t>(h)]);
-    outcome.startDemand = HouseholdsCalledFor(card, market, h, startJobs);
-    // Without demand at the start there is nothing to measure growth against: the category keeps its share.
-    growthWeight.push_back(outcome.startDemand > 0 ? outcome.startTotal * outcome.demand / outcome.startDemand : outcome.startTotal);
-    result.categories.push_back(outcome);
-  }
-  const double allDemand = SumOf(growthWeight);
-  result.householdsFromJobs = use.householdsFromJobs;
-  double allCalledFor = 0;
-  for (const HouseholdCategoryOutcome& outcome : result.categories) allCalledFor += outcome.demand;
-  if (use.householdsFromJobs && !(allCalledFor > 0)) {
-    result.householdsFromJobs = false;
-    result.notes.push_back("TRIP_GEN asks for the households the jobs call for, but the conversion matrix calls for none: the households follow "
-                           "the projected population instead.");
-  }
-  result.targetHouseholds = result.householdsFromJobs ? allCalledFor : result.populationHouseholds;
-  for (int h = 0; h < nh; ++h) {
-    HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
-    if (result.householdsFromJobs) {
-      outcome.target = outcome.demand;
-    } else {
-      const double share = allDemand > 0 ? growthWeight[static_cast<size_t>(h)] / allDemand : outcome.startTotal / result.startHouseholds;
-      outcome.target = result.targetHouseholds * share;
-    }
-  }
-
-  // Jobs that serve the population draw households to their zones (BET4).
-  std::vector<int> servingCategories;
-  if (card.hasGroups) {
-    for (int k : card.secondGroup) servingCategories.push_back(k - 1);
-  } else {
-    for (int n = 0; n < ne; ++n) servingCategories.push_back(n);
-  }
-  std::vector<double> servingJobs(static_cast<size_t>(zones), 0.0);
-  for (int z = 0; z < zones; ++z) {
-    for (int n : servingCategories) servingJobs[static_cast<size_t>(z)] += in.employment.Jobs(z, n);
-  }
-  std::vector<std::vector<double>> jobs(static_cast<size_t>(ne), std::vector<double>(static_cast<size_t>(zones)));
+  CategoryZoneMatrix jobs(ne, zones);
   for (int n = 0; n < ne; ++n) {
-    for (int z = 0; z < zones; ++z) jobs[static_cast<size_t>(n)][static_cast<size_t>(z)] = in.employment.Jobs(z, n);
+    for (int z = 0; z < zones; ++z) jobs(n, z) = in.employment.Jobs(z, n);
   }
+  const std::vector<std::vector<double>> jobsByCategory = jobs.ByCategory();
   result.landRelation = LandConsumptionRelation::FromRegressionValues(card.regressionValues);
   EmployedResidentsRule employed;
   employed.fromCard = card.rjpeOption != 0;
   employed.residentShareOfJobs = market.residentShare;
   employed.workersPerHousehold = market.workers;
+  NoteSwitches(use, &result.notes);
 
-  if (!use.useKFactors) result.notes.push_back("IFKK is 0: the K-factors of DKFAC.BIN are left out.");
-  if (!use.kFactorsInAttractiveness && use.useKFactors) {
-    result.notes.push_back("KFAC_ATT is 0: the K-factors weigh the households each zone draws, outside the competition of the zones.");
-  }
-  if (!use.lagHouseholds) result.notes.push_back("ILAGV is 0: the start households (LagHH) are left out.");
+  std::vector<double> fallbackWeights;
+  for (const ZoneHouseholds& zone : in.households.zones) fallbackWeights.push_back(zone.land.residential + zone.land.vacant);
 
   // Each land-use pass places the households with the land the previous one developed.
   const HouseholdTable* state = &in.households;
   HouseholdTable previous;
   for (int pass = 1; pass <= use.landUseIterations; ++pass) {
-    const bool lastPass = pass == use.landUseIterations;
     std::vector<std::string> passNotes;
+    const CategoryZoneMatrix located = LocateHouseholds(in, impedance, *state, demand, servingJobs, &result, &passNotes);
+
     AllocationRequest request;
     request.zoneNumbers = in.employment.zoneNumbers;
     request.categoryNames = card.preamble.householdNames;
     request.constraints = card.constraints;
     request.cardName = names::kDramCard;
-    for (const ZoneHouseholds& zone : in.households.zones) request.fallbackZoneWeights.push_back(zone.land.residential + zone.land.vacant);
-
-    // First each category's attractiveness, then every interaction term in one pass over the impedances.
-    std::vector<CategoryInteraction> interactions;
-    std::vector<int> interacting;  // the category of each interaction
+    request.fallbackZoneWeights = fallbackWeights;
+    result.zonesHeldByStock = 0;
     for (int h = 0; h < nh; ++h) {
-      const DramCoefficients& c = card.coefficients[static_cast<size_t>(h)];
-      HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
-      outcome.lagHH = use.lagHouseholds ? std::clamp(c.lagHH, 0.0, 1.0) : 0.0;
-      if (use.lagHouseholds && outcome.lagHH != c.lagHH) {
-        passNotes.push_back("LagHH " + PlainDecimal(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
-                            PlainDecimal(outcome.lagHH) + ".");
-      }
-      if (outcome.lagHH < 1 && outcome.demand > 0) {
-        std::vector<double> logWeight(static_cast<size_t>(zones));
-        for (int z = 0; z < zones; ++z) {
-          const double k = use.useKFactors && use.kFactorsInAttractiveness ? in.kFactors.At(h, z) : 1.0;
-          logWeight[static_cast<size_t>(z)] =
-              LogAttractiveness(c, state->zones[static_cast<size_t>(z)], k, use.servingJobsPower, servingJobs[static_cast<size_t>(z)]);
-        }
-        interactions.push_back({c.alpha, c.beta, demand[static_cast<size_t>(h)], WeightsFromLogs(logWeight)});
-        interacting.push_back(h);
-      }
-    }
-    std::vector<InteractionResult> drawnAll = DrawFromOrigins(impedance, interactions);
-
-    for (int h = 0; h < nh; ++h) {
-      HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+      const HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
       std::vector<double> start(static_cast<size_t>(zones));
       for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
-      std::vector<double> modelled = start;
-      const auto found = std::find(interacting.begin(), interacting.end(), h);
-      if (found != interacting.end()) {
-        InteractionResult& drawn = drawnAll[static_cast<size_t>(found - interacting.begin())];
-        if (drawn.unplaced > 0) {
-          passNotes.push_back("Household category " + std::to_string(h + 1) + ": a demand of " + Decimals(drawn.unplaced, 2) +
-                              " households found no zone with attractiveness and was left to the scaling.");
-        }
-        if (use.useKFactors && !use.kFactorsInAttractiveness) {
-          for (int z = 0; z < zones; ++z) drawn.arriving[static_cast<size_t>(z)] *= in.kFactors.At(h, z);
-        }
-        // The interaction term in households of the start, so that LagHH weighs like with like.
-        const double drawnTotal = SumOf(drawn.arriving);
-        const double scale = drawnTotal > 0 ? (outcome.startTotal > 0 ? outcome.startTotal : outcome.target) / drawnTotal : 0.0;
-        for (int z = 0; z < zones; ++z) {
-          const auto i = static_cast<size_t>(z);
-          modelled[i] = outcome.lagHH * start[i] + (1 - outcome.lagHH) * drawn.arriving[i] * scale;
-        }
-      }
-      outcome.modelTotal = SumOf(modelled);
-      if (outcome.modelTotal > 0) {
-        for (double& v : modelled) v *= outcome.target / outcome.modelTotal;
-      }
-      request.forecast.push_back(std::move(modelled));
+      request.forecast.push_back(in.keepExistingStock ? KeepExistingStock(located.CategoryValues(h), start, outcome.target, fallbackWeights,
+                                                                          &result.zonesHeldByStock)
+                                                      : located.CategoryValues(h));
       request.targets.push_back(outcome.target);
     }
     result.allocation = AllocateWithConstraints(request);
     result.development = {};
-    const DevelopmentInputs development{in.households, result.allocation.values, jobs, LandGroupsOf(card), card.projectedPopulation,
+    const DevelopmentInputs development{in.households, result.allocation.values, jobsByCategory, LandGroupsOf(card), card.projectedPopulation,
                                         use.landConsumption ? &result.landRelation : nullptr, employed};
     result.forecast = DevelopZones(development, &result.development);
     result.forecast.year = card.preamble.endYear;
-    if (lastPass) result.notes.insert(result.notes.end(), passNotes.begin(), passNotes.end());
+    if (pass == use.landUseIterations) result.notes.insert(result.notes.end(), passNotes.begin(), passNotes.end());
     previous = result.forecast;
     state = &previous;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "models/category_zone_matrix.h"
 #include "models/constrained_allocation.h"
 #include "models/dram_card.h"
 #include "models/employment_table.h"
@@ -34,6 +35,7 @@ struct HouseholdAllocation {
   LandConsumptionRelation landRelation;
   ConstrainedAllocation allocation;
   DevelopmentSummary development;
+  int zonesHeldByStock = 0;  // zone-categories the existing stock kept above what the model located there
   std::vector<std::string> notes;
 };
 
@@ -43,25 +45,42 @@ struct HouseholdInputs {
   const HouseholdTable& households;   // start of the period
   const ImpedanceMatrix& impedance;
   const KFactorTable& kFactors;
+  // false leaves the existing stock out (KeepExistingStock): for settling a
+  // region into the pattern its models hold, where nothing should bind.
+  bool keepExistingStock = true;
 };
 
-// One period of household allocation for every category h:
-//   demand at workplace j: D_j = (1 - c) sum_n E'_j(n) CONV(n, h) / ((1 - u_n) w_h),
-//     c the net in-commutation rate, u_n the unemployment rate of employment
-//     category n, w_h the workers per household of category h;
-//   W_i = K_i (V_i + 1)^VacDev (1 + x_i)^PerDev (R_i + 1)^ResLand (1 + S_i)^BET4
-//         prod_h' (1 + N_i(h') / N_i)^HH_h', S_i the population-serving jobs
-//         (the card's second employment group; all jobs without groups);
-//   the interaction term sum_j D_j W_i f(c_ij) / sum_k W_k f(c_kj), scaled to
-//   the category's start total, mixed with the start households by LagHH;
-// the regional total: with TRIP_GEN, the households the jobs call for (sum of
-// D), each category its own demand; else the projected population at the
-// start's persons per household, split by category in proportion to demand:
-// each category's start households grow with its demand (forecast over
-// start), so that a conversion matrix that does not reproduce the start's mix
-// exactly does not jolt the categories; then the constraints, then population
-// and land (DevelopZones). The switches of the card (DramSwitches) turn terms
-// off or move them; LUIT repeats location and land with the developed land.
+// One period of household allocation, in the steps the documentation names:
+//  1. households per job: the jobs of workplace j call for
+//     D_j = (1 - c) sum_n E'_j(n) CONV(n, h) / ((1 - u_n) w_h) households of
+//     category h, c the net in-commutation rate, u_n the unemployment rate of
+//     employment category n, w_h the workers per household of category h;
+//  2. regional households: with TRIP_GEN the sum of D, each category its own;
+//     else the projected population at the start's persons per household,
+//     split by category as each category's start households grow with its demand;
+//  3. where households locate:
+//     W_i = K_i (V_i + 1)^VacDev (1 + x_i)^PerDev (R_i + 1)^ResLand (1 + S_i)^BET4
+//           prod_h' (1 + N_i(h') / N_i)^HH_h', S_i the population-serving jobs;
+//     the interaction term sum_j D_j W_i f(c_ij) / sum_k W_k f(c_kj), scaled to
+//     the category's start total, mixed with the start households by LagHH
+//     and scaled to the category's target;
+//  4. the existing stock (KeepExistingStock);
+//  5. the constraints;
+//  6. population and land (DevelopZones).
+// The switches of the card (DramSwitches) turn terms off or move them; LUIT
+// repeats steps 3 to 6 with the land the previous pass developed.
 HouseholdAllocation AllocateHouseholds(const HouseholdInputs& inputs);
+
+// The existing stock: households living on a zone's residential land stay
+// there. While the category's regional total grows or holds, each zone keeps
+// at least its start households of the category; when the total falls by a
+// share d, each zone keeps at least 1 - 2d of them (it may lose twice the
+// region's rate, so the model still chooses where the decline falls). The
+// zones above their floor share the rest of the target in proportion to
+// what the model located there. So a zone whose attractiveness falls (its
+// vacant land taken, say) stops growing, but its housing does not empty.
+// Counts the zones held at their floor in *zonesHeld.
+std::vector<double> KeepExistingStock(const std::vector<double>& located, const std::vector<double>& start, double target,
+                                      const std::vector<double>& fallbackWeights, int* zonesHeld);
 
 }  // namespace forecast::models

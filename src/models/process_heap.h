@@ -3,10 +3,12 @@
 namespace forecast::models {
 
 // Sets up the heap of a model program for a few megabytes of short-lived
-// work: 2 MB pages where the kernel offers them, one heap for all threads,
-// and nothing given back before the program ends. A program touches each
-// page of its tables once; at 4 KB a page, the page faults would cost more
-// than the arithmetic. Call once, first thing in main().
+// work, through mallopt only: one heap for all threads, grown in large steps
+// and nothing given back before the program ends, so that the page faults of
+// a growing and shrinking heap do not cost more than the arithmetic. (glibc's
+// tunable glibc.malloc.hugetlb=1, set in GLIBC_TUNABLES by whoever starts
+// the program, puts the heap on 2 MB pages as well.) Call once, first thing
+// in main().
 void PrepareHeapForModelRun();
 
 }  // namespace forecast::models

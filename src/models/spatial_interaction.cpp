@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "models/two_way_split.h"
+#include "models/parallel_halves.h"
 #include "models/vector_exp.h"
 #include "models/vector_scan.h"
 

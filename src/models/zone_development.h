@@ -30,6 +30,21 @@ struct DevelopmentSummary {
   double personsPerHousehold = 0;        // the same at the end
 };
 
+struct LandShares {
+  double residential = 0;
+  double jobs = 0;  // commercial and basic together
+};
+
+// How households and jobs compete for a zone's vacant developable land
+// (with the land given back in the period), `available` acres: when both
+// fit, each takes what it wants. Otherwise each use has a part in proportion
+// to the land it holds at the start (residential against commercial + basic;
+// as the two ask in a zone with neither), takes what it wants of it, and what
+// one leaves of its part is open to the other. So a zone's households are
+// never locked out by jobs, nor jobs by households, while each is held to its
+// share where both press for land.
+LandShares ShareVacantLand(double available, double residentialWanted, double jobsWanted, double residentialHeld, double jobLandHeld);
+
 // How employed residents (TEPR) are carried forward.
 struct EmployedResidentsRule {
   // false: each zone keeps its start employed residents per household, scaled
@@ -51,16 +66,20 @@ struct DevelopmentInputs {
   EmployedResidentsRule employed = {};
 };
 
-// Carries population and land from the start of the period to its end:
-//  - group quarters grow with the region's population; household population
-//    per zone follows households at the zone's start persons per household,
-//    scaled so that the region reaches the projected population;
-//  - employed residents as the rule says;
-//  - residential land follows the land-consumption relation where it is
-//    given, else households at the zone's start density; commercial and
-//    basic land follow their jobs at the start density. Growth takes vacant
-//    developable land, which never falls below zero: when it runs out the
-//    zone grows denser instead. Decline gives the land back to vacant;
+// Carries population and land from the start of the period to its end, in
+// the steps the documentation names:
+//  - population: group quarters grow with the region's population; household
+//    population per zone follows households at the zone's start persons per
+//    household, scaled so that the region reaches the projected population;
+//    employed residents as the rule says;
+//  - land at the start densities: residential land follows households,
+//    commercial and basic land their jobs;
+//  - the land-consumption relation, where it is given, sets the residential
+//    land instead (never against the direction of the zone's households);
+//  - the vacant land: growth takes vacant developable land (with what the
+//    zone gives back), shared between households and jobs by
+//    ShareVacantLand where it is not enough; what does not fit raises the
+//    density. Decline gives the land back to vacant;
 //  - total area = unusable + usable, usable = basic + commercial +
 //    residential + streets + vacant, in every zone.
 // The returned table holds the forecast households and jobs and year 0; the caller sets the year.

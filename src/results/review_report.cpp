@@ -4,7 +4,10 @@
 #include "platform/text.h"
 #include "results/number_text.h"
 #include "results/result_files.h"
+#include "results/zone_change_watch.h"
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace forecast::results {
@@ -210,6 +213,14 @@ TotalsChangePage ComputeTotalsChangePage(const SessionState& session) {
       page.boxes[i].flagged = true;
     }
   }
+  const int run = session.reviewRunIndex;
+  const int period = session.currentPeriodIndex;
+  if (run >= 1 && run <= kMaxRuns && period >= 1 && period <= kMaxPeriods) {
+    const std::optional<PeriodZoneFacts> facts =
+        ReadPeriodZoneFacts(session.appFolder, session.runTypeCodes[static_cast<size_t>(run)], session.ForecastYear(run, period),
+                            period > 1 ? session.ForecastYear(run, period - 1) : 0);
+    if (facts) page.zoneChanges = LargeZoneChanges(*facts);
+  }
   return page;
 }
 
@@ -224,6 +235,21 @@ RatiosPage ComputeRatiosPage(const SessionState& session) {
   const char* high[2] = {" Warning! Population per Household may be too high.",
                          " Warning! Population per Employee may be too high."};
   const char* low[2] = {" Population per Household may be too low.", " Population per Employee may be too low."};
+  const float basePerHousehold =
+      session.baseHouseholdTotals.total != 0 ? session.baseHouseholdTotals.population / session.baseHouseholdTotals.total : 0.0f;
+  if (basePerHousehold > 0 && perHousehold > 0) {
+    // Watched against the base year, so that a slow drift over many periods shows too.
+    const double drift = static_cast<double>(perHousehold / basePerHousehold) - 1;
+    if (std::fabs(drift) > kPersonsPerHouseholdDrift) {
+      page.comments.push_back("Population per Household has moved " + GeneralText(RoundHalfEven(100 * drift, 1)) + " % since the base year (" +
+                              GeneralText(RoundHalfEven(static_cast<double>(basePerHousehold), 2)) + " to " +
+                              GeneralText(RoundHalfEven(static_cast<double>(perHousehold), 2)) + ").");
+    }
+  }
+  if (platform::LeadingNumber(session.dramCardParameters.Get("TRIP_GEN")) == 1) {
+    page.comments.push_back("The households follow the jobs (TRIP_GEN 1): the population projection sets only the " +
+                            std::string("persons per household."));
+  }
   for (size_t i = 0; i < 2; ++i) {
     if (page.ratios[i].value > 3) {
       page.comments.push_back(RatioRowLabels()[i] + high[i]);

@@ -31,6 +31,9 @@ struct TotalsChangePage {
   std::array<ReportBox, 5> boxes;  // households, employment, population, developed land, vacant land
   std::vector<std::string> upperComments;
   std::vector<std::string> lowerComments;
+  // The zones whose households or jobs changed by more than 20 percent in the
+  // period, with the change and its likely cause.
+  std::vector<std::string> zoneChanges;
 };
 
 // Page 3: two regional ratios, with warnings.
@@ -43,6 +46,10 @@ struct RatiosPage {
 // The row labels of pages 2 and 3.
 const std::array<std::string, 5>& TotalsRowLabels();
 const std::array<std::string, 2>& RatioRowLabels();
+
+// Population per household that moves by more than this share from the
+// base year's is named on page 3.
+inline constexpr double kPersonsPerHouseholdDrift = 0.05;
 
 inline constexpr const char* kRunNotCompletedMessage =
     "You have not completed this policy run. Please pick another policy run.";
@@ -58,7 +65,8 @@ inline constexpr const char* kResultsUnreadableMessage =
 // The not-completed message; when the database exists but cannot be read, the
 // message that says so, followed by the real cause.
 std::string RunNotCompletedText(const std::string& cause);
-// Pages 2 and 3 compute from the review totals and the base-year totals only.
+// Pages 2 and 3 compute from the review totals and the base-year totals;
+// page 2 adds the zones that changed most, from the period's filed files.
 TotalsChangePage ComputeTotalsChangePage(const SessionState& session);
 RatiosPage ComputeRatiosPage(const SessionState& session);
 

@@ -62,8 +62,9 @@ TEST(HouseholdAllocationTest, FollowsTheModelByHand) {
   const std::vector<HouseholdCase> cases = {
       // (4300, 4600, 3700) / 63 drawn, scaled to 360.
       {"interaction only", [](HandRegion&) {}, {7740.0 / 63, 8280.0 / 63, 6660.0 / 63}},
-      // W = (1, 2, 1): (6100, 12400, 4900) / 117 drawn.
-      {"K-factor of zone 2 is 2", [](HandRegion& r) { r.kFactors.factors[1] = 2; }, {10980.0 / 117, 22320.0 / 117, 8820.0 / 117}},
+      // W = (1, 2, 1): (6100, 12400, 4900) / 117 drawn would leave zones 1 and 3
+      // below their 100 households; the existing stock keeps them, zone 2 takes the rest.
+      {"K-factor of zone 2 is 2", [](HandRegion& r) { r.kFactors.factors[1] = 2; }, {100, 160, 100}},
       {"LagHH 1 keeps the start pattern", [](HandRegion& r) { r.card.coefficients[0].lagHH = 1; }, {120, 120, 120}},
       {"LagHH above 1 is taken as 1", [](HandRegion& r) { r.card.coefficients[0].lagHH = 3; }, {120, 120, 120}},
   };
@@ -174,9 +175,13 @@ struct DirectionCase {
 
 TEST(HouseholdAllocationTest, EveryInputMovesTheForecastTheWayAPlannerExpects) {
   const auto none = [](HandRegion&) {};
-  const auto kFactorOfZone2 = [](HandRegion& r) { r.kFactors.factors[1] = 2; };
-  // Households that follow the population grow in every zone.
+  // Households that follow the population grow in every zone, so where they
+  // locate is not held by the existing stock.
   const auto growing = [](HandRegion& r) { r.card.use.householdsFromJobs = false; };
+  const auto kFactorOfZone2 = [](HandRegion& r) {
+    r.card.use.householdsFromJobs = false;
+    r.kFactors.factors[1] = 1.1;
+  };
   const auto withRelation = [](HandRegion& r) {
     r.card.use.householdsFromJobs = false;
     r.card.regressionValues = RegressionValues(0.5, 3);
@@ -191,20 +196,24 @@ TEST(HouseholdAllocationTest, EveryInputMovesTheForecastTheWayAPlannerExpects) {
       {"RJPE option: employed residents from the card's workers", none, [](HandRegion& r) { r.card.rjpeOption = 1; }, EmployedResidents, -1},
       {"TRIP_GEN off: households follow the population", none, [](HandRegion& r) { r.card.use.householdsFromJobs = false; },
        TotalHouseholds, +1},
-      {"BET4: households move to the zones with population-serving jobs", none,
+      {"BET4: households move to the zones with population-serving jobs", growing,
        [](HandRegion& r) { r.card.use.servingJobsPower = 1; }, Zone2Households, -1},
       {"IFKK 0 leaves the K-factor of zone 2 out", kFactorOfZone2, [](HandRegion& r) { r.card.use.useKFactors = false; }, Zone2Households,
        -1},
       {"KFAC_ATT 0 weighs the drawn households by K", kFactorOfZone2,
        [](HandRegion& r) { r.card.use.kFactorsInAttractiveness = false; }, Zone2Households, +1},
-      {"ILAGV 0 leaves LagHH out", [](HandRegion& r) { r.card.coefficients[0].lagHH = 1; },
+      {"ILAGV 0 leaves LagHH out",
+       [](HandRegion& r) {
+         r.card.use.householdsFromJobs = false;
+         r.card.coefficients[0].lagHH = 1;
+       },
        [](HandRegion& r) { r.card.use.lagHouseholds = false; }, Zone1Households, +1},
-      {"LUIT 3: later passes see the land the first one developed",
+      {"LUIT 2: the second pass sees the land the first one developed",
        [](HandRegion& r) {
          r.card.use.householdsFromJobs = false;
          r.card.coefficients[0].vacDev = 2;
        },
-       [](HandRegion& r) { r.card.use.landUseIterations = 3; }, Zone1Households, -1},
+       [](HandRegion& r) { r.card.use.landUseIterations = 2; }, Zone1Households, -1},
       {"the land-consumption relation makes a growing zone denser", growing, withRelation, Zone1ResidentialLand, -1},
       {"a larger household coefficient takes more land", withRelation,
        [](HandRegion& r) { r.card.regressionValues = RegressionValues(0.9, 3); }, Zone1ResidentialLand, +1},
@@ -250,7 +259,7 @@ TEST(HouseholdAllocationTest, TheReportWarnsOfMovedPersonsPerHouseholdAndUnusedS
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0], "WARNING: DRAM.CRD sets ITRHH to 1, which these models have no use for.");
   // 900 persons in 168.42 households instead of 2.5 per household.
-  EXPECT_EQ(warnings[1], "WARNING: Persons per household move from 2.50 to 5.34 (113.8%) so that the households reach the projected population.");
+  EXPECT_EQ(warnings[1], "WARNING: Persons per household move from 2.50 to 5.34 (113.8%) so that the households the forecast holds house the projected population.");
 
   // Households that follow the population keep their size: no warning.
   region.card.use.householdsFromJobs = false;
@@ -263,12 +272,15 @@ TEST(HouseholdAllocationTest, DecliningZonesGiveLandBackAndTheAccountsBalance) {
   region.employment = {2005, 1, {1, 2, 3}, {0, 100, 100}};
   region.card.coefficients[0].alpha = 0;
   region.card.coefficients[0].beta = std::log(0.01);
+  // A shrinking region: 240 households for the 300 of the start, so a zone
+  // loses at most twice the region's 20 per cent and keeps at least 60.
+  region.card.projectedPopulation = 600;
   for (bool relation : {false, true}) {
     if (relation) region.card.regressionValues = RegressionValues(0.7, 3);
     const HouseholdAllocation result = region.Run();
     const ZoneHouseholds& zone1 = result.forecast.zones[0];
     const ZoneHouseholds& start1 = region.households.zones[0];
-    ASSERT_LT(zone1.households[0], start1.households[0]);
+    ASSERT_NEAR(zone1.households[0], 60, 1e-9);
     EXPECT_LT(zone1.land.residential, start1.land.residential) << relation;
     EXPECT_GT(zone1.land.vacant, start1.land.vacant) << relation;
     EXPECT_GT(result.development.residentialReturned, 0) << relation;

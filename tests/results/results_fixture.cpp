@@ -1,7 +1,7 @@
 #include "results_fixture.h"
 
 #include "core/startup.h"
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 #include "platform/app_path.h"
 #include "platform/text.h"
 #include "platform/text_file.h"

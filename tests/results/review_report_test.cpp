@@ -71,12 +71,12 @@ TEST_F(ReviewTest, ALaterPeriodIsComparedWithThePeriodBefore) {
 
   const TotalsChangePage totals = ComputeTotalsChangePage(demo.session);
   // Single precision, as the report computes the totals: seven digits.
-  EXPECT_EQ(totals.boxes[0].text, "3.703714");  // households
-  EXPECT_EQ(totals.boxes[2].text, "3.703712");  // population
+  EXPECT_EQ(totals.boxes[0].text, "3.703703");  // households
+  EXPECT_EQ(totals.boxes[2].text, "3.703701");  // population
   EXPECT_TRUE(totals.upperComments.empty());
 
   const RatiosPage ratios = ComputeRatiosPage(demo.session);
-  EXPECT_EQ(ratios.ratios[0].text, "2.453729");
+  EXPECT_EQ(ratios.ratios[0].text, "2.453743");
   EXPECT_NEAR(ratios.ratios[0].value, Sum("HH_2015_BL", "TOTAL_POPN") / Sum("HH_2015_BL", "TOTAL_HHS"), 1e-4);
 }
 
@@ -189,6 +189,24 @@ TEST(RatiosPage, WarnsOutsideOneToThree) {
       EXPECT_TRUE(page.comments.empty());
     }
   }
+}
+
+TEST(RatiosPage, WatchesPersonsPerHouseholdAgainstTheBaseYearAndNamesTripGen) {
+  SessionState session;
+  session.baseHouseholdTotals.population = 243;
+  session.baseHouseholdTotals.total = 100;  // 2.43 persons per household
+  session.reviewTotals.employment = 150;
+  session.reviewTotals.population = 229;
+  session.reviewTotals.households = 100;  // 2.29: each period within 5 percent of the one before, 5.8 percent from the base
+  RatiosPage page = ComputeRatiosPage(session);
+  ASSERT_EQ(page.comments.size(), 1u);
+  EXPECT_EQ(page.comments[0], "Population per Household has moved -5.8 % since the base year (2.43 to 2.29).");
+
+  session.reviewTotals.population = 240;
+  session.dramCardParameters.Set("TRIP_GEN", "1");
+  page = ComputeRatiosPage(session);
+  ASSERT_EQ(page.comments.size(), 1u);
+  EXPECT_EQ(page.comments[0], "The households follow the jobs (TRIP_GEN 1): the population projection sets only the persons per household.");
 }
 
 TEST(NumberText, RoundsHalfToEvenAndShowsTheShortestText) {

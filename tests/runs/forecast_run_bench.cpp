@@ -3,7 +3,7 @@
 // of every period again and again and prints each round's time.
 //   forecast_run_bench FOLDER [zones] [employment categories] [household categories] [rounds]
 #include "core/startup.h"
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/process_runner.h"

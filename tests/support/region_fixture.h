@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session_state.h"
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>

@@ -44,7 +44,11 @@ class TotalsChangePage : public Page {
     std::vector<ChangeChart::Bar> bars;
     const char* shortNames[5] = {"Households", "Employment", "Population", "Developed land", "Vacant land"};
     for (size_t i = 0; i < 5; ++i) bars.push_back({shortNames[i], report.boxes[i].value, report.boxes[i].flagged});
-    columns->addWidget(new ChangeChart(bars, this), 2);
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right, 2);
+    right->addWidget(new ChangeChart(bars, this), 1);
+    // The zones to look at first, beside the chart where the page has room for them.
+    MakeCommentList(report.zoneChanges, "Zones Changed by More than 20%", "List3", this, right);
     Content()->addWidget(frame, 1);
 
     auto* pageOf = MakeLabel("Page 2 of 3", "pageOf", this);

@@ -1,12 +1,12 @@
-#include "models/demo_model_data.h"
+#include "demo/demo_model_data.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "inputs/demo_region_parameters.h"
-#include "models/demo_residuals.h"
-#include "models/demo_ring_road.h"
+#include "demo/demo_region_parameters.h"
+#include "demo/demo_residuals.h"
+#include "demo/demo_ring_road.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impedance_statistics.h"

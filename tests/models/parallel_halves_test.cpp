@@ -5,13 +5,13 @@
 #include <thread>
 #include <vector>
 
-#include "models/two_way_split.h"
+#include "models/parallel_halves.h"
 
 namespace forecast::models {
 namespace {
 
 // Every index is worked once, in one of two fixed halves.
-TEST(TwoWaySplitTest, WorksEveryIndexOnceInTheSameHalves) {
+TEST(ParallelHalvesTest, WorksEveryIndexOnceInTheSameHalves) {
   for (size_t count : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{499}, size_t{4000}}) {
     SCOPED_TRACE(count);
     std::vector<int> times(count, 0);
@@ -29,8 +29,8 @@ TEST(TwoWaySplitTest, WorksEveryIndexOnceInTheSameHalves) {
   }
 }
 
-// A failure in either half reaches the caller, and the helper serves on.
-TEST(TwoWaySplitTest, AFailureOfEitherHalfReachesTheCaller) {
+// A failure in either half reaches the caller, and the next split runs.
+TEST(ParallelHalvesTest, AFailureOfEitherHalfReachesTheCaller) {
   for (size_t failing : {size_t{0}, size_t{1}}) {
     SCOPED_TRACE(failing);
     EXPECT_THROW(InTwoHalves(100,
@@ -45,7 +45,7 @@ TEST(TwoWaySplitTest, AFailureOfEitherHalfReachesTheCaller) {
 }
 
 // A split inside a half, or two callers at once, run without waiting on each other.
-TEST(TwoWaySplitTest, NestedAndConcurrentSplitsFinish) {
+TEST(ParallelHalvesTest, NestedAndConcurrentSplitsFinish) {
   std::atomic<size_t> done{0};
   InTwoHalves(100, [&](size_t, size_t) { InTwoHalves(100, [&](size_t begin, size_t end) { done += end - begin; }); });
   EXPECT_EQ(done, 200u);

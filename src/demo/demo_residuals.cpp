@@ -1,4 +1,4 @@
-#include "models/demo_residuals.h"
+#include "demo/demo_residuals.h"
 
 #include <algorithm>
 #include <cmath>

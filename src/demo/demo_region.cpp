@@ -1,6 +1,6 @@
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 
-#include "models/demo_settlement.h"
+#include "demo/demo_settlement.h"
 
 #include <algorithm>
 #include <cmath>

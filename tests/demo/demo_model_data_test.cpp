@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "models/demo_model_data.h"
+#include "demo/demo_model_data.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impd_program.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "inputs/demo_region.h"
-#include "models/demo_ring_road.h"
+#include "demo/demo_region.h"
+#include "demo/demo_ring_road.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
 

@@ -10,12 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs/demo_region.h"
-#include "inputs/demo_region_parameters.h"
-#include "models/demo_model_data.h"
-#include "models/demo_settlement.h"
-#include "models/employment_allocation.h"
-#include "models/household_allocation.h"
+#include "demo/demo_region.h"
+#include "demo/demo_forecast.h"
 
 namespace {
 
@@ -61,45 +57,35 @@ int main(int argc, char** argv) {
   options.employmentCategories = Argument(argc, argv, 2, options.employmentCategories);
   options.householdCategories = Argument(argc, argv, 3, options.householdCategories);
   const inputs::DemoRegion region = inputs::BuildDemoRegion(options);
-  EmploymentTable employment = DemoBaseEmployment(region);
-  HouseholdTable households = DemoBaseHouseholds(region);
-  const int zones = employment.ZoneCount();
-  const KFactorTable employmentK = DemoAttractionFactorTable(region, KFactorSide::Employment, zones, employment.categoryCount);
-  const KFactorTable householdK = DemoAttractionFactorTable(region, KFactorSide::Households, zones, households.householdCategories);
-  std::vector<int> basic;
-  for (int k = 0; k < inputs::kDemoBasicCategories; ++k) basic.push_back(k);
+  const DemoForecast forecast = RunDemoForecast(region, false);
+  const int zones = forecast.employment.front().ZoneCount();
+  const int ne = forecast.employment.front().categoryCount;
 
-  std::printf("Demo region, %d zones, %d employment and %d household categories: each period against the one before\n", zones,
-              employment.categoryCount, households.householdCategories);
-  int startYear = region.options.baseYear;
+  std::printf("Demo region, %d zones, %d employment and %d household categories: each period against the one before\n", zones, ne,
+              forecast.households.front().householdCategories);
   bool balanced = true;
   int reused = 0;
-  for (size_t p = 0; p < region.forecastYears.size(); ++p) {
-    const int endYear = region.forecastYears[p];
-    const ImpedanceMatrix impedance = DemoImpedanceOfYear(region, endYear);
-    const EmpalCard empal = DemoEmpalCard(region, zones, region.projectedEmployment[p], startYear, endYear);
-    const DramCard dram = DemoDramCard(region, zones, region.projectedPopulation[p], startYear, endYear);
-    const EmploymentAllocation jobs = AllocateEmployment({empal, employment, households, impedance, employmentK, basic});
-    const HouseholdAllocation placed = AllocateHouseholds({dram, jobs.forecast, households, impedance, householdK});
-
+  double worstLoss = 0;
+  for (size_t p = 1; p < forecast.employment.size(); ++p) {
+    const EmploymentTable& jobsBefore = forecast.employment[p - 1];
+    const EmploymentTable& jobsAfter = forecast.employment[p];
+    const HouseholdTable& before = forecast.households[p - 1];
+    const HouseholdTable& after = forecast.households[p];
     Spread hh, emp;
     double hhBefore = 0, hhAfter = 0, empBefore = 0, empAfter = 0, worstBalance = 0, developedBefore = 0, developedAfter = 0;
     int takenWhereDeclining = 0;
     for (int z = 0; z < zones; ++z) {
-      const ZoneHouseholds& a = households.zones[static_cast<size_t>(z)];
-      const ZoneHouseholds& b = placed.forecast.zones[static_cast<size_t>(z)];
+      const ZoneHouseholds& a = before.zones[static_cast<size_t>(z)];
+      const ZoneHouseholds& b = after.zones[static_cast<size_t>(z)];
       hhBefore += a.HouseholdTotal();
       hhAfter += b.HouseholdTotal();
-      double ja = 0, jb = 0;
-      for (int k = 0; k < employment.categoryCount; ++k) {
-        ja += employment.Jobs(z, k);
-        jb += jobs.forecast.Jobs(z, k);
-      }
+      const double ja = jobsBefore.ZoneTotal(z), jb = jobsAfter.ZoneTotal(z);
       empBefore += ja;
       empAfter += jb;
       if (a.HouseholdTotal() > 0) {
         hh.zones.push_back(Change(a.HouseholdTotal(), b.HouseholdTotal()));
         hh.numbers.push_back(a.number);
+        worstLoss = std::max(worstLoss, -hh.zones.back());
       }
       if (ja > 0) {
         emp.zones.push_back(Change(ja, jb));
@@ -118,21 +104,22 @@ int main(int argc, char** argv) {
     hh.region = Change(hhBefore, hhAfter);
     emp.region = Change(empBefore, empAfter);
     balanced = balanced && worstBalance < 1e-6;
-    std::printf("  %d-%d\n", startYear, endYear);
+    std::printf("  %d-%d\n", before.year, after.year);
     PrintSpread("households", hh);
     PrintSpread("jobs", emp);
-    std::printf("    land: developed %+5.1f%%, %.1f acres taken and %.1f given back; largest imbalance %.2g acres; "
-                "residential land taken where households fell: %d zones\n",
-                Change(developedBefore, developedAfter),
-                placed.development.residentialAdded + placed.development.commercialAdded + placed.development.basicAdded,
-                placed.development.residentialReturned + placed.development.jobLandReturned, worstBalance, takenWhereDeclining);
-    std::printf("    persons per household %.3f -> %.3f\n", placed.development.startPersonsPerHousehold, placed.development.personsPerHousehold);
-    employment = jobs.forecast;
-    households = placed.forecast;
-    startYear = endYear;
+    std::printf("    land: developed %+5.1f%%, largest imbalance %.2g acres; residential land taken where households fell: %d zones\n",
+                Change(developedBefore, developedAfter), worstBalance, takenWhereDeclining);
   }
-  std::printf("Land accounts %s in every zone and period; a use never both takes and gives back land in a zone and period; "
-              "zone-periods where land one use gave back went to another: %d\n",
+  std::printf("Land accounts %s in every zone and period; zone-periods where land one use gave back went to another: %d\n",
               balanced ? "balance" : "DO NOT balance", reused);
+  std::printf("Largest loss of a zone's households in a period: %.1f%% (target: at most 15%% while the region grows)\n", worstLoss);
+  const DemoForecast atRest = RunDemoForecast(region, true);
+  double largestMove = 0;
+  for (size_t p = 1; p < atRest.employment.size(); ++p) {
+    largestMove = std::max(largestMove, LargestZoneMove(atRest.employment[p - 1], atRest.households[p - 1], atRest.employment[p],
+                                                        atRest.households[p]));
+  }
+  std::printf("With the base year's totals and impedances held, the largest move of a zone in a period: %.3f%% (target: under 0.5%%)\n",
+              100 * largestMove);
   return balanced ? 0 : 1;
 }

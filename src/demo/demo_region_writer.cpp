@@ -1,8 +1,8 @@
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 
-#include "inputs/demo_region_parameters.h"
+#include "demo/demo_region_parameters.h"
 #include "inputs/region_files.h"
-#include "models/demo_model_data.h"
+#include "demo/demo_model_data.h"
 #include "platform/database.h"
 #include "platform/text.h"
 #include "platform/text_file.h"

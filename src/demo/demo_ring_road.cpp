@@ -1,4 +1,4 @@
-#include "models/demo_ring_road.h"
+#include "demo/demo_ring_road.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 #include "inputs/print_files.h"
 #include "inputs/region_files.h"
 #include "inputs/region_settings.h"

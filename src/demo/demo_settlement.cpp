@@ -1,10 +1,12 @@
-#include "models/demo_settlement.h"
+#include "demo/demo_settlement.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "inputs/demo_region_parameters.h"
-#include "models/demo_model_data.h"
-#include "models/demo_residuals.h"
+#include "demo/demo_region_parameters.h"
+#include "demo/demo_forecast.h"
+#include "demo/demo_model_data.h"
+#include "demo/demo_residuals.h"
 #include "models/employment_allocation.h"
 #include "models/household_allocation.h"
 #include "models/model_text.h"
@@ -16,6 +18,7 @@ namespace {
 using inputs::DemoRegion;
 
 double Rounded(double value, double step) { return std::round(value / step) * step; }
+
 
 }  // namespace
 
@@ -99,13 +102,15 @@ void SettleDemoRegion(DemoRegion* region) {
   std::vector<int> basic;
   for (int k = 0; k < inputs::kDemoBasicCategories; ++k) basic.push_back(k);
 
-  for (int period = 0; period < kDemoSettlingPeriods; ++period) {
+  for (int period = 0; period < kDemoMostSettlingPeriods; ++period) {
     EmploymentAllocation jobs = AllocateEmployment({empal, employment, households, impedance, employmentFactors, basic});
     jobs.forecast.year = employment.year;
-    HouseholdAllocation placed = AllocateHouseholds({dram, jobs.forecast, households, impedance, householdFactors});
+    HouseholdAllocation placed = AllocateHouseholds({dram, jobs.forecast, households, impedance, householdFactors, false});
+    placed.forecast.year = employment.year;
+    const double move = LargestZoneMove(employment, households, jobs.forecast, placed.forecast);
     employment = std::move(jobs.forecast);
     households = std::move(placed.forecast);
-    households.year = employment.year;
+    if (move < kDemoSettledMove) break;
   }
 
   for (size_t z = 0; z < region->zones.size(); ++z) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 #include "models/dram_card.h"
 #include "models/empal_card.h"
 #include "models/employment_table.h"
@@ -25,8 +25,11 @@ DramCard DemoDramCard(const inputs::DemoRegion& region, int zones, double projec
 // modification makes of the demo's residual files.
 KFactorTable DemoAttractionFactorTable(const inputs::DemoRegion& region, KFactorSide side, int zones, int categories);
 
-// Periods run to settle; each moves the zones at least LagHH and 1 - Lambda
-// of the remaining way.
-inline constexpr int kDemoSettlingPeriods = 10;
+// Settling runs until no zone's jobs or households move by
+// more than kDemoSettledMove in a period, at most kDemoMostSettlingPeriods.
+// Each period moves a zone's jobs at least Lambda (1 - Emp (1 - Lambda)) of
+// the remaining way, about half with the demo's coefficients.
+inline constexpr double kDemoSettledMove = 0.0002;
+inline constexpr int kDemoMostSettlingPeriods = 40;
 
 }  // namespace forecast::models

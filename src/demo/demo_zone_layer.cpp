@@ -1,6 +1,6 @@
-#include "inputs/demo_region.h"
+#include "demo/demo_region.h"
 
-#include "mapping/demo_zone_layer.h"
+#include "demo/voronoi_zone_layer.h"
 #include "platform/app_path.h"
 
 namespace forecast::inputs {

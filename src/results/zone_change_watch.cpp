@@ -1,0 +1,152 @@
+#include "results/zone_change_watch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "inputs/data_file_catalogue.h"
+#include "models/dram_card.h"
+#include "models/empal_card.h"
+#include "models/employment_table.h"
+#include "models/household_table.h"
+#include "models/impedance_matrix.h"
+#include "models/model_text.h"
+#include "platform/text_file.h"
+
+namespace forecast::results {
+
+namespace {
+
+// Vacant land counts as run out below this many acres.
+constexpr double kNoVacantLand = 0.05;
+// Travel times count as changed when one moved by more than this share.
+constexpr double kChangedImpedance = 0.01;
+
+std::string Whole(double value) { return models::Decimals(value, 0); }
+
+std::string Causes(const PeriodZoneFacts& facts, size_t i, bool households) {
+  std::vector<std::string> causes;
+  const int zone = facts.zones[i];
+  const std::set<int>& constrained = households ? facts.householdConstraintZones : facts.jobConstraintZones;
+  if (constrained.count(zone) > 0) causes.push_back("a constraint on the zone");
+  if (i < facts.impedanceChange.size() && facts.impedanceChange[i] > kChangedImpedance) {
+    causes.push_back("its travel times changed (by up to " + models::Decimals(100 * facts.impedanceChange[i], 0) + "%)");
+  }
+  if (facts.vacantBefore[i] >= kNoVacantLand && facts.vacantAfter[i] < kNoVacantLand) causes.push_back("its vacant land ran out");
+  if (causes.empty()) return "no input of the zone changed: the models moved it with the region";
+  std::string text;
+  for (size_t k = 0; k < causes.size(); ++k) text += (k == 0 ? "" : k + 1 == causes.size() ? " and " : ", ") + causes[k];
+  return text;
+}
+
+void Watch(const PeriodZoneFacts& facts, size_t i, bool households, std::vector<std::string>* lines) {
+  const double before = households ? facts.householdsBefore[i] : facts.jobsBefore[i];
+  const double after = households ? facts.householdsAfter[i] : facts.jobsAfter[i];
+  if (!(before > 0)) return;
+  const double percent = 100 * (after / before - 1);
+  if (!(std::fabs(percent) > kLargeZoneChangePercent)) return;
+  lines->push_back("Zone " + std::to_string(facts.zones[i]) + ": " + (households ? "households " : "jobs ") + (percent > 0 ? "+" : "") +
+                   models::Decimals(percent, 1) + "% (" + Whole(before) + " to " + Whole(after) + "); likely cause: " +
+                   Causes(facts, i, households) + ".");
+}
+
+std::vector<double> HouseholdTotals(const models::HouseholdTable& table) {
+  std::vector<double> totals;
+  for (const models::ZoneHouseholds& zone : table.zones) totals.push_back(zone.HouseholdTotal());
+  return totals;
+}
+
+std::vector<double> Vacant(const models::HouseholdTable& table) {
+  std::vector<double> acres;
+  for (const models::ZoneHouseholds& zone : table.zones) acres.push_back(zone.land.vacant);
+  return acres;
+}
+
+std::vector<double> JobTotals(const models::EmploymentTable& table) {
+  std::vector<double> totals;
+  for (int z = 0; z < table.ZoneCount(); ++z) totals.push_back(table.ZoneTotal(z));
+  return totals;
+}
+
+std::vector<double> ImpedanceChange(const models::ImpedanceMatrix& before, const models::ImpedanceMatrix& after) {
+  const int zones = after.zoneCount;
+  std::vector<double> change(static_cast<size_t>(zones), 0.0);
+  if (before.zoneCount != zones) return change;
+  for (int i = 0; i < zones; ++i) {
+    for (int j = 0; j < zones; ++j) {
+      const double was = before.At(i, j), now = after.At(i, j);
+      if (i == j || !(was > 0)) continue;
+      const double relative = std::fabs(now / was - 1);
+      change[static_cast<size_t>(i)] = std::max(change[static_cast<size_t>(i)], relative);
+      change[static_cast<size_t>(j)] = std::max(change[static_cast<size_t>(j)], relative);
+    }
+  }
+  return change;
+}
+
+template <typename Card>
+std::set<int> ConstrainedZones(const Card& card) {
+  std::set<int> zones;
+  for (const models::LocationConstraint& constraint : card.constraints) zones.insert(constraint.zone);
+  return zones;
+}
+
+}  // namespace
+
+std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < facts.zones.size(); ++i) {
+    Watch(facts, i, true, &lines);
+    Watch(facts, i, false, &lines);
+  }
+  return lines;
+}
+
+std::optional<PeriodZoneFacts> ReadPeriodZoneFacts(const std::filesystem::path& appFolder, const std::string& runCode, int year,
+                                                   int previousYear) {
+  const auto path = [&](const inputs::PerPeriodFile& file, int y) { return inputs::PerPeriodPath(appFolder, file, y, runCode); };
+  try {
+    const auto read = [&](const inputs::PerPeriodFile& file, int y) {
+      const std::filesystem::path p = path(file, y);
+      return std::pair{p.parent_path(), p.filename().string()};
+    };
+    // A period starts from the forecast of the period before; the first from the base year.
+    const auto [startFolder, startName] =
+        previousYear > 0 ? read(inputs::files::kPeriodDrmForecastBinary, previousYear) : read(inputs::files::kPeriodDrmDat, year);
+    const auto [endFolder, endName] = read(inputs::files::kPeriodDrmForecastBinary, year);
+    const auto [jobsFolder, jobsName] =
+        previousYear > 0 ? read(inputs::files::kPeriodEmpForecastBinary, previousYear) : read(inputs::files::kPeriodDrmEmp, year);
+    const auto [forecastFolder, forecastName] = read(inputs::files::kPeriodEmpForecastBinary, year);
+    const models::HouseholdTable start = models::ReadHouseholdTable(startFolder, startName);
+    const models::HouseholdTable end = models::ReadHouseholdTable(endFolder, endName);
+    const models::EmploymentTable jobsStart = models::ReadEmploymentTable(jobsFolder, jobsName);
+    const models::EmploymentTable jobsEnd = models::ReadEmploymentTable(forecastFolder, forecastName);
+    if (end.ZoneCount() != start.ZoneCount() || jobsStart.ZoneCount() != start.ZoneCount() || jobsEnd.ZoneCount() != start.ZoneCount()) {
+      return std::nullopt;
+    }
+    PeriodZoneFacts facts;
+    for (const models::ZoneHouseholds& zone : start.zones) facts.zones.push_back(zone.number);
+    facts.householdsBefore = HouseholdTotals(start);
+    facts.householdsAfter = HouseholdTotals(end);
+    facts.vacantBefore = Vacant(start);
+    facts.vacantAfter = Vacant(end);
+    facts.jobsBefore = JobTotals(jobsStart);
+    facts.jobsAfter = JobTotals(jobsEnd);
+    if (previousYear > 0) {
+      const auto [nowFolder, nowName] = read(inputs::files::kPeriodWorkingImpedance, year);
+      const auto [wasFolder, wasName] = read(inputs::files::kPeriodWorkingImpedance, previousYear);
+      facts.impedanceChange = ImpedanceChange(models::ReadImpedanceMatrix(wasFolder, wasName), models::ReadImpedanceMatrix(nowFolder, nowName));
+    }
+    if (const auto lines = platform::ReadTextLines(path(inputs::files::kDramCard, year))) {
+      facts.householdConstraintZones = ConstrainedZones(models::ParseDramCard(*lines, "DRAM.CRD"));
+    }
+    if (const auto lines = platform::ReadTextLines(path(inputs::files::kEmpalCard, year))) {
+      facts.jobConstraintZones = ConstrainedZones(models::ParseEmpalCard(*lines, "EMPAL.CRD"));
+    }
+    return facts;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace forecast::results

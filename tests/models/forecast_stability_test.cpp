@@ -1,0 +1,134 @@
+// Properties of a forecast over several periods, each period's forecast the
+// next one's start as the forecast run chains them: no zone's housing empties
+// while the region grows, and a lasting change of one zone's travel times
+// moves it by a bounded amount that settles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "models/dram_card.h"
+#include "models/empal_card.h"
+#include "models/employment_allocation.h"
+#include "models/household_allocation.h"
+#include "test_region.h"
+
+namespace forecast::models {
+namespace {
+
+struct Forecast {
+  std::vector<EmploymentTable> jobs;        // the start, then the end of every period
+  std::vector<HouseholdTable> households;
+};
+
+// growth: the region's jobs and population per period, against the start's.
+Forecast RunPeriods(testing::TestRegion region, int periods, double growth) {
+  std::vector<double> startJobs;
+  for (int k = 0; k < region.EmploymentCategories(); ++k) startJobs.push_back(region.employment.CategoryTotal(k));
+  double startPopulation = 0;
+  for (const ZoneHouseholds& zone : region.households.zones) startPopulation += zone.population;
+  const KFactorTable employmentK = KFactorTable::Ones(KFactorSide::Employment, region.Zones(), region.EmploymentCategories());
+  const KFactorTable householdK = KFactorTable::Ones(KFactorSide::Households, region.Zones(), region.HouseholdCategories());
+  Forecast forecast{{region.employment}, {region.households}};
+  double factor = 1;
+  for (int p = 0; p < periods; ++p) {
+    factor *= growth;
+    for (size_t k = 0; k < startJobs.size(); ++k) region.projections[k] = startJobs[k] * factor;
+    region.projectedPopulation = startPopulation * factor;
+    const EmpalCard empal = ParseEmpalCard(testing::EmpalCardLines(region), "EMPAL.CRD");
+    DramCard dram = ParseDramCard(testing::DramCardLines(region), "DRAM.CRD");
+    // The households follow the projected population, so the region grows as it says.
+    dram.use.householdsFromJobs = false;
+    EmploymentAllocation jobs = AllocateEmployment({empal, region.employment, region.households, region.impedance, employmentK, {0}});
+    HouseholdAllocation households = AllocateHouseholds({dram, jobs.forecast, region.households, region.impedance, householdK});
+    region.employment = jobs.forecast;
+    region.households = households.forecast;
+    region.startYear += 5;
+    region.endYear += 5;
+    region.employment.year = region.households.year = region.startYear;
+    forecast.jobs.push_back(region.employment);
+    forecast.households.push_back(region.households);
+  }
+  return forecast;
+}
+
+TEST(ForecastStabilityTest, NoZoneLosesItsHouseholdsWhileTheRegionGrows) {
+  testing::TestRegion region = testing::SyntheticRegion(36, 3, 3, 11);
+  // Central zones whose vacant land the jobs soon take.
+  for (int z : {14, 15, 20, 21}) region.households.zones[static_cast<size_t>(z)].land.vacant = 2;
+  const Forecast forecast = RunPeriods(region, 6, 1.06);
+  int zonesOutOfLand = 0;
+  for (size_t p = 1; p < forecast.households.size(); ++p) {
+    for (size_t z = 0; z < forecast.households[p].zones.size(); ++z) {
+      const ZoneHouseholds& before = forecast.households[p - 1].zones[z];
+      const ZoneHouseholds& after = forecast.households[p].zones[z];
+      EXPECT_GE(after.HouseholdTotal(), 0.85 * before.HouseholdTotal()) << "zone " << z + 1 << ", period " << p;
+      zonesOutOfLand += after.land.vacant < 1e-9;
+    }
+  }
+  EXPECT_GT(zonesOutOfLand, 0) << "the fixture should run zones out of vacant land";
+}
+
+TEST(ForecastStabilityTest, ALastingImpedanceCutMovesAZoneBoundedAndSettles) {
+  const testing::TestRegion region = testing::SyntheticRegion(36, 3, 3, 5);
+  testing::TestRegion faster = region;
+  const int zones = region.Zones();
+  const int zone = 20;
+  for (int other = 0; other < zones; ++other) {
+    faster.impedance.values[static_cast<size_t>(zone * zones + other)] *= 0.9;
+    if (other != zone) faster.impedance.values[static_cast<size_t>(other * zones + zone)] *= 0.9;
+  }
+  const int periods = 8;
+  const Forecast base = RunPeriods(region, periods, 1.04);
+  const Forecast changed = RunPeriods(faster, periods, 1.04);
+  std::vector<double> ratio;
+  for (int p = 0; p <= periods; ++p) {
+    ratio.push_back(changed.jobs[static_cast<size_t>(p)].ZoneTotal(zone) / base.jobs[static_cast<size_t>(p)].ZoneTotal(zone));
+  }
+  EXPECT_GT(ratio[1], 1.01);  // the zone gains at once
+  for (int p = 1; p <= periods; ++p) EXPECT_LT(ratio[static_cast<size_t>(p)], 1.3) << "period " << p;
+  // The response settles: the last three periods together move the zone less
+  // than the first did, and the last one a tenth of that.
+  const double first = ratio[1] - 1;
+  EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 3]), first);
+  EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 1]), 0.1 * first);
+}
+
+TEST(ForecastStabilityTest, TheSizeTermIsDampedByTheJobsThatMove) {
+  EXPECT_DOUBLE_EQ(SizeTermPower(0.6, 0.65), 0.6 * 0.35);
+  EXPECT_DOUBLE_EQ(SizeTermPower(0.6, 1), 0);
+  EXPECT_DOUBLE_EQ(SizeTermPower(0.6, 0), 0.6);
+  EXPECT_DOUBLE_EQ(SizeTermPower(0.6, 2), 0);  // Lambda as used, within 0 to 1
+}
+
+struct StockCase {
+  const char* what;
+  std::vector<double> located, start;
+  double target;
+  std::vector<double> expected;
+};
+
+TEST(ForecastStabilityTest, TheExistingStockKeepsItsHouseholds) {
+  const std::vector<StockCase> cases = {
+      {"nothing held", {60, 50, 40}, {50, 50, 30}, 150, {60, 50, 40}},
+      // Zone 2 would lose 20: it keeps its 50, the others share the rest as located.
+      {"a zone held at its stock", {90, 30, 30}, {50, 50, 20}, 150, {100.0 * 90 / 120, 50, 100.0 * 30 / 120}},
+      // The category shrinks by a tenth: a zone loses at most a fifth of its stock.
+      {"a shrinking category", {90, 15, 30}, {50, 50, 50}, 135, {55, 40, 40}},
+  };
+  for (const StockCase& c : cases) {
+    int held = 0;
+    const std::vector<double> kept = KeepExistingStock(c.located, c.start, c.target, {1, 1, 1}, &held);
+    ASSERT_EQ(kept.size(), c.expected.size());
+    double sum = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_NEAR(kept[i], c.expected[i], 1e-9) << c.what << ", zone " << i + 1;
+      sum += kept[i];
+    }
+    EXPECT_NEAR(sum, c.target, 1e-9) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace forecast::models
