@@ -1,3 +1,4 @@
+#include "mapping/geos_work.h"
 #include "mapping/gis_module.h"
 
 #include <gdal.h>
@@ -28,19 +29,12 @@ struct Feature {
   GEOSGeometry* shape = nullptr;  // in miles
 };
 
+// The shared GEOS owner with the demo's rule that a shape that cannot be made stops the layer.
 class Geos {
  public:
-  Geos() : h(GEOS_init_r()) {}
-  ~Geos() {
-    for (GEOSGeometry* g : owned) GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
-  }
-  Geos(const Geos&) = delete;
-  Geos& operator=(const Geos&) = delete;
   GEOSGeometry* Own(GEOSGeometry* g) {
     if (!g) throw std::runtime_error("A zone shape cannot be made.");
-    owned.push_back(g);
-    return g;
+    return work.Keep(g);
   }
   GEOSGeometry* Square(double cx, double cy, double half) {
     GEOSCoordSequence* ring = GEOSCoordSeq_create_r(h, 5, 2);
@@ -49,13 +43,9 @@ class Geos {
     for (unsigned i = 0; i < 5; ++i) GEOSCoordSeq_setXY_r(h, ring, i, xs[i], ys[i]);
     return Own(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, ring), nullptr, 0));
   }
-  GEOSContextHandle_t h;
-  std::vector<GEOSGeometry*> owned;
+  GeosWork work;
+  const GEOSContextHandle_t h = work.Handle();
 };
-
-void CollectIndex(void* item, void* userdata) {
-  static_cast<std::vector<size_t>*>(userdata)->push_back(static_cast<size_t>(reinterpret_cast<std::uintptr_t>(item)));
-}
 
 // The Voronoi cell of every site, in the order of the sites, cut to a disc.
 std::vector<GEOSGeometry*> Cells(Geos& geos, const std::vector<ZoneSite>& sites, double radius) {
@@ -64,30 +54,25 @@ std::vector<GEOSGeometry*> Cells(Geos& geos, const std::vector<ZoneSite>& sites,
   std::vector<GEOSGeometry*> cells(sites.size(), disc);
   if (sites.size() < 2) return cells;
   std::vector<GEOSGeometry*> points;
-  GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+  GeosIndex tree(geos.work);
   for (size_t i = 0; i < sites.size(); ++i) {
     points.push_back(GEOSGeom_createPointFromXY_r(h, sites[i].x, sites[i].y));
   }
   GEOSGeometry* multipoint =
       geos.Own(GEOSGeom_createCollection_r(h, GEOS_MULTIPOINT, points.data(), static_cast<unsigned>(points.size())));
   for (size_t i = 0; i < sites.size(); ++i) {
-    GEOSSTRtree_insert_r(h, tree, GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i)),
-                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(i)));
+    tree.Insert(GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i)), i);
   }
   GEOSGeometry* diagram = geos.Own(GEOSVoronoiDiagram_r(h, multipoint, disc, 0.0, 0));
-  std::vector<size_t> found;
   for (int c = 0; c < GEOSGetNumGeometries_r(h, diagram); ++c) {
     const GEOSGeometry* cell = GEOSGetGeometryN_r(h, diagram, c);
-    found.clear();
-    GEOSSTRtree_query_r(h, tree, cell, CollectIndex, &found);
-    for (size_t i : found) {
+    for (size_t i : tree.Query(cell)) {
       if (GEOSContains_r(h, cell, GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i))) == 1) {
         cells[i] = geos.Own(GEOSIntersection_r(h, cell, disc));
         break;
       }
     }
   }
-  GEOSSTRtree_destroy_r(h, tree);
   return cells;
 }
 
