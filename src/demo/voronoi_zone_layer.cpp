@@ -2,6 +2,8 @@
 #include "mapping/gis_module.h"
 
 #include <gdal.h>
+#include <gdal_priv.h>
+#include <ogr_feature.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 #include <geos_c.h>
@@ -102,14 +104,15 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
   std::call_once(once, [] { GDALAllRegister(); });
   GDALDriverH driver = GDALGetDriverByName("ESRI Shapefile");
   if (!driver) throw std::runtime_error("The shapefile driver is not available.");
-  std::unique_ptr<void, void (*)(void*)> dataset(
-      GDALCreate(driver, shapefile.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr), [](void* d) { GDALClose(d); });
+  const GDALDatasetUniquePtr dataset(
+      GDALDataset::FromHandle(GDALCreate(driver, shapefile.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr)));
   if (!dataset) throw std::runtime_error("Cannot create " + shapefile.string() + ".");
   OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
   CPLPushErrorHandler(CPLQuietErrorHandler);
   if (OSRImportFromEPSG(srs, kUtmZone16North) != OGRERR_NONE) OSRSetLocalCS(srs, "Region grid");
   CPLPopErrorHandler();
-  OGRLayerH layer = GDALDatasetCreateLayer(dataset.get(), shapefile.stem().string().c_str(), srs, wkbPolygon, nullptr);
+  OGRLayerH layer = GDALDatasetCreateLayer(GDALDataset::ToHandle(dataset.get()), shapefile.stem().string().c_str(), srs,
+                                           wkbPolygon, nullptr);
   OSRRelease(srs);
   if (!layer) throw std::runtime_error("Cannot create the layer of " + shapefile.string() + ".");
   const auto addField = [&](const char* name, OGRFieldType type, int width) {
@@ -124,7 +127,8 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
   addField("ACRES", OFTReal, 0);
   addField("VoranCalc", OFTReal, 0);
   for (const Feature& item : features) {
-    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    const OGRFeatureUniquePtr owner(OGRFeature::FromHandle(OGR_F_Create(OGR_L_GetLayerDefn(layer))));
+    OGRFeatureH feature = OGRFeature::ToHandle(owner.get());
     OGR_F_SetFieldString(feature, 0, item.name.c_str());
     OGR_F_SetFieldInteger(feature, 1, item.zone);
     double area = 0;
@@ -133,7 +137,6 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
     OGR_F_SetFieldDouble(feature, 3, 0.0);
     OGR_F_SetGeometryDirectly(feature, ToOgr(geos, item.shape));
     const OGRErr status = OGR_L_CreateFeature(layer, feature);
-    OGR_F_Destroy(feature);
     if (status != OGRERR_NONE) throw std::runtime_error("Cannot write zone " + std::to_string(item.zone) + ".");
   }
 }
