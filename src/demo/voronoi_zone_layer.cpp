@@ -1,6 +1,9 @@
+#include "mapping/geos_work.h"
 #include "mapping/gis_module.h"
 
 #include <gdal.h>
+#include <gdal_priv.h>
+#include <ogr_feature.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 #include <geos_c.h>
@@ -28,19 +31,12 @@ struct Feature {
   GEOSGeometry* shape = nullptr;  // in miles
 };
 
+// The shared GEOS owner with the demo's rule that a shape that cannot be made stops the layer.
 class Geos {
  public:
-  Geos() : h(GEOS_init_r()) {}
-  ~Geos() {
-    for (GEOSGeometry* g : owned) GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
-  }
-  Geos(const Geos&) = delete;
-  Geos& operator=(const Geos&) = delete;
   GEOSGeometry* Own(GEOSGeometry* g) {
     if (!g) throw std::runtime_error("A zone shape cannot be made.");
-    owned.push_back(g);
-    return g;
+    return work.Keep(g);
   }
   GEOSGeometry* Square(double cx, double cy, double half) {
     GEOSCoordSequence* ring = GEOSCoordSeq_create_r(h, 5, 2);
@@ -49,13 +45,9 @@ class Geos {
     for (unsigned i = 0; i < 5; ++i) GEOSCoordSeq_setXY_r(h, ring, i, xs[i], ys[i]);
     return Own(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, ring), nullptr, 0));
   }
-  GEOSContextHandle_t h;
-  std::vector<GEOSGeometry*> owned;
+  GeosWork work;
+  const GEOSContextHandle_t h = work.Handle();
 };
-
-void CollectIndex(void* item, void* userdata) {
-  static_cast<std::vector<size_t>*>(userdata)->push_back(static_cast<size_t>(reinterpret_cast<std::uintptr_t>(item)));
-}
 
 // The Voronoi cell of every site, in the order of the sites, cut to a disc.
 std::vector<GEOSGeometry*> Cells(Geos& geos, const std::vector<ZoneSite>& sites, double radius) {
@@ -64,30 +56,25 @@ std::vector<GEOSGeometry*> Cells(Geos& geos, const std::vector<ZoneSite>& sites,
   std::vector<GEOSGeometry*> cells(sites.size(), disc);
   if (sites.size() < 2) return cells;
   std::vector<GEOSGeometry*> points;
-  GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+  GeosIndex tree(geos.work);
   for (size_t i = 0; i < sites.size(); ++i) {
     points.push_back(GEOSGeom_createPointFromXY_r(h, sites[i].x, sites[i].y));
   }
   GEOSGeometry* multipoint =
       geos.Own(GEOSGeom_createCollection_r(h, GEOS_MULTIPOINT, points.data(), static_cast<unsigned>(points.size())));
   for (size_t i = 0; i < sites.size(); ++i) {
-    GEOSSTRtree_insert_r(h, tree, GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i)),
-                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(i)));
+    tree.Insert(GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i)), i);
   }
   GEOSGeometry* diagram = geos.Own(GEOSVoronoiDiagram_r(h, multipoint, disc, 0.0, 0));
-  std::vector<size_t> found;
   for (int c = 0; c < GEOSGetNumGeometries_r(h, diagram); ++c) {
     const GEOSGeometry* cell = GEOSGetGeometryN_r(h, diagram, c);
-    found.clear();
-    GEOSSTRtree_query_r(h, tree, cell, CollectIndex, &found);
-    for (size_t i : found) {
+    for (size_t i : tree.Query(cell)) {
       if (GEOSContains_r(h, cell, GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i))) == 1) {
         cells[i] = geos.Own(GEOSIntersection_r(h, cell, disc));
         break;
       }
     }
   }
-  GEOSSTRtree_destroy_r(h, tree);
   return cells;
 }
 
@@ -117,14 +104,15 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
   std::call_once(once, [] { GDALAllRegister(); });
   GDALDriverH driver = GDALGetDriverByName("ESRI Shapefile");
   if (!driver) throw std::runtime_error("The shapefile driver is not available.");
-  std::unique_ptr<void, void (*)(void*)> dataset(
-      GDALCreate(driver, shapefile.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr), [](void* d) { GDALClose(d); });
+  const GDALDatasetUniquePtr dataset(
+      GDALDataset::FromHandle(GDALCreate(driver, shapefile.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr)));
   if (!dataset) throw std::runtime_error("Cannot create " + shapefile.string() + ".");
   OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
   CPLPushErrorHandler(CPLQuietErrorHandler);
   if (OSRImportFromEPSG(srs, kUtmZone16North) != OGRERR_NONE) OSRSetLocalCS(srs, "Region grid");
   CPLPopErrorHandler();
-  OGRLayerH layer = GDALDatasetCreateLayer(dataset.get(), shapefile.stem().string().c_str(), srs, wkbPolygon, nullptr);
+  OGRLayerH layer = GDALDatasetCreateLayer(GDALDataset::ToHandle(dataset.get()), shapefile.stem().string().c_str(), srs,
+                                           wkbPolygon, nullptr);
   OSRRelease(srs);
   if (!layer) throw std::runtime_error("Cannot create the layer of " + shapefile.string() + ".");
   const auto addField = [&](const char* name, OGRFieldType type, int width) {
@@ -139,7 +127,8 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
   addField("ACRES", OFTReal, 0);
   addField("VoranCalc", OFTReal, 0);
   for (const Feature& item : features) {
-    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    const OGRFeatureUniquePtr owner(OGRFeature::FromHandle(OGR_F_Create(OGR_L_GetLayerDefn(layer))));
+    OGRFeatureH feature = OGRFeature::ToHandle(owner.get());
     OGR_F_SetFieldString(feature, 0, item.name.c_str());
     OGR_F_SetFieldInteger(feature, 1, item.zone);
     double area = 0;
@@ -148,7 +137,6 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
     OGR_F_SetFieldDouble(feature, 3, 0.0);
     OGR_F_SetGeometryDirectly(feature, ToOgr(geos, item.shape));
     const OGRErr status = OGR_L_CreateFeature(layer, feature);
-    OGR_F_Destroy(feature);
     if (status != OGRERR_NONE) throw std::runtime_error("Cannot write zone " + std::to_string(item.zone) + ".");
   }
 }

@@ -1,5 +1,6 @@
 #include "mapping/adjacency.h"
 
+#include "mapping/geos_work.h"
 #include "platform/app_path.h"
 #include "platform/text_file.h"
 
@@ -15,38 +16,6 @@
 namespace forecast::mapping {
 
 namespace {
-
-void KeepGeosMessage(const char* message, void* userdata) { *static_cast<std::string*>(userdata) = message; }
-
-// One GEOS context and the geometries made in it, freed together.
-class GeosWork {
- public:
-  GeosWork() : handle_(GEOS_init_r()) {
-    GEOSContext_setErrorMessageHandler_r(handle_, KeepGeosMessage, &lastError_);
-    GEOSContext_setNoticeMessageHandler_r(handle_, KeepGeosMessage, &lastNotice_);
-  }
-  ~GeosWork() {
-    for (GEOSGeometry* geometry : geometries_) {
-      if (geometry) GEOSGeom_destroy_r(handle_, geometry);
-    }
-    GEOS_finish_r(handle_);
-  }
-  GeosWork(const GeosWork&) = delete;
-  GeosWork& operator=(const GeosWork&) = delete;
-
-  GEOSContextHandle_t Handle() const { return handle_; }
-  const std::string& LastError() const { return lastError_; }
-  GEOSGeometry* Keep(GEOSGeometry* geometry) {
-    if (geometry) geometries_.push_back(geometry);
-    return geometry;
-  }
-
- private:
-  GEOSContextHandle_t handle_;
-  std::string lastError_;
-  std::string lastNotice_;
-  std::vector<GEOSGeometry*> geometries_;
-};
 
 std::string FeatureName(const LayerFeature& feature) { return "Feature " + std::to_string(feature.number); }
 
@@ -83,10 +52,6 @@ GEOSGeometry* ReadShape(GeosWork& geos, const LayerFeature& feature, std::vector
     notes->push_back(FeatureName(feature) + " has an invalid shape (" + why + "); it is searched as it stands.");
   }
   return shape;
-}
-
-void CollectIndex(void* item, void* userdata) {
-  static_cast<std::vector<size_t>*>(userdata)->push_back(static_cast<size_t>(reinterpret_cast<std::uintptr_t>(item)));
 }
 
 }  // namespace
@@ -136,11 +101,11 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
   }
 
   std::vector<GEOSGeometry*> shapes(features.size(), nullptr);
-  GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+  GeosIndex tree(geos);
   for (size_t i = 0; i < features.size(); ++i) {
     if (zones[i] == 0) continue;
     shapes[i] = ReadShape(geos, features[i], &result.notes);
-    if (shapes[i]) GEOSSTRtree_insert_r(h, tree, shapes[i], reinterpret_cast<void*>(static_cast<std::uintptr_t>(i)));
+    if (shapes[i]) tree.Insert(shapes[i], i);
   }
 
   std::vector<size_t> candidates;
@@ -151,8 +116,7 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
     std::vector<int>& list = result.neighbours[zone];
     std::string line = std::to_string(zone);
     if (shapes[i]) {
-      candidates.clear();
-      GEOSSTRtree_query_r(h, tree, shapes[i], CollectIndex, &candidates);
+      candidates = tree.Query(shapes[i]);
       // Layer order, so the file does not depend on the tree's inner order.
       std::sort(candidates.begin(), candidates.end());
       // Prepared once per feature and freed after its search, so memory stays flat.
@@ -174,7 +138,6 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
     }
     result.lines.push_back(std::move(line));
   }
-  GEOSSTRtree_destroy_r(h, tree);
   return result;
 }
 

@@ -3,6 +3,8 @@
 #include "mapping/gis_module.h"
 
 #include <gdal.h>
+#include <gdal_priv.h>
+#include <ogr_feature.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 #include <strings.h>
@@ -22,25 +24,24 @@ void RegisterDrivers() {
   std::call_once(once, [] { GDALAllRegister(); });
 }
 
-struct DatasetCloser {
-  void operator()(void* dataset) const { GDALClose(dataset); }
-};
-using Dataset = std::unique_ptr<void, DatasetCloser>;
-struct FeatureDestroyer {
-  void operator()(OGRFeatureH feature) const { OGR_F_Destroy(feature); }
-};
-using Feature = std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, FeatureDestroyer>;
+using Dataset = GDALDatasetUniquePtr;
+using Feature = OGRFeatureUniquePtr;
+// The C functions take handles; the owners hold the objects behind them.
+GDALDatasetH Handle(const Dataset& dataset) { return GDALDataset::ToHandle(dataset.get()); }
+OGRFeatureH Handle(const Feature& feature) { return OGRFeature::ToHandle(feature.get()); }
+Feature NextFeature(OGRLayerH layer) { return Feature(OGRFeature::FromHandle(OGR_L_GetNextFeature(layer))); }
 
 OGRLayerH OpenFirstLayer(const std::filesystem::path& file, Dataset* dataset, std::string* error) {
   RegisterDrivers();
   CPLPushErrorHandler(CPLQuietErrorHandler);
-  dataset->reset(GDALOpenEx(file.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  dataset->reset(
+      GDALDataset::FromHandle(GDALOpenEx(file.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
   CPLPopErrorHandler();
   if (!*dataset) {
     *error = file.string() + " cannot be opened as a vector layer.";
     return nullptr;
   }
-  OGRLayerH layer = GDALDatasetGetLayerCount(dataset->get()) > 0 ? GDALDatasetGetLayer(dataset->get(), 0) : nullptr;
+  OGRLayerH layer = GDALDatasetGetLayerCount(Handle(*dataset)) > 0 ? GDALDatasetGetLayer(Handle(*dataset), 0) : nullptr;
   if (!layer) *error = file.string() + " holds no layer.";
   return layer;
 }
@@ -152,11 +153,11 @@ bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldNam
     return false;
   }
   OGR_L_ResetReading(layer);
-  while (Feature feature{OGR_L_GetNextFeature(layer)}) {
+  while (const Feature feature = NextFeature(layer)) {
     LayerFeature item;
-    item.number = static_cast<long long>(OGR_F_GetFID(feature.get()));
-    item.zoneValue = WholeNumber(feature.get(), field, &item.zoneText);
-    item.wkb = Shape(feature.get(), &item.shapeProblem);
+    item.number = static_cast<long long>(OGR_F_GetFID(Handle(feature)));
+    item.zoneValue = WholeNumber(Handle(feature), field, &item.zoneText);
+    item.wkb = Shape(Handle(feature), &item.shapeProblem);
     features->push_back(std::move(item));
   }
   return true;
@@ -175,10 +176,10 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   // Every zone's features joined into one multipolygon.
   std::map<long long, OGRGeometryH> shapes;
   OGR_L_ResetReading(layer);
-  while (Feature feature{OGR_L_GetNextFeature(layer)}) {
+  while (const Feature feature = NextFeature(layer)) {
     std::string text;
-    const auto zone = WholeNumber(feature.get(), field, &text);
-    OGRGeometryH geometry = OGR_F_GetGeometryRef(feature.get());
+    const auto zone = WholeNumber(Handle(feature), field, &text);
+    OGRGeometryH geometry = OGR_F_GetGeometryRef(Handle(feature));
     if (!zone || !geometry) continue;
     OGRGeometryH& joined = shapes[*zone];
     if (!joined) joined = OGR_G_CreateGeometry(wkbMultiPolygon);
@@ -195,13 +196,15 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   GDALDriverH driver = GDALGetDriverByName("GPKG");
   std::error_code ignored;
   std::filesystem::remove(geopackage, ignored);
-  Dataset target(driver ? GDALCreate(driver, geopackage.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
+  Dataset target(
+      driver ? GDALDataset::FromHandle(GDALCreate(driver, geopackage.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr))
+             : nullptr);
   if (!target) {
     *error = "Cannot create " + geopackage.string() + ".";
     release();
     return false;
   }
-  OGRLayerH zones = GDALDatasetCreateLayer(target.get(), "zones", OGR_L_GetSpatialRef(layer), wkbMultiPolygon, nullptr);
+  OGRLayerH zones = GDALDatasetCreateLayer(Handle(target), "zones", OGR_L_GetSpatialRef(layer), wkbMultiPolygon, nullptr);
   bool ok = zones != nullptr;
   const auto addField = [&](const char* name, OGRFieldType type) {
     OGRFieldDefnH definition = OGR_Fld_Create(name, type);
@@ -210,9 +213,10 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   };
   addField("Zone", OFTInteger);
   for (const std::string& column : table.columns) addField(column.c_str(), OFTReal);
-  ok = ok && GDALDatasetStartTransaction(target.get(), FALSE) == OGRERR_NONE;
+  ok = ok && GDALDatasetStartTransaction(Handle(target), FALSE) == OGRERR_NONE;
   for (size_t row = 0; ok && row < table.zones.size(); ++row) {
-    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(zones));
+    const Feature owner(OGRFeature::FromHandle(OGR_F_Create(OGR_L_GetLayerDefn(zones))));
+    OGRFeatureH feature = Handle(owner);
     OGR_F_SetFieldInteger(feature, 0, table.zones[row]);
     for (size_t c = 0; c < table.columns.size(); ++c) {
       const double value = table.values[row][c];
@@ -222,9 +226,8 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
     const auto shape = shapes.find(table.zones[row]);
     if (shape != shapes.end()) OGR_F_SetGeometry(feature, shape->second);
     ok = OGR_L_CreateFeature(zones, feature) == OGRERR_NONE;
-    OGR_F_Destroy(feature);
   }
-  ok = ok && GDALDatasetCommitTransaction(target.get()) == OGRERR_NONE;
+  ok = ok && GDALDatasetCommitTransaction(Handle(target)) == OGRERR_NONE;
   release();
   // The close writes too; its failure shows only as the last error.
   CPLErrorReset();

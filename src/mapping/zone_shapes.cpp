@@ -1,5 +1,7 @@
 #include "mapping/zone_shapes.h"
 
+#include "mapping/geos_work.h"
+
 #include <geos_c.h>
 
 #include <algorithm>
@@ -40,22 +42,22 @@ void AddPolygons(GEOSContextHandle_t h, const GEOSGeometry* geometry, ZoneShape*
 
 ZoneShapes ToZoneShapes(const std::vector<LayerFeature>& features, int maxZone) {
   ZoneShapes result;
-  GEOSContextHandle_t h = GEOS_init_r();
+  const GeosWork geos;
+  const GEOSContextHandle_t h = geos.Handle();
   double minX = std::numeric_limits<double>::max(), minY = minX;
   double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
   for (const LayerFeature& feature : features) {
     if (!feature.zoneValue || *feature.zoneValue < 1 || *feature.zoneValue > maxZone || feature.wkb.empty()) continue;
-    GEOSGeometry* geometry = GEOSGeomFromWKB_buf_r(h, feature.wkb.data(), feature.wkb.size());
+    const GeosWork::Owned owned = geos.Own(GEOSGeomFromWKB_buf_r(h, feature.wkb.data(), feature.wkb.size()));
+    GEOSGeometry* geometry = owned.get();
     if (!geometry) continue;
     ZoneShape shape;
     shape.zone = static_cast<int>(*feature.zoneValue);
     AddPolygons(h, geometry, &shape);
-    if (GEOSGeometry* point = GEOSPointOnSurface_r(h, geometry)) {
-      GEOSGeomGetX_r(h, point, &shape.inside.first);
-      GEOSGeomGetY_r(h, point, &shape.inside.second);
-      GEOSGeom_destroy_r(h, point);
+    if (const GeosWork::Owned point = geos.Own(GEOSPointOnSurface_r(h, geometry))) {
+      GEOSGeomGetX_r(h, point.get(), &shape.inside.first);
+      GEOSGeomGetY_r(h, point.get(), &shape.inside.second);
     }
-    GEOSGeom_destroy_r(h, geometry);
     for (const auto& polygon : shape.polygons) {
       for (const auto& [x, y] : polygon.empty() ? Ring{} : polygon.front()) {
         minX = std::min(minX, x);
@@ -66,7 +68,6 @@ ZoneShapes ToZoneShapes(const std::vector<LayerFeature>& features, int maxZone) 
     }
     if (!shape.polygons.empty()) result.shapes.push_back(std::move(shape));
   }
-  GEOS_finish_r(h);
   if (!result.shapes.empty()) {
     result.minX = minX;
     result.minY = minY;

@@ -357,7 +357,10 @@ int ProcedureAuthorizer(void*, int action, const char*, const char* arg2, const 
   }
 }
 
-// Statements the authorizer is not asked about.
+// Statements refused by their first word. The authorizer refuses them as well
+// (PRAGMA, ATTACH and DETACH when prepared, VACUUM at its first step, when it
+// attaches its copy), so this check guards nothing more: it is here so that the
+// message names the statement instead of the engine's "not authorized".
 bool RefusedOutright(std::string_view sql) {
   const std::vector<std::string> words = SplitWords(Trim(sql));
   const std::string first = words.empty() ? std::string() : ToUpper(words.front());

@@ -2,6 +2,7 @@
 
 #include "platform/app_path.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 
 #include <atomic>
 #include <fcntl.h>
@@ -70,6 +71,7 @@ bool TemporaryOutput::Commit() {
   if (fd < 0) return false;
   const bool flushed = ::fsync(fd) == 0;
   if (::close(fd) != 0 || !flushed) return false;
+  if (!KeepPermissionsOf(target_, temporary_)) return false;
   std::error_code ec;
   std::filesystem::rename(temporary_, target_, ec);
   committed_ = !ec;

@@ -13,7 +13,8 @@ namespace forecast::platform {
 std::string OutputRefusal(const std::filesystem::path& target, const std::filesystem::path& appFolder);
 
 // A temporary file beside a target, for writers that take a path (GDAL).
-// Commit() flushes it to the disk and renames it onto the target; without a
+// Commit() flushes it to the disk and renames it onto the target, which keeps
+// its permissions when it is replaced; without a
 // commit it is removed, with the journal files a database writer leaves.
 class TemporaryOutput {
  public:

@@ -37,6 +37,14 @@ bool ProcessRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 ||
 
 }  // namespace
 
+bool KeepPermissionsOf(const std::filesystem::path& replaced, const std::filesystem::path& temporary) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(replaced, ec);
+  if (!std::filesystem::is_regular_file(status)) return true;  // a new file keeps the usual defaults
+  std::filesystem::permissions(temporary, status.permissions(), std::filesystem::perm_options::replace, ec);
+  return !ec;
+}
+
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> stale;
   std::error_code ec;
@@ -92,6 +100,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& b
   }
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
+  ok = ok && KeepPermissionsOf(file, temporary);
   if (ok) {
     std::filesystem::rename(temporary, file, ec);
     ok = !ec;

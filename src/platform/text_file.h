@@ -15,8 +15,12 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // Writes the lines, each ended by CR LF, through a temporary file in the same
 // folder and a rename, so a failed write never leaves a half-written file.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
-// Writes raw bytes the same safe way.
+// Writes raw bytes the same safe way. A replaced file keeps its permissions.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes);
+// Before a temporary is renamed over a file: gives the temporary the
+// permissions of the file it replaces, so a replaced file keeps its own.
+// Nothing changes when there is no file to replace yet.
+bool KeepPermissionsOf(const std::filesystem::path& replaced, const std::filesystem::path& temporary);
 
 // The program counts a file of zero length as missing.
 bool IsUsableFile(const std::filesystem::path& file);

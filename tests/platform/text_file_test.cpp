@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
@@ -85,6 +86,23 @@ TEST(TextFiles, AWriteThatFailsOnTheDiskLeavesNothingAndADeviceIsNeverReplaced) 
   // /dev/full is a device: refused, and never renamed over.
   EXPECT_FALSE(WriteFileAtomically("/dev/full", "x"));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(TextFiles, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheDefault) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto kept = dir.Path() / "kept.txt";
+  ASSERT_TRUE(WriteTextLines(kept, {"old"}));
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);  // 0640
+  ASSERT_TRUE(WriteTextLines(kept, {"new"}));
+  EXPECT_EQ(*ReadTextLines(kept), std::vector<std::string>{"new"});
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0640));
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto fresh = dir.Path() / "fresh.txt";
+  ASSERT_TRUE(WriteTextLines(fresh, {"x"}));
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0666 & ~mask));
 }
 
 // What a killed run leaves goes; what a running program writes, and files of others, stay.
