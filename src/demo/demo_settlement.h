@@ -1,8 +1,8 @@
 #pragma once
 
 #include "demo/demo_region.h"
-#include "models/dram_card.h"
-#include "models/empal_card.h"
+#include "models/dram_card_reader.h"
+#include "models/empal_card_reader.h"
 #include "models/employment_table.h"
 #include "models/k_factor_table.h"
 

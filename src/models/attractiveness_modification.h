@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/atrmod_card.h"
+#include "models/atrmod_card_reader.h"
 #include "models/k_factor_table.h"
 
 namespace forecast::models {

@@ -1,7 +1,7 @@
 #include "models/empal_program.h"
 
 #include "models/allocation_report.h"
-#include "models/dram_card.h"
+#include "models/dram_card_reader.h"
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"

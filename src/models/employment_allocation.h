@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "models/constrained_allocation.h"
-#include "models/empal_card.h"
+#include "models/empal_card_reader.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impedance_matrix.h"

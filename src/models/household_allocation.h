@@ -5,7 +5,7 @@
 
 #include "models/category_zone_matrix.h"
 #include "models/constrained_allocation.h"
-#include "models/dram_card.h"
+#include "models/dram_card_reader.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impedance_matrix.h"

@@ -1,4 +1,4 @@
-#include "models/atrmod_card.h"
+#include "models/atrmod_card_reader.h"
 #include "models/model_error.h"
 
 #include "fuzz_input.h"

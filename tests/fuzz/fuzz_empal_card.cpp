@@ -1,4 +1,4 @@
-#include "models/empal_card.h"
+#include "models/empal_card_reader.h"
 #include "models/model_error.h"
 
 #include "fuzz_input.h"

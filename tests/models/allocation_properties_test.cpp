@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "models/dram_card.h"
-#include "models/empal_card.h"
+#include "models/dram_card_reader.h"
+#include "models/empal_card_reader.h"
 #include "models/employment_allocation.h"
 #include "models/household_allocation.h"
 #include "models/vector_exp.h"

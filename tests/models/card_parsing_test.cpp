@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "models/atrmod_card.h"
-#include "models/dram_card.h"
-#include "models/empal_card.h"
+#include "models/atrmod_card_reader.h"
+#include "models/dram_card_reader.h"
+#include "models/empal_card_reader.h"
 #include "models/model_error.h"
 #include "test_region.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "models/dram_card.h"
-#include "models/empal_card.h"
+#include "models/dram_card_reader.h"
+#include "models/empal_card_reader.h"
 #include "models/employment_allocation.h"
 #include "models/household_allocation.h"
 #include "test_region.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "models/dram_card.h"
-#include "models/empal_card.h"
+#include "models/dram_card_reader.h"
+#include "models/empal_card_reader.h"
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impedance_matrix.h"

@@ -1,6 +1,6 @@
 #include "core/pages/end_pages.h"
 
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "core/pages/page.h"
 
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "core/pages/busy_notice.h"
 #include "core/page_registry.h"
 

@@ -1,6 +1,6 @@
 #include "core/pages/wizard_window.h"
 
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "core/exit_targets.h"
 #include "core/page_registry.h"
 #include "platform/qt_message_box.h"

@@ -1,4 +1,4 @@
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "impedance/control_values.h"
 #include "impedance/impedance_report.h"
 #include "impedance/pages/chain_registrations.h"

@@ -1,4 +1,4 @@
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "impedance/file_pickup.h"
 #include "impedance/impedance_conversion.h"
 #include "impedance/impedance_files.h"

@@ -1,4 +1,4 @@
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "impedance/impedance_files.h"
 #include "impedance/pages/chain_registrations.h"
 #include "impedance/pages/impedance_explanations.h"

@@ -1,4 +1,4 @@
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "policy/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 #include "policy/pages/constraint_help_pages.h"

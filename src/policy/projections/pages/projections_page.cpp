@@ -1,6 +1,6 @@
 #include "policy/projections/pages/projections_page.h"
 
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 #include "impedance/pages/page_helpers.h"
 #include "platform/database.h"
 #include "policy/projections/run_projections.h"

@@ -1,4 +1,4 @@
-#include "core/end_pages.h"
+#include "core/end_page_buttons.h"
 
 #include "core/exit_targets.h"
 #include "core/handoff_files.h"

@@ -1,4 +1,4 @@
-#include "models/dram_card.h"
+#include "models/dram_card_reader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "models/atrmod_card.h"
+#include "models/atrmod_card_reader.h"
 
 #include "models/binary_file_format.h"
 #include "models/card_reader.h"

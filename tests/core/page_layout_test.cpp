@@ -8,7 +8,6 @@
 #include "impedance/impedance_conversion.h"
 #include "impedance/pages/impedance_pages.h"
 #include "impedance/year_choice.h"
-#include "layout_checks.h"
 #include "mapping/map_prep.h"
 #include "mapping/map_values.h"
 #include "mapping/pages/map_window.h"
@@ -29,6 +28,7 @@
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 #include "support/fakes.h"
+#include "support/layout_checks.h"
 #include "support/recording_printer.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "models/empal_card.h"
+#include "models/empal_card_reader.h"
 
 #include "models/card_switches.h"
 

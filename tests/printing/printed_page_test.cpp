@@ -5,9 +5,9 @@
 #include "impedance/control_values.h"
 #include "impedance/pages/impedance_pages.h"
 #include "impedance/pages/impedance_report_view.h"
-#include "layout_checks.h"
 #include "printing/page_printer.h"
 #include "support/fakes.h"
+#include "support/layout_checks.h"
 #include "support/region_fixture.h"
 #include "support/temp_dir.h"
 
