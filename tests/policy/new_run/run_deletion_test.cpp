@@ -164,8 +164,12 @@ TEST_F(WholeRunTest, AKillAtAnyStepLeavesTheRunWholeOrGone) {
       }
       ++stops;
       // Whatever was left, the command run again makes it as it should be.
-      if (c.finishedLeavesRun && gone) EXPECT_EQ(NewRun("GRO", "4"), 0) << Message();
-      if (!c.finishedLeavesRun && !gone) EXPECT_EQ(DeleteRun("GRO"), 0) << Message();
+      if (c.finishedLeavesRun && gone) {
+        EXPECT_EQ(NewRun("GRO", "4"), 0) << Message();
+      }
+      if (!c.finishedLeavesRun && !gone) {
+        EXPECT_EQ(DeleteRun("GRO"), 0) << Message();
+      }
       ExpectGoneOrWhole("GRO", 4, &gone);
       EXPECT_EQ(gone, !c.finishedLeavesRun);
     }
