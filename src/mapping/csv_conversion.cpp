@@ -54,12 +54,15 @@ bool Convert(const std::string& rawBase, const std::string& rawExtension, const 
   const std::string label = residual ? "Convert Residual File To CSV" : "Convert File To CSV";
   const std::string baseName = platform::Trim(rawBase);
   const std::string extension = platform::Trim(rawExtension);
-  const std::string status = FileOutOfDate(baseName, extension, messages);
-  if (status == kEmptyFilename || status == kFileDoesNotExist || status == kFreshnessError) return false;
-  if (status == kCsvUpToDate) return true;
-  if (status != kCsvOutOfDate) {
-    messages.Show("Error in " + label + ": Unknown return value from File Out Of Date - " + status + ".", "");
-    return false;
+  switch (FileOutOfDate(baseName, extension, messages)) {
+    case CsvFreshness::EmptyFilename:
+    case CsvFreshness::FileDoesNotExist:
+    case CsvFreshness::Error:
+      return false;
+    case CsvFreshness::UpToDate:
+      return true;
+    case CsvFreshness::OutOfDate:
+      break;
   }
   const std::filesystem::path target(baseName + ".csv");
   try {
@@ -91,25 +94,25 @@ bool ModifiedInEarlierSecond(const std::filesystem::path& file, const std::files
          floor<seconds>(std::filesystem::last_write_time(reference));
 }
 
-std::string FileOutOfDate(const std::string& rawBase, const std::string& rawExtension, platform::MessageSink& messages) {
+CsvFreshness FileOutOfDate(const std::string& rawBase, const std::string& rawExtension, platform::MessageSink& messages) {
   try {
     const std::string baseName = platform::Trim(rawBase);
     const std::string extension = platform::Trim(rawExtension);
     if (baseName.empty()) {
       messages.Show("Error in File Out Of Date: No filename specified.", "");
-      return kEmptyFilename;
+      return CsvFreshness::EmptyFilename;
     }
     const std::filesystem::path source = SourcePath(baseName, extension);
     if (!std::filesystem::exists(source)) {
       messages.Show("Error in File Out Of Date: " + source.string() + " does not exist.", "");
-      return kFileDoesNotExist;
+      return CsvFreshness::FileDoesNotExist;
     }
     const std::filesystem::path target(baseName + ".csv");
-    if (!std::filesystem::exists(target)) return kCsvOutOfDate;
-    return ModifiedInEarlierSecond(target, source) ? kCsvOutOfDate : kCsvUpToDate;
+    if (!std::filesystem::exists(target)) return CsvFreshness::OutOfDate;
+    return ModifiedInEarlierSecond(target, source) ? CsvFreshness::OutOfDate : CsvFreshness::UpToDate;
   } catch (const std::exception& failure) {
     ReportUnexpected(messages, "File Out Of Date: Error ", failure);
-    return kFreshnessError;
+    return CsvFreshness::Error;
   }
 }
 
@@ -123,7 +126,7 @@ bool ConvertResidualFileToCSV(const std::string& baseName, const std::string& ex
   return Convert(baseName, extension, header, true, messages);
 }
 
-bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, const std::string& mode,
+bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversion files,
                             platform::MessageSink& messages) {
   // The base names keep the spelling found on disk, so GIS_emp.prn becomes GIS_emp.csv.
   const auto base = [&](const std::string& relative, const std::string& extension) {
@@ -131,30 +134,26 @@ bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, const std::s
     return (source.parent_path() / source.stem()).string();
   };
   try {
-    if (mode == "CheckData" || mode == "CheckZones" || mode == "MappingOptions") {
+    if (files == CsvConversion::GisPrintFiles) {
       for (const char* name : {"\\VORAN_SYS\\GIS_EMP", "\\VORAN_SYS\\GIS_HH", "\\VORAN_SYS\\GIS_LU"}) {
         if (!ConvertFileToCSV(base(name, "prn"), "prn", "", messages)) return false;
       }
       return true;
     }
-    if (mode == "ShowResiduals") {
-      MappingSettings settings;
-      if (!LoadSettingsVars(appFolder, &settings, messages)) return false;
-      const auto convertAll = [&](const std::string& prefix, int count, const std::vector<std::string>& codes) {
-        for (int k = 1; k <= count; ++k) {
-          const std::string header = "Zone,Observed,Estimated,Diff," + codes[static_cast<size_t>(k - 1)];
-          if (!ConvertResidualFileToCSV(base("\\VORAN_SYS\\CALIB\\" + prefix + std::to_string(k), "txt"), "txt", header,
-                                        messages)) {
-            return false;
-          }
+    MappingSettings settings;
+    if (!LoadSettingsVars(appFolder, &settings, messages)) return false;
+    const auto convertAll = [&](const std::string& prefix, int count, const std::vector<std::string>& codes) {
+      for (int k = 1; k <= count; ++k) {
+        const std::string header = "Zone,Observed,Estimated,Diff," + codes[static_cast<size_t>(k - 1)];
+        if (!ConvertResidualFileToCSV(base("\\VORAN_SYS\\CALIB\\" + prefix + std::to_string(k), "txt"), "txt", header,
+                                      messages)) {
+          return false;
         }
-        return true;
-      };
-      return convertAll("emprese", settings.employmentCategories, settings.employmentCodes) &&
-             convertAll("drmresh", settings.householdCategories, settings.householdCodes);
-    }
-    messages.Show("Error in Convert Voran Files to CSV: Unknown spart " + mode + ".", "");
-    return false;
+      }
+      return true;
+    };
+    return convertAll("emprese", settings.employmentCategories, settings.employmentCodes) &&
+           convertAll("drmresh", settings.householdCategories, settings.householdCodes);
   } catch (const std::exception& failure) {
     ReportUnexpected(messages, "Mapping Options Click: Error ", failure);
     return false;

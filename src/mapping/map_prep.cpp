@@ -91,7 +91,7 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   if (!LoadPoliciesFromDB(appFolder, settings, &runs, messages, resultsCurrent)) return result;
   timer.Done("run list (" + std::to_string(runs.size()) + " runs)");
 
-  if (!ConvertVoranFilesToCSV(appFolder, "MappingOptions", messages)) return result;
+  if (!ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles, messages)) return result;
   timer.Done("conversion");
 
   // A zone field other than the one the databases were built with changes who neighbours whom.

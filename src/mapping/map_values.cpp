@@ -52,7 +52,7 @@ bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform
                  const ResultsCurrentTest& resultsCurrent) {
   if (!LoadSettingsVars(appFolder, &data->settings, messages)) return false;
   if (!LoadPoliciesFromDB(appFolder, data->settings, &data->runs, messages, resultsCurrent)) return false;
-  if (!ConvertVoranFilesToCSV(appFolder, "MappingOptions", messages)) return false;
+  if (!ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles, messages)) return false;
   if (!ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages)) return false;
   try {
     ReadDensityDatabases(appFolder, data);

@@ -216,7 +216,7 @@ TEST_P(PageLayoutTest, TheZoneFieldChooserAndTheMapWindowShowWhole) {
   ASSERT_TRUE(mapping::LoadMapData(region.Path(), &data, messages));
   ASSERT_TRUE(mapping::ReadLayerFeatures(mapping::ZoneLayerPath(region.Path()), "ZONE", &features, &error)) << error;
   const int zones = data.settings.zones;
-  mapping::MapWindow map(region.Path(), std::move(data), mapping::ToZoneShapes(features, zones), "ZONE");
+  mapping::MapWindow map(region.Path(), std::move(data), mapping::ToZoneShapes(features, zones), "ZONE", messages);
   // The map window opens over the wizard, no larger than the screen it is on.
   map.setGeometry(window->geometry());
   map.show();

@@ -72,18 +72,18 @@ TEST(CsvConversion, FreshnessAtOneSecond) {
   const std::string base = (dir.Path() / "GIS_LU").string();
   platform::WriteTextLines(base + ".prn", {"Zone Usable"});
   platform::RecordingMessages messages;
-  EXPECT_EQ(FileOutOfDate(base, "prn", messages), kCsvOutOfDate);  // no csv yet
+  EXPECT_EQ(FileOutOfDate(base, "prn", messages), CsvFreshness::OutOfDate);  // no csv yet
   platform::WriteTextLines(base + ".csv", {"x"});
   const auto second = std::chrono::floor<seconds>(std::filesystem::last_write_time(base + ".prn"));
   struct Case {
     const char* name;
     std::filesystem::file_time_type source, target;
-    const char* status;
+    CsvFreshness status;
   } cases[] = {
       {"same second, target earlier within it", second + std::chrono::milliseconds(900),
-       second + std::chrono::milliseconds(100), kCsvUpToDate},
-      {"target newer", second, second + seconds(5), kCsvUpToDate},
-      {"target a second older", second, second - seconds(1), kCsvOutOfDate},
+       second + std::chrono::milliseconds(100), CsvFreshness::UpToDate},
+      {"target newer", second, second + seconds(5), CsvFreshness::UpToDate},
+      {"target a second older", second, second - seconds(1), CsvFreshness::OutOfDate},
   };
   for (const Case& c : cases) {
     SetTime(base + ".prn", c.source);
@@ -96,7 +96,7 @@ TEST(CsvConversion, FreshnessAtOneSecond) {
   EXPECT_TRUE(ConvertFileToCSV(base, "prn", "", messages));
   EXPECT_EQ(Lines(base + ".csv"), std::vector<std::string>{"x"});
 
-  EXPECT_EQ(FileOutOfDate("  ", "prn", messages), kEmptyFilename);
+  EXPECT_EQ(FileOutOfDate("  ", "prn", messages), CsvFreshness::EmptyFilename);
   EXPECT_EQ(messages.shown.back().text, "Error in File Out Of Date: No filename specified.");
 }
 
@@ -106,15 +106,12 @@ TEST(CsvConversion, TheGisModeStopsAtTheFirstMissingPrintFile) {
   platform::WriteTextLines(dir.Path() / "VORAN_SYS" / "GIS_emp.prn", {"Zone Total", "1 5"});
   platform::WriteTextLines(dir.Path() / "VORAN_SYS" / "GIS_lu.prn", {"Zone Usable", "1 5"});
   platform::RecordingMessages messages;
-  EXPECT_FALSE(ConvertVoranFilesToCSV(dir.Path(), "MappingOptions", messages));
+  EXPECT_FALSE(ConvertVoranFilesToCSV(dir.Path(), CsvConversion::GisPrintFiles, messages));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "Error in File Out Of Date: " + (dir.Path() / "VORAN_SYS" / "GIS_HH.prn").string() + " does not exist.");
   EXPECT_EQ(LineCount(dir.Path() / "VORAN_SYS" / "GIS_emp.csv"), "2");
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "VORAN_SYS" / "GIS_lu.csv"));
-
-  EXPECT_FALSE(ConvertVoranFilesToCSV(dir.Path(), "mappingoptions", messages));
-  EXPECT_EQ(messages.shown.back().text, "Error in Convert Voran Files to CSV: Unknown spart mappingoptions.");
 }
 
 TEST(CsvConversion, TheResidualModeConvertsEveryCategoryWithItsHeader) {
@@ -128,7 +125,7 @@ TEST(CsvConversion, TheResidualModeConvertsEveryCategoryWithItsHeader) {
     platform::WriteTextLines(sys / "Calib" / name, {"1 10 9 1 0.1", "2 10 11 -1 -0.1"});
   }
   platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertVoranFilesToCSV(dir.Path(), "ShowResiduals", messages));
+  ASSERT_TRUE(ConvertVoranFilesToCSV(dir.Path(), CsvConversion::Residuals, messages));
   EXPECT_EQ(Lines(sys / "Calib" / "emprese2.csv").at(0), "Zone,Observed,Estimated,Diff,Retail");
   EXPECT_EQ(Lines(sys / "Calib" / "drmresh1.csv"),
             (std::vector<std::string>{"Zone,Observed,Estimated,Diff,Homes", "1,10,9,1,10", "2,10,11,-1,-10"}));

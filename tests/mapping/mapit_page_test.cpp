@@ -10,6 +10,7 @@
 #include "mapping_region.h"
 #include "support/fakes.h"
 #include "support/recording_printer.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -343,6 +344,20 @@ TEST(MapWindow, ExportRefusesTheRegionsOwnFilesAndDevices) {
   EXPECT_NE(f.app.messages.shown[2].text.find("is not an ordinary file"), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(input), before);
   EXPECT_TRUE(window->ExportTo(f.region.Path() / "map.png"));
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, AFailedExportIsSaidThroughTheMessageSink) {
+  forecast::testing::TempDir dir;
+  platform::RecordingMessages messages;
+  auto* window = new MapWindow(dir.Path(), MapData{}, ZoneShapes{}, "ZONE", messages);
+  EXPECT_FALSE(window->ExportTo("/dev/full"));
+  // Said to the sink alone: no box of the window's own waits for an answer.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("is not an ordinary file"), std::string::npos) << messages.shown[0].text;
+  EXPECT_EQ(messages.shown[0].title, "VORAN");
   window->close();
   QApplication::processEvents();
 }

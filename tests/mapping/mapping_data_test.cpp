@@ -63,7 +63,7 @@ TEST(MappingRuns, ValuesOfTheBaseYearAndOfEveryRunAreNamedByTheRule) {
   platform::RecordingMessages messages;
   std::vector<MappingRun> runs;
   ASSERT_TRUE(LoadPoliciesFromDB(region.Path(), settings, &runs, messages));
-  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), "MappingOptions", messages));
+  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles, messages));
   ZoneVariables variables;
   ASSERT_TRUE(ReadDBs(region.Path(), settings, runs, &variables, messages));
   EXPECT_TRUE(messages.shown.empty());
@@ -93,7 +93,7 @@ TEST(MappingRuns, AZoneTwiceInABaseYearTableStopsTheLoad) {
   MappingRegion region;
   const MappingSettings settings = Settings(region);
   platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), "MappingOptions", messages));
+  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles, messages));
   auto lines = *platform::ReadTextLines(region.SysFile("GIS_hh.csv"));
   lines.push_back(lines[2]);
   platform::WriteTextLines(region.SysFile("GIS_hh.csv"), lines);

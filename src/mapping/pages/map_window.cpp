@@ -3,7 +3,6 @@
 #include "mapping/classification.h"
 #include "mapping/map_words.h"
 #include "platform/output_file.h"
-#include "platform/qt_message_box.h"
 #include "platform/text.h"
 #include "mapping/gis_module.h"
 #include "mapping/zone_layer.h"
@@ -123,7 +122,7 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, ZoneShapes shapes, std::string zoneField,
-                     QWidget* parent, platform::MessageSink* messages)
+                     platform::MessageSink& messages, QWidget* parent)
     : QWidget(parent, Qt::Window),
       appFolder_(appFolder),
       data_(std::move(mapData)),
@@ -353,11 +352,7 @@ bool MapWindow::ExportTo(const std::filesystem::path& path) {
     ok = WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
   }
   if (ok) return true;
-  if (messages_) {
-    messages_->Show(error, "VORAN");
-  } else {
-    platform::MessageDialog(QString::fromStdString(error), "VORAN", this).exec();
-  }
+  messages_.Show(error, "VORAN");
   return false;
 }
 

@@ -59,9 +59,9 @@ class MapCanvas : public QWidget {
 // side table; export as PNG, PDF and GeoPackage.
 class MapWindow : public QWidget {
  public:
-  // Messages go to `messages` (the wizard's), or to a message box of their own without one.
+  // Messages go to `messages`, the wizard's, which must outlive the window.
   MapWindow(const std::filesystem::path& appFolder, MapData mapData, ZoneShapes shapes, std::string zoneField,
-            QWidget* parent = nullptr, platform::MessageSink* messages = nullptr);
+            platform::MessageSink& messages, QWidget* parent = nullptr);
   MapCanvas* Canvas() const { return canvas_; }
   // Chooses what the map shows, as the lists would.
   void Show(const std::string& variable, const std::string& run, int year);
@@ -87,7 +87,7 @@ class MapWindow : public QWidget {
   std::filesystem::path appFolder_;
   MapData data_;
   std::string zoneField_;
-  platform::MessageSink* messages_;
+  platform::MessageSink& messages_;
   MapCanvas* canvas_;
   QComboBox* variable_;
   QComboBox* run_;

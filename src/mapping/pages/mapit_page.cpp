@@ -140,7 +140,7 @@ class MapItPage : public Page {
     const int zones = mapData.settings.zones;
     mapping::ZoneShapes shapes = mapping::ToZoneShapes(features, zones);
     shapes.metresPerUnit = mapping::ReadLayerMetresPerUnit(mapping::ZoneLayerPath(appFolder));
-    window_ = new mapping::MapWindow(appFolder, std::move(mapData), std::move(shapes), field, nullptr, &app().messages);
+    window_ = new mapping::MapWindow(appFolder, std::move(mapData), std::move(shapes), field, app().messages);
     window_->onClosed = [this] {
       RestoreWizard();
       Restore();
