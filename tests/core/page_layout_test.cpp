@@ -225,6 +225,7 @@ TEST_P(PageLayoutTest, TheZoneFieldChooserAndTheMapWindowShowWhole) {
   EXPECT_EQ(map.size(), window->size());
   map.Canvas()->onZoneClicked(map.Canvas()->Shapes().shapes.front().zone);
   Check(&map, "mapWindow_identified");
+  map.setAttribute(Qt::WA_DeleteOnClose, false);  // it lives on this stack, not on the heap
   map.close();
 }
 
