@@ -65,9 +65,8 @@ std::vector<std::string> ReadBenchmarkArguments(int argc, char** argv, int round
   // Defaults first: the flags given on the command line come later and win.
   // Kept for the program's life: Google Benchmark keeps the program's name.
   static std::vector<std::string> words;
-  words = {argc > 0 ? argv[0] : "benchmark",
-                                    "--benchmark_repetitions=" + std::to_string(rounds),
-                                    "--benchmark_display_aggregates_only=true"};
+  words = {argc > 0 ? argv[0] : "benchmark", "--benchmark_repetitions=" + std::to_string(rounds),
+           "--benchmark_display_aggregates_only=true"};
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   std::vector<char*> pointers;
   for (std::string& word : words) pointers.push_back(word.data());
