@@ -4,7 +4,8 @@
 # of 499 zones, six periods, 8 employment and 8 household categories. The file
 # check and the cards are done once beforehand and are not timed.
 #   scripts/bench_forecast_run.sh [build folder] [rounds]
-# Prints each round's time with its periods, then the median and the fastest.
+# Google Benchmark times the rounds; printed are the fastest and median round
+# with each period's median time, and the machine's load average.
 set -euo pipefail
 
 build=${1:-build}
@@ -17,4 +18,4 @@ cmake --build "$root/$build" --target forecast_run_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$root/$build/bin/forecast_run_bench" "$work/region" 499 8 8 "$rounds"
+"$root/$build/bin/forecast_run_bench" "$work/region" 499 8 8 --benchmark_repetitions="$rounds"

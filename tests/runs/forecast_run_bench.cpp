@@ -1,7 +1,9 @@
 // Times GO on the forecast page with the real model programs: writes a demo
 // region, runs the file check and writes the cards once, then runs the forecast
-// of every period again and again and prints each round's time.
-//   forecast_run_bench FOLDER [zones] [employment categories] [household categories] [rounds]
+// of every period round after round; each period's time is a counter beside
+// the total, and so is the processor time of this program and the model
+// programs together.
+//   forecast_run_bench FOLDER [zones] [employment categories] [household categories] [Google Benchmark flags]
 #include "core/startup.h"
 #include "demo/demo_region.h"
 #include "platform/clock.h"
@@ -9,13 +11,15 @@
 #include "platform/process_runner.h"
 #include "runs/file_check.h"
 #include "runs/forecast_run.h"
+#include "support/benchmark_summary.h"
+#include "support/program_timing.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,25 +29,49 @@ using namespace forecast;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int Argument(int argc, char** argv, int index, int otherwise) {
-  return index < argc ? std::atoi(argv[index]) : otherwise;
+int Argument(const std::vector<std::string>& arguments, size_t index, int otherwise) {
+  return index < arguments.size() ? std::atoi(arguments[index].c_str()) : otherwise;
+}
+
+void RunForecast(benchmark::State& state, AppServices& app) {
+  for (auto _ : state) {
+    const double processorBefore = forecast::testing::ProcessorSecondsSoFar();
+    std::vector<double> perPeriod;
+    auto periodStart = std::chrono::steady_clock::now();
+    runs::ForecastProgress progress;
+    progress.periodFinished = [&](int) {
+      const auto now = std::chrono::steady_clock::now();
+      perPeriod.push_back(Seconds(now - periodStart));
+      periodStart = now;
+    };
+    if (runs::RunForecast(app, progress) != runs::ForecastOutcome::Completed) {
+      state.SkipWithError("the forecast did not complete");
+      return;
+    }
+    state.counters[forecast::testing::kProcessorCounter] = forecast::testing::ProcessorSecondsSoFar() - processorBefore;
+    for (size_t period = 0; period < perPeriod.size(); ++period) {
+      state.counters["period" + std::to_string(period + 1) + "_s"] = perPeriod[period];
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER [zones] [employment categories] [household categories] [rounds]\n", argv[0]);
+  const auto arguments = forecast::testing::ReadBenchmarkArguments(argc, argv, 5);
+  if (arguments.size() < 2) {
+    std::fprintf(stderr,
+                 "usage: %s FOLDER [zones] [employment categories] [household categories] [Google Benchmark flags]\n",
+                 argv[0]);
     return 2;
   }
-  const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path folder = std::filesystem::absolute(arguments[1]);
   inputs::DemoRegionOptions options;
-  options.zones = Argument(argc, argv, 2, 499);
-  options.employmentCategories = Argument(argc, argv, 3, 8);
-  options.householdCategories = Argument(argc, argv, 4, 8);
+  options.zones = Argument(arguments, 2, 499);
+  options.employmentCategories = Argument(arguments, 3, 8);
+  options.householdCategories = Argument(arguments, 4, 8);
   options.periods = 6;
-  const int rounds = std::max(1, Argument(argc, argv, 5, 5));
 
   std::string error;
   if (!inputs::WriteDemoRegion(folder, options, &error)) {
@@ -66,29 +94,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const int periods = runs::RunPeriodCount(session);
-  std::printf("GO on P7_8: %d zones, %d periods, %d employment and %d household categories\n", options.zones, periods,
-              options.employmentCategories, options.householdCategories);
-  std::vector<double> totals;
-  for (int round = 1; round <= rounds; ++round) {
-    std::vector<double> perPeriod;
-    auto periodStart = std::chrono::steady_clock::now();
-    runs::ForecastProgress progress;
-    progress.periodFinished = [&](int) {
-      const auto now = std::chrono::steady_clock::now();
-      perPeriod.push_back(Seconds(now - periodStart));
-      periodStart = now;
-    };
-    const auto start = std::chrono::steady_clock::now();
-    if (runs::RunForecast(app, progress) != runs::ForecastOutcome::Completed) return 1;
-    totals.push_back(Seconds(std::chrono::steady_clock::now() - start));
-    std::printf("  round %d: %.3f s (periods:", round, totals.back());
-    for (double seconds : perPeriod) std::printf(" %.3f", seconds);
-    std::printf(")\n");
-  }
-  std::vector<double> sorted = totals;
-  std::sort(sorted.begin(), sorted.end());
-  std::printf("median %.3f s, fastest %.3f s over %d rounds (target: under 2 s)\n", sorted[sorted.size() / 2],
-              sorted.front(), rounds);
-  return 0;
+  forecast::testing::AsRounds(benchmark::RegisterBenchmark("go", RunForecast, std::ref(app)), benchmark::kSecond)->UseRealTime();
+  const std::string what = "GO on P7_8, " + std::to_string(options.zones) + " zones, " +
+                           std::to_string(runs::RunPeriodCount(session)) + " periods, " +
+                           std::to_string(options.employmentCategories) + " x " +
+                           std::to_string(options.householdCategories) + " categories";
+  return forecast::testing::RunBenchmarks({{"go", what, "under 2 s"}});
 }
