@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("batch", forecast::testing::TimePrograms, commands, std::function<void()>(freshCopy)),
       benchmark::kSecond)
       ->UseManualTime();
-  return forecast::testing::RunBenchmarks({{"batch", arguments[4], "under 3 s"}});
+  return forecast::testing::RunBenchmarks({{"batch", arguments[4], "under 0.25 s"}});
 }
