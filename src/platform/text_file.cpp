@@ -9,7 +9,6 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
-#include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>

@@ -12,6 +12,7 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <fcntl.h>
 
 #include <unistd.h>
 
@@ -69,6 +70,31 @@ void RemoveStaged(const std::vector<Staged>& staged) {
     std::filesystem::remove(s.copy, ec);
     std::filesystem::remove(s.copy.string() + "-journal", ec);
   }
+}
+
+// Puts the original's bytes into the originals' folder while it stays in its
+// place: a hard link where the disk allows one, else a copy flushed to disk.
+bool KeepOriginal(const std::filesystem::path& original, const std::filesystem::path& kept, std::error_code& ec) {
+  std::filesystem::create_hard_link(original, kept, ec);
+  if (!ec) return true;
+  ec.clear();
+  if (!std::filesystem::copy_file(original, kept, ec)) return false;
+  const int fd = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!flushed) {
+    std::error_code ignored;
+    std::filesystem::remove(kept, ignored);
+    ec = std::make_error_code(std::errc::io_error);
+  }
+  return flushed;
+}
+
+// A file of the same bytes in the originals' folder is what an import stopped
+// half-way (a kill, a power cut) left there; the import may begin again.
+bool LeftByAnInterruptedImport(const std::filesystem::path& file, const std::filesystem::path& kept) {
+  const std::optional<std::string> here = platform::FileChecksum(file);
+  return here && here == platform::FileChecksum(kept);
 }
 
 }  // namespace
@@ -156,7 +182,8 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
   const std::filesystem::path originals = platform::ResolveChild(files.front().parent_path(), kAccessOriginalsFolder);
   std::error_code ec;
   for (const auto& file : files) {
-    if (std::filesystem::exists(originals / file.filename(), ec)) {
+    if (std::filesystem::exists(originals / file.filename(), ec) &&
+        !LeftByAnInterruptedImport(file, originals / file.filename())) {
       result.error = "The folder " + originals.string() + " already holds a file " + file.filename().string() +
                      "; move it away before the import. Nothing was changed.";
       return result;
@@ -167,7 +194,7 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
   std::vector<std::string> lines = {"Access databases brought over into " + appFolder.string(), ""};
   for (const auto& file : files) {
     const std::filesystem::path copy =
-        file.parent_path() / ("." + file.filename().string() + ".sqlite-" + std::to_string(::getpid()) + ".tmp");
+        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
     std::filesystem::remove(copy, ec);
     const AccessConversionResult converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));
     if (!converted.ok) {
@@ -198,32 +225,38 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
     result.error = "The folder " + originals.string() + " cannot be made: " + ec.message() + ". Nothing was changed.";
     return result;
   }
-  std::vector<Staged> moved;
+  // Each original is kept before its copy replaces it in one rename, so that a
+  // kill at any moment leaves every database in its place, old or new.
+  std::vector<Staged> replaced;
   const auto undo = [&] {
     std::error_code ignored;
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      if (std::filesystem::exists(it->original, ignored)) std::filesystem::rename(it->original, it->copy, ignored);
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
       std::filesystem::rename(originals / it->original.filename(), it->original, ignored);
     }
     RemoveStaged(staged);
     if (std::filesystem::is_empty(originals, ignored)) std::filesystem::remove(originals, ignored);
   };
   for (const Staged& s : staged) {
-    std::filesystem::rename(s.original, originals / s.original.filename(), ec);
-    if (ec) {
+    const std::filesystem::path kept = originals / s.original.filename();
+    std::filesystem::remove(kept, ec);  // only ever a leftover of the same bytes, checked above
+    if (!KeepOriginal(s.original, kept, ec)) {
+      std::error_code ignored;
+      std::filesystem::remove(kept, ignored);
       undo();
-      result.error = "The original " + s.original.string() + " cannot be moved into " + originals.string() + ": " +
+      result.error = "The original " + s.original.string() + " cannot be kept in " + originals.string() + ": " +
                      ec.message() + ". Nothing was changed.";
       return result;
     }
-    moved.push_back(s);
     std::filesystem::rename(s.copy, s.original, ec);
     if (ec) {
+      std::error_code ignored;
+      std::filesystem::remove(kept, ignored);
       undo();
       result.error = "The converted copy of " + s.original.string() + " cannot be put in place: " + ec.message() +
                      ". Nothing was changed.";
       return result;
     }
+    replaced.push_back(s);
   }
   lines.push_back("The originals are kept byte for byte in " + originals.string() + ".");
   result.report = lines;

@@ -93,6 +93,21 @@ TEST(AccessRegion, AnEarlierOriginalOfTheSameNameStopsTheImport) {
   EXPECT_EQ(Snapshot(region.Path()), before);
 }
 
+// An import stopped after it kept an original and before its copy took the
+// place leaves the same bytes in both: the next import goes ahead.
+TEST(AccessRegion, AnImportStoppedHalfWayCanBeginAgain) {
+  testing::DemoRegionFolder region;
+  const auto result = PutSample(region, "DateTestDatabase.mdb", "BL_FORCST_OUT.mdb");
+  const std::string checksum = *platform::FileChecksum(result);
+  const std::filesystem::path originals = region.File("\\VORAN_SYS") / kAccessOriginalsFolder;
+  std::filesystem::create_directories(originals);
+  std::filesystem::copy_file(result, originals / "BL_FORCST_OUT.mdb");
+  const AccessImportResult imported = ImportAccessRegion(region.Path());
+  ASSERT_TRUE(imported.ok) << imported.error;
+  EXPECT_EQ(platform::FileChecksum(originals / "BL_FORCST_OUT.mdb"), checksum);
+  EXPECT_EQ(platform::Database::Open(result)->ReadTable("DateTest").rows.size(), 6u);
+}
+
 // A result database converts: the original moves aside byte for byte, the
 // copy takes its name and the report tells the tables.
 TEST(AccessRegion, AnImportReplacesTheDatabasesAndKeepsTheOriginals) {
