@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -140,6 +142,81 @@ TEST(TextFiles, AnEmptyFileCountsAsMissing) {
   EXPECT_TRUE(IsUsableFile(dir.Path() / "full.bin"));
   EXPECT_TRUE(CopyFileReplacing(dir.Path() / "full.bin", dir.Path() / "empty.bin"));
   EXPECT_TRUE(IsUsableFile(dir.Path() / "empty.bin"));
+}
+
+// Larger than one chunk of the copy, and not a multiple of it.
+std::string SampleBytes(size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 9)) & 0xff);
+  return bytes;
+}
+
+TEST(CopyFileReplacing, CopiesEveryByteAndReplacesTheTargetInOneRename) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto source = dir.Path() / "IMPD.BIN";
+  const auto target = dir.Path() / "IMPD05BL.BIN";
+  const auto earlier = dir.Path() / "earlier-name";
+  const std::string bytes = SampleBytes((size_t{1} << 20) + 17, 1);
+  ASSERT_TRUE(WriteFileAtomically(source, bytes));
+  ASSERT_TRUE(WriteFileAtomically(target, "old bytes"));
+  fs::permissions(target, fs::perms(0640));
+  // A second name of the old target: a copy written into the old file would show through it.
+  fs::create_hard_link(target, earlier);
+  ASSERT_TRUE(CopyFileReplacing(source, target));
+  EXPECT_EQ(Bytes(target), bytes);
+  EXPECT_EQ(Bytes(earlier), "old bytes");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+  fs::remove(earlier);
+  // A missing source, or a folder as the source, changes nothing.
+  EXPECT_FALSE(CopyFileReplacing(dir.Path() / "missing.bin", target));
+  EXPECT_FALSE(CopyFileReplacing(dir.Path(), target));
+  EXPECT_EQ(Bytes(target), bytes);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"IMPD.BIN", "IMPD05BL.BIN"}));
+}
+
+TEST(CopyFileReplacing, ATargetHoldingTheSameBytesIsLeftAsItIs) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto source = dir.Path() / "a.bin";
+  const auto target = dir.Path() / "b.bin";
+  const auto linked = dir.Path() / "c.bin";
+  const std::string bytes = SampleBytes(300000, 2);
+  ASSERT_TRUE(WriteFileAtomically(source, bytes));
+  ASSERT_TRUE(WriteFileAtomically(target, bytes));
+  fs::create_hard_link(target, linked);
+  ASSERT_TRUE(CopyFileReplacing(source, target));
+  EXPECT_EQ(fs::hard_link_count(target), 2u);  // not written again
+  // The same size with one byte changed, late in the file, is copied.
+  std::string changed = bytes;
+  changed[299990] ^= 1;
+  ASSERT_TRUE(WriteFileAtomically(source, changed));
+  ASSERT_TRUE(CopyFileReplacing(source, target));
+  EXPECT_EQ(Bytes(target), changed);
+  EXPECT_EQ(Bytes(linked), bytes);
+}
+
+// Checksums recorded before must still match: SHA-256 in lower-case hexadecimal.
+TEST(FileChecksum, IsTheSha256OfTheBytesInHexadecimal) {
+  testing::TempDir dir;
+  const std::string large = SampleBytes((size_t{1} << 19) * 3 + 5, 3);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {large, QCryptographicHash::hash(QByteArray(large.data(), static_cast<qsizetype>(large.size())),
+                                       QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString()},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto file = dir.Path() / ("f" + std::to_string(i));
+    ASSERT_TRUE(WriteFileAtomically(file, cases[i].first));
+    EXPECT_EQ(FileChecksum(file), cases[i].second) << i;
+  }
+  EXPECT_FALSE(FileChecksum(dir.Path() / "missing").has_value());
 }
 
 // A failed write is put down to a full disk only when the disk truly lacks the room.
