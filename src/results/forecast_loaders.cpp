@@ -9,6 +9,7 @@
 #include "results/result_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -146,6 +147,23 @@ bool Load(const SessionState& session, const ForecastKind& kind, platform::Messa
   return true;
 }
 
+// LeadingNumber of a column, quick for the usual column that holds one plain
+// number between blanks: that is read whole by from_chars, which rounds as
+// strtod does; anything else goes the lenient way.
+double ColumnNumber(std::string_view text) {
+  std::string_view number = text;
+  while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  const bool plain = !number.empty() && number.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
+                     number.front() != '+';
+  if (plain) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc() && end == number.data() + number.size()) return value;
+  }
+  return platform::LeadingNumber(text);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::string& line, int columns) {
@@ -156,9 +174,9 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
     if (remaining.empty()) continue;
     if (c <= 9) {
       if (comma == std::string_view::npos) return std::nullopt;
-      values[static_cast<size_t>(c - 1)] = platform::LeadingNumber(remaining.substr(0, comma));
+      values[static_cast<size_t>(c - 1)] = ColumnNumber(remaining.substr(0, comma));
     } else {
-      values[static_cast<size_t>(c - 1)] = platform::LeadingNumber(remaining);
+      values[static_cast<size_t>(c - 1)] = ColumnNumber(remaining);
     }
     if (comma != std::string_view::npos) remaining.remove_prefix(comma + 1);
   }
