@@ -172,12 +172,9 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
   for (int c = 1; c <= columns; ++c) {
     const size_t comma = remaining.find(',');
     if (remaining.empty()) continue;
-    if (c <= 9) {
-      if (comma == std::string_view::npos) return std::nullopt;
-      values[static_cast<size_t>(c - 1)] = ColumnNumber(remaining.substr(0, comma));
-    } else {
-      values[static_cast<size_t>(c - 1)] = ColumnNumber(remaining);
-    }
+    if (c <= 9 && comma == std::string_view::npos) return std::nullopt;
+    // A later column reads the number at the start of what remains, which ends at a comma anyway.
+    values[static_cast<size_t>(c - 1)] = ColumnNumber(remaining.substr(0, comma));
     if (comma != std::string_view::npos) remaining.remove_prefix(comma + 1);
   }
   return values;

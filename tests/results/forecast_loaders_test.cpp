@@ -48,6 +48,9 @@ TEST(SplitForecastLine, EveryColumnReadsAsTheLeadingNumber) {
     const auto values = SplitForecastLine("1,0,0,0,0,0,0,0,0," + text, 10);
     ASSERT_TRUE(values && (*values)[9]) << text;
     EXPECT_EQ(*(*values)[9], platform::LeadingNumber(text)) << text;
+    const auto beforeComma = SplitForecastLine("1,0,0,0,0,0,0,0,0," + text + ",7", 10);
+    ASSERT_TRUE(beforeComma && (*beforeComma)[9]) << text;
+    EXPECT_EQ(*(*beforeComma)[9], platform::LeadingNumber(text + ",7")) << text;
     const auto first = SplitForecastLine(text + ",0,0,0,0,0,0,0,0,0", 10);
     ASSERT_TRUE(first && (*first)[0]) << text;
     EXPECT_EQ(*(*first)[0], platform::LeadingNumber(text)) << text;
