@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <system_error>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -225,6 +227,25 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
   // The comparison may have read the source: the copy starts at its beginning.
   if (::lseek(in.fd(), 0, SEEK_SET) != 0) return false;
   return ReplaceThroughTemporary(target, [&](int fd) { return CopyBytes(in.fd(), fd); });
+}
+
+std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& copies) {
+  std::vector<std::future<bool>> others;
+  for (size_t i = 1; i < copies.size(); ++i) {
+    const auto& [source, target] = copies[i];
+    try {
+      others.push_back(std::async(std::launch::async, [&source, &target] { return CopyFileReplacing(source, target); }));
+    } catch (const std::system_error&) {
+      // No thread to be had: this copy is made here, in turn.
+      std::promise<bool> done;
+      done.set_value(CopyFileReplacing(source, target));
+      others.push_back(done.get_future());
+    }
+  }
+  std::vector<bool> copied;
+  if (!copies.empty()) copied.push_back(CopyFileReplacing(copies.front().first, copies.front().second));
+  for (std::future<bool>& other : others) copied.push_back(other.get());
+  return copied;
 }
 
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forecast::platform {
@@ -25,8 +26,12 @@ bool KeepPermissionsOf(const std::filesystem::path& replaced, const std::filesys
 // The program counts a file of zero length as missing.
 bool IsUsableFile(const std::filesystem::path& file);
 bool RemoveFileIfExists(const std::filesystem::path& file);
-// Copies through a temporary file, replacing an existing target.
+// Copies through a temporary file, replacing an existing target. A target
+// that already holds the source's bytes is left as it is.
 bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
+// Makes several copies (source, target) as CopyFileReplacing does, side by
+// side, so that their waits for the disk overlap. Whether each succeeded, in order.
+std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& copies);
 // After a failed write: true when the disk of the file's folder has less room
 // than the bytes the write needed, so the message can say so.
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);

@@ -199,6 +199,25 @@ TEST(CopyFileReplacing, ATargetHoldingTheSameBytesIsLeftAsItIs) {
   EXPECT_EQ(Bytes(linked), bytes);
 }
 
+TEST(CopyFilesReplacing, MakesEveryCopyAndSaysWhichFailed) {
+  testing::TempDir dir;
+  const auto source = dir.Path() / "DRMFCST.TXT";
+  ASSERT_TRUE(WriteFileAtomically(source, SampleBytes(70000, 4)));
+  std::filesystem::create_directory(dir.Path() / "folder");
+  const std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies = {
+      {source, dir.Path() / "a.txt"},
+      {dir.Path() / "missing.txt", dir.Path() / "b.txt"},
+      {source, dir.Path() / "folder"},
+      {source, dir.Path() / "c.txt"},
+  };
+  EXPECT_EQ(CopyFilesReplacing(copies), (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(Bytes(dir.Path() / "a.txt"), Bytes(source));
+  EXPECT_EQ(Bytes(dir.Path() / "c.txt"), Bytes(source));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "b.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));
+  EXPECT_TRUE(CopyFilesReplacing({}).empty());
+}
+
 // Checksums recorded before must still match: SHA-256 in lower-case hexadecimal.
 TEST(FileChecksum, IsTheSha256OfTheBytesInHexadecimal) {
   testing::TempDir dir;
