@@ -87,9 +87,11 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 namespace {
 
 // Fills a new temporary beside the file and, when every step succeeded, puts
-// it in the file's place: written, flushed to the disk, closed, given the
-// replaced file's permissions, renamed. On any failure nothing is left behind.
-bool ReplaceThroughTemporary(const std::filesystem::path& file, const std::function<bool(int fd)>& fill) {
+// it in the file's place: written, flushed to the disk (unless it is a working
+// file), closed, given the replaced file's permissions, renamed. On any
+// failure nothing is left behind.
+bool ReplaceThroughTemporary(const std::filesystem::path& file, Durability durability,
+                             const std::function<bool(int fd)>& fill) {
   // Only a file is replaced: never a folder, a device such as /dev/full, or a pipe.
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
@@ -100,7 +102,7 @@ bool ReplaceThroughTemporary(const std::filesystem::path& file, const std::funct
   // Every write, the flush to the disk and the close are checked: a full disk
   // may show itself at any of them.
   bool ok = fill(fd);
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (durability == Durability::WorkingFile || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   ok = ok && KeepPermissionsOf(file, temporary);
   if (ok) {
@@ -193,17 +195,17 @@ bool CopyBytes(int source, int target) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {
-  return ReplaceThroughTemporary(file, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes, Durability durability) {
+  return ReplaceThroughTemporary(file, durability, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
-bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines, Durability durability) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  return WriteFileAtomically(file, bytes);
+  return WriteFileAtomically(file, bytes, durability);
 }
 
 bool IsUsableFile(const std::filesystem::path& file) {
@@ -217,7 +219,8 @@ bool RemoveFileIfExists(const std::filesystem::path& file) {
   return !ec;
 }
 
-bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+bool CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target,
+                       Durability durability) {
   OpenFile in(source);
   struct stat sourceStatus {};
   if (!in.IsOpen() || ::fstat(in.fd(), &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode)) return false;
@@ -226,24 +229,25 @@ bool CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
   if (HoldsSameBytes(in.fd(), sourceStatus.st_size, target)) return true;
   // The comparison may have read the source: the copy starts at its beginning.
   if (::lseek(in.fd(), 0, SEEK_SET) != 0) return false;
-  return ReplaceThroughTemporary(target, [&](int fd) { return CopyBytes(in.fd(), fd); });
+  return ReplaceThroughTemporary(target, durability, [&](int fd) { return CopyBytes(in.fd(), fd); });
 }
 
-std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& copies) {
+std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& copies,
+                                     Durability durability) {
   std::vector<std::future<bool>> others;
   for (size_t i = 1; i < copies.size(); ++i) {
     const auto& [source, target] = copies[i];
     try {
-      others.push_back(std::async(std::launch::async, [&source, &target] { return CopyFileReplacing(source, target); }));
+      others.push_back(std::async(std::launch::async, [&source, &target, durability] { return CopyFileReplacing(source, target, durability); }));
     } catch (const std::system_error&) {
       // No thread to be had: this copy is made here, in turn.
       std::promise<bool> done;
-      done.set_value(CopyFileReplacing(source, target));
+      done.set_value(CopyFileReplacing(source, target, durability));
       others.push_back(done.get_future());
     }
   }
   std::vector<bool> copied;
-  if (!copies.empty()) copied.push_back(CopyFileReplacing(copies.front().first, copies.front().second));
+  if (!copies.empty()) copied.push_back(CopyFileReplacing(copies.front().first, copies.front().second, durability));
   for (std::future<bool>& other : others) copied.push_back(other.get());
   return copied;
 }

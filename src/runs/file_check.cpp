@@ -34,7 +34,7 @@ FileCheckOutcome CopyFailure(const std::filesystem::path& source, const std::fil
 
 // Makes the copies side by side; the first that failed says why.
 FileCheckOutcome CopyAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& copies) {
-  const std::vector<bool> copied = platform::CopyFilesReplacing(copies);
+  const std::vector<bool> copied = platform::CopyFilesReplacing(copies, platform::Durability::WorkingFile);
   for (size_t i = 0; i < copies.size(); ++i) {
     if (!copied[i]) return CopyFailure(copies[i].first, copies[i].second);
   }

@@ -118,7 +118,7 @@ class PeriodRunner {
         return false;
       }
     }
-    const std::vector<bool> copied = platform::CopyFilesReplacing(copies);
+    const std::vector<bool> copied = platform::CopyFilesReplacing(copies, platform::Durability::WorkingFile);
     for (size_t i = 0; i < copies.size(); ++i) {
       if (copied[i]) continue;
       app_.messages.Show("The forecast of " + std::to_string(year_) + " cannot go on: the file " +

@@ -79,7 +79,9 @@ TEST(TextFiles, AWriteThatFailsOnTheDiskLeavesNothingAndADeviceIsNeverReplaced) 
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(WriteFileAtomically(file, std::string(100000, 'x')) ? 0 : 3);
+    const bool flushed = WriteFileAtomically(file, std::string(100000, 'x'));
+    const bool working = WriteFileAtomically(file, std::string(100000, 'x'), Durability::WorkingFile);
+    ::_exit(flushed || working ? 0 : 3);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -152,30 +154,34 @@ std::string SampleBytes(size_t size, unsigned seed) {
 }
 
 TEST(CopyFileReplacing, CopiesEveryByteAndReplacesTheTargetInOneRename) {
-  testing::TempDir dir;
-  namespace fs = std::filesystem;
-  const auto source = dir.Path() / "IMPD.BIN";
-  const auto target = dir.Path() / "IMPD05BL.BIN";
-  const auto earlier = dir.Path() / "earlier-name";
-  const std::string bytes = SampleBytes((size_t{1} << 20) + 17, 1);
-  ASSERT_TRUE(WriteFileAtomically(source, bytes));
-  ASSERT_TRUE(WriteFileAtomically(target, "old bytes"));
-  fs::permissions(target, fs::perms(0640));
-  // A second name of the old target: a copy written into the old file would show through it.
-  fs::create_hard_link(target, earlier);
-  ASSERT_TRUE(CopyFileReplacing(source, target));
-  EXPECT_EQ(Bytes(target), bytes);
-  EXPECT_EQ(Bytes(earlier), "old bytes");
-  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-  fs::remove(earlier);
-  // A missing source, or a folder as the source, changes nothing.
-  EXPECT_FALSE(CopyFileReplacing(dir.Path() / "missing.bin", target));
-  EXPECT_FALSE(CopyFileReplacing(dir.Path(), target));
-  EXPECT_EQ(Bytes(target), bytes);
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"IMPD.BIN", "IMPD05BL.BIN"}));
+  // A working file skips only the flush to the disk: the rest is the same.
+  for (const Durability durability : {Durability::Flushed, Durability::WorkingFile}) {
+    SCOPED_TRACE(durability == Durability::Flushed ? "flushed" : "working file");
+    testing::TempDir dir;
+    namespace fs = std::filesystem;
+    const auto source = dir.Path() / "IMPD.BIN";
+    const auto target = dir.Path() / "IMPD05BL.BIN";
+    const auto earlier = dir.Path() / "earlier-name";
+    const std::string bytes = SampleBytes((size_t{1} << 20) + 17, 1);
+    ASSERT_TRUE(WriteFileAtomically(source, bytes));
+    ASSERT_TRUE(WriteFileAtomically(target, "old bytes"));
+    fs::permissions(target, fs::perms(0640));
+    // A second name of the old target: a copy written into the old file would show through it.
+    fs::create_hard_link(target, earlier);
+    ASSERT_TRUE(CopyFileReplacing(source, target, durability));
+    EXPECT_EQ(Bytes(target), bytes);
+    EXPECT_EQ(Bytes(earlier), "old bytes");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    fs::remove(earlier);
+    // A missing source, or a folder as the source, changes nothing.
+    EXPECT_FALSE(CopyFileReplacing(dir.Path() / "missing.bin", target, durability));
+    EXPECT_FALSE(CopyFileReplacing(dir.Path(), target));
+    EXPECT_EQ(Bytes(target), bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"IMPD.BIN", "IMPD05BL.BIN"}));
+  }
 }
 
 TEST(CopyFileReplacing, ATargetHoldingTheSameBytesIsLeftAsItIs) {
