@@ -15,7 +15,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates file \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev libgl-dev \
-  libsqlite3-dev sqlite3 \
+  libsqlite3-dev sqlite3 libssl-dev \
   libgdal-dev libgeos-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
   xvfb xauth x11-apps imagemagick fonts-dejavu-core \

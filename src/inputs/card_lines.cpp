@@ -133,7 +133,7 @@ void AppendConstraintBlocks(std::vector<std::string>& lines, Database& db, polic
 bool FinishCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
                 const std::vector<std::string>* lines, const std::string& failure) {
   std::string why = failure;
-  if (lines && !platform::WriteTextLines(file, *lines)) why = "the file " + file.string() + " cannot be written.";
+  if (lines && !platform::WriteTextLines(file, *lines, platform::Durability::WorkingFile)) why = "the file " + file.string() + " cannot be written.";
   if (why.empty()) return true;
   // A card left from an earlier run must not pass for this one.
   platform::RemoveFileIfExists(file);

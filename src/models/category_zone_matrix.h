@@ -31,12 +31,6 @@ class CategoryZoneMatrix {
     const std::span<const double> row = Category(category);
     return std::accumulate(row.begin(), row.end(), 0.0);
   }
-  // One vector per category, the shape the constrained allocation takes.
-  std::vector<std::vector<double>> ByCategory() const {
-    std::vector<std::vector<double>> rows;
-    for (int k = 0; k < categories_; ++k) rows.push_back(CategoryValues(k));
-    return rows;
-  }
 
  private:
   size_t Index(int category, int zone) const { return static_cast<size_t>(category) * static_cast<size_t>(zones_) + static_cast<size_t>(zone); }

@@ -26,7 +26,7 @@ bool Close(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0,
 class Allocator {
  public:
   explicit Allocator(const AllocationRequest& request) : request_(request) {
-    categories_ = static_cast<int>(request.forecast.size());
+    categories_ = request.forecast.Categories();
     zones_ = static_cast<int>(request.zoneNumbers.size());
     for (int z = 0; z < zones_; ++z) zoneIndex_[request.zoneNumbers[static_cast<size_t>(z)]] = z;
     cells_.assign(static_cast<size_t>(categories_), std::vector<CellLimits>(static_cast<size_t>(zones_)));
@@ -45,9 +45,7 @@ class Allocator {
 
  private:
   CellLimits& Cell(int category, int zone) { return cells_[static_cast<size_t>(category)][static_cast<size_t>(zone)]; }
-  double Forecast(int category, int zone) const {
-    return request_.forecast[static_cast<size_t>(category)][static_cast<size_t>(zone)];
-  }
+  double Forecast(int category, int zone) const { return request_.forecast(category, zone); }
   std::string CategoryName(int category) const {
     const auto index = static_cast<size_t>(category);
     const std::string name = index < request_.categoryNames.size() ? request_.categoryNames[index] : std::string();
@@ -169,9 +167,9 @@ class Allocator {
   }
 
   void ShareRegionalTotals() {
-    result_.values.assign(static_cast<size_t>(categories_), std::vector<double>(static_cast<size_t>(zones_), 0.0));
+    result_.values = CategoryZoneMatrix(categories_, zones_);
     for (int k = 0; k < categories_; ++k) {
-      std::vector<double>& values = result_.values[static_cast<size_t>(k)];
+      const std::span<double> values = result_.values.Category(k);
       const double target = request_.targets[static_cast<size_t>(k)];
       double fixedSum = 0;
       std::vector<int> free;
@@ -214,11 +212,11 @@ class Allocator {
       if (c.kind == ConstraintKind::ZoneTotal) {
         for (int k = 0; k < categories_; ++k) {
           outcome.before += Forecast(k, zone);
-          outcome.after += result_.values[static_cast<size_t>(k)][static_cast<size_t>(zone)];
+          outcome.after += result_.values(k, zone);
         }
       } else {
         outcome.before = Forecast(c.category - 1, zone);
-        outcome.after = result_.values[static_cast<size_t>(c.category - 1)][static_cast<size_t>(zone)];
+        outcome.after = result_.values(c.category - 1, zone);
       }
     }
   }

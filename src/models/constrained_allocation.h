@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "models/category_zone_matrix.h"
 #include "models/location_constraint.h"
 
 namespace forecast::models {
@@ -21,14 +22,14 @@ struct CategoryBalance {
 };
 
 struct ConstrainedAllocation {
-  std::vector<std::vector<double>> values;  // [category][zone index]
+  CategoryZoneMatrix values;                // (category, zone index)
   std::vector<ConstraintOutcome> outcomes;  // one per constraint, in card order
   std::vector<CategoryBalance> balances;    // per category
   std::vector<std::string> problems;        // every total or constraint that could not be met
 };
 
 struct AllocationRequest {
-  std::vector<std::vector<double>> forecast;  // [category][zone index], before constraints
+  CategoryZoneMatrix forecast;                // (category, zone index), before constraints
   std::vector<double> targets;                // regional total per category
   std::vector<LocationConstraint> constraints;
   std::vector<int> zoneNumbers;

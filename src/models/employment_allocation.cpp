@@ -165,14 +165,14 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
   request.constraints = card.constraints;
   request.cardName = names::kEmpalCard;
   request.targets = card.projections;
-  request.forecast = forecast.ByCategory();
+  request.forecast = std::move(forecast);
   result.allocation = AllocateWithConstraints(request);
   result.forecast.year = card.preamble.endYear;
   result.forecast.categoryCount = ne;
   result.forecast.zoneNumbers = in.employment.zoneNumbers;
   result.forecast.jobs.assign(static_cast<size_t>(zones * ne), 0.0);
   for (int n = 0; n < ne; ++n) {
-    for (int z = 0; z < zones; ++z) result.forecast.Jobs(z, n) = result.allocation.values[static_cast<size_t>(n)][static_cast<size_t>(z)];
+    for (int z = 0; z < zones; ++z) result.forecast.Jobs(z, n) = result.allocation.values(n, z);
   }
   return result;
 }

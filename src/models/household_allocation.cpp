@@ -308,7 +308,6 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
   for (int n = 0; n < ne; ++n) {
     for (int z = 0; z < zones; ++z) jobs(n, z) = in.employment.Jobs(z, n);
   }
-  const std::vector<std::vector<double>> jobsByCategory = jobs.ByCategory();
   result.landRelation = LandConsumptionRelation::FromRegressionValues(card.regressionValues);
   EmployedResidentsRule employed;
   employed.fromCard = card.rjpeOption != 0;
@@ -333,18 +332,20 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
     request.cardName = names::kDramCard;
     request.fallbackZoneWeights = fallbackWeights;
     result.zonesHeldByStock = 0;
+    request.forecast = located;
     for (int h = 0; h < nh; ++h) {
       const HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+      request.targets.push_back(outcome.target);
+      if (!in.keepExistingStock) continue;
       std::vector<double> start(static_cast<size_t>(zones));
       for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
-      request.forecast.push_back(in.keepExistingStock ? KeepExistingStock(located.CategoryValues(h), start, outcome.target, fallbackWeights,
-                                                                          &result.zonesHeldByStock)
-                                                      : located.CategoryValues(h));
-      request.targets.push_back(outcome.target);
+      const std::vector<double> kept =
+          KeepExistingStock(located.CategoryValues(h), start, outcome.target, fallbackWeights, &result.zonesHeldByStock);
+      std::copy(kept.begin(), kept.end(), request.forecast.Category(h).begin());
     }
     result.allocation = AllocateWithConstraints(request);
     result.development = {};
-    const DevelopmentInputs development{in.households, result.allocation.values, jobsByCategory, LandGroupsOf(card), card.projectedPopulation,
+    const DevelopmentInputs development{in.households, result.allocation.values, jobs, LandGroupsOf(card), card.projectedPopulation,
                                         use.landConsumption ? &result.landRelation : nullptr, employed};
     result.forecast = DevelopZones(development, &result.development);
     result.forecast.year = card.preamble.endYear;

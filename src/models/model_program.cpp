@@ -1,5 +1,6 @@
 #include "models/model_program.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -9,6 +10,20 @@
 #include "models/process_heap.h"
 
 namespace forecast::models {
+
+namespace {
+
+// Between its parallel parts a program's second thread would otherwise spin
+// for up to a millisecond at a time, using a core the work (or the other
+// programs on the machine) needs; a short spin still catches the next part
+// when it follows at once. The OpenMP runtime reads its settings before
+// main, in a constructor of ordinary priority, so this one runs first (in
+// the statically linked programs). A setting of the user's own is kept.
+__attribute__((constructor(101))) void ShortenThreadSpin() {
+  if (std::getenv("OMP_WAIT_POLICY") == nullptr) ::setenv("GOMP_SPINCOUNT", "20000", 0);
+}
+
+}  // namespace
 
 bool RunModelStep(const std::filesystem::path& folder, const std::vector<std::string>& outputs, const std::function<void()>& body,
                   std::string* error) {

@@ -240,8 +240,8 @@ HouseholdTable DevelopZones(const DevelopmentInputs& in, DevelopmentSummary* sum
     const auto i = static_cast<size_t>(z);
     ZoneHouseholds& after = out.zones[i];
     after.number = start.zones[i].number;
-    for (int h = 0; h < start.householdCategories; ++h) after.households.push_back(in.households[static_cast<size_t>(h)][i]);
-    for (int k = 0; k < start.employmentCategories; ++k) after.jobs.push_back(in.jobs[static_cast<size_t>(k)][i]);
+    for (int h = 0; h < start.householdCategories; ++h) after.households.push_back(in.households(h, z));
+    for (int k = 0; k < start.employmentCategories; ++k) after.jobs.push_back(in.jobs(k, z));
   }
   CarryPopulation(in, region, &out, summary);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "models/category_zone_matrix.h"
 #include "models/household_table.h"
 #include "models/land_consumption.h"
 
@@ -58,8 +59,8 @@ struct EmployedResidentsRule {
 
 struct DevelopmentInputs {
   const HouseholdTable& start;
-  const std::vector<std::vector<double>>& households;  // forecast [category][zone index]
-  const std::vector<std::vector<double>>& jobs;        // forecast [employment category][zone index]
+  const CategoryZoneMatrix& households;  // forecast (category, zone index)
+  const CategoryZoneMatrix& jobs;        // forecast (employment category, zone index)
   EmploymentLandGroups groups;
   double projectedPopulation = 0;
   const LandConsumptionRelation* landRelation = nullptr;  // nullptr or unusable: densities stay at the start's

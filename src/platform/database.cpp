@@ -119,6 +119,11 @@ class Statement {
       sqlite3_bind_null(stmt_, index);
     }
   }
+  // Ready to run again, with no values bound.
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   bool Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -260,6 +265,30 @@ void Database::Execute(std::string_view sql, const std::vector<Value>& parameter
   statement.Bind(parameters);
   while (statement.Step()) {
   }
+}
+
+struct PreparedStatement::Parsed {
+  Statement statement;
+};
+
+PreparedStatement::PreparedStatement(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {}
+PreparedStatement::~PreparedStatement() = default;
+
+void PreparedStatement::Run(const std::vector<Value>& parameters) {
+  Statement& statement = parsed_->statement;
+  // Reset however the run ends: a statement left running would hold up the transaction's end.
+  struct ResetAfter {
+    Statement& statement;
+    ~ResetAfter() { statement.Reset(); }
+  } resetAfter{statement};
+  statement.Bind(parameters);
+  while (statement.Step()) {
+  }
+}
+
+std::unique_ptr<PreparedStatement> Database::Prepare(std::string_view sql) {
+  return std::unique_ptr<PreparedStatement>(
+      new PreparedStatement(std::unique_ptr<PreparedStatement::Parsed>(new PreparedStatement::Parsed{Statement(handle_, sql, file_)})));
 }
 
 QueryResult Database::Query(std::string_view sql, const std::vector<Value>& parameters) const {

@@ -142,6 +142,22 @@ class Recordset {
   Row buffer_;
 };
 
+// A statement parsed once and run again with each set of values, as a load
+// inserts row after row. Throws DatabaseError as Database::Execute does.
+class PreparedStatement {
+ public:
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+  void Run(const std::vector<Value>& parameters);
+
+ private:
+  friend class Database;
+  struct Parsed;
+  explicit PreparedStatement(std::unique_ptr<Parsed> parsed);
+  std::unique_ptr<Parsed> parsed_;
+};
+
 // An SQLite database file standing where the suite keeps an Access database.
 // Table and column names match without regard to case; identifiers are always
 // quoted and values always bound.
@@ -165,6 +181,8 @@ class Database {
   bool ColumnExists(std::string_view table, std::string_view column) const;
 
   void Execute(std::string_view sql, const std::vector<Value>& parameters = {});
+  // For one statement run many times: parsed here, once.
+  std::unique_ptr<PreparedStatement> Prepare(std::string_view sql);
   QueryResult Query(std::string_view sql, const std::vector<Value>& parameters = {}) const;
 
   void CreateTable(std::string_view table, const std::vector<FieldDefinition>& fields);

@@ -8,9 +8,12 @@
 #include "results/number_text.h"
 #include "results/result_files.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 namespace forecast::results {
 
@@ -67,8 +70,11 @@ Value ZoneValue(double zone) {
 void LoadPeriod(Database& db, const std::string& table, const std::vector<std::string>& fields,
                 const std::filesystem::path& file, const std::vector<std::string>& lines, int columns) {
   if (!db.TableExists(table)) throw LoadFailure("The table " + table + " is missing from the result database.");
+  const std::vector<std::string> present = db.ColumnNames(table);
   for (const std::string& field : fields) {
-    if (!db.ColumnExists(table, field)) throw LoadFailure("The table " + table + " has no field " + field + ".");
+    const bool found = std::any_of(present.begin(), present.end(),
+                                   [&](const std::string& name) { return platform::EqualsNoCase(name, field); });
+    if (!found) throw LoadFailure("The table " + table + " has no field " + field + ".");
   }
   std::string sql = "INSERT INTO " + Database::QuoteIdentifier(table) + " (";
   std::string marks;
@@ -78,28 +84,30 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   }
   sql += ") VALUES (" + marks + ")";
   platform::Transaction transaction(db);
+  const std::unique_ptr<platform::PreparedStatement> insert = db.Prepare(sql);
+  std::vector<Value> row;
   for (size_t l = 0; l < lines.size(); ++l) {
     const std::string& line = lines[l];
     if (line.empty()) continue;
-    const std::string where = "The file " + file.string() + " has in line " + std::to_string(l + 1);
+    const auto where = [&] { return "The file " + file.string() + " has in line " + std::to_string(l + 1); };
     const auto values = SplitForecastLine(line, columns);
-    if (!values) throw LoadFailure(where + " a zone or category column with no comma after it.");
-    std::vector<Value> row;
+    if (!values) throw LoadFailure(where() + " a zone or category column with no comma after it.");
+    row.clear();
     for (size_t c = 0; c < values->size(); ++c) {
-      const std::string column = where + ", column " + std::to_string(c + 1);
-      if (!(*values)[c]) throw LoadFailure(column + " no value.");
-      if (!std::isfinite(*(*values)[c])) throw LoadFailure(column + " a value that is not a finite number.");
+      const auto column = [&] { return where() + ", column " + std::to_string(c + 1); };
+      if (!(*values)[c]) throw LoadFailure(column() + " no value.");
+      if (!std::isfinite(*(*values)[c])) throw LoadFailure(column() + " a value that is not a finite number.");
       if (c == 0) {
         try {
           row.push_back(ZoneValue(*(*values)[c]));
         } catch (const LoadFailure& e) {
-          throw LoadFailure(column + " " + e.what());
+          throw LoadFailure(column() + " " + e.what());
         }
       } else {
         row.push_back(Value(*(*values)[c]));
       }
     }
-    db.Execute(sql, row);
+    insert->Run(row);
   }
   transaction.Commit();
 }
@@ -110,18 +118,27 @@ bool Load(const SessionState& session, const ForecastKind& kind, platform::Messa
   try {
     auto db = Database::Open(ResultDatabasePath(session.appFolder, session.CurrentRunCode()));
     const std::vector<std::string> fields = FieldNames(session, kind);
-    for (int period = 1; period <= periods; ++period) {
-      const int year = session.ForecastYear(run, period);
-      const std::filesystem::path file = ForecastFile(session, kind, year);
-      const auto lines = platform::ReadTextLines(file);
-      if (!lines) throw LoadFailure("The forecast file " + file.string() + " is missing.");
-      if (lines->size() > kMaxForecastLines) {
-        throw LoadFailure("The forecast file " + file.string() + " has more than 500 lines.");
+    // One commit for all periods, each in a transaction of its own inside it:
+    // a failed period takes back only its own rows, those before it stay.
+    platform::Transaction allPeriods(*db);
+    try {
+      for (int period = 1; period <= periods; ++period) {
+        const int year = session.ForecastYear(run, period);
+        const std::filesystem::path file = ForecastFile(session, kind, year);
+        const auto lines = platform::ReadTextLines(file);
+        if (!lines) throw LoadFailure("The forecast file " + file.string() + " is missing.");
+        if (lines->size() > kMaxForecastLines) {
+          throw LoadFailure("The forecast file " + file.string() + " has more than 500 lines.");
+        }
+        if (period > kStoredPeriods) continue;
+        LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields, file, *lines,
+                   kind.columns);
       }
-      if (period > kStoredPeriods) continue;
-      LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields, file, *lines,
-                 kind.columns);
+    } catch (const std::exception&) {
+      allPeriods.Commit();
+      throw;
     }
+    allPeriods.Commit();
   } catch (const std::exception& e) {
     // The suite's message, then the real cause (a full disk, a locked file, a value at fault).
     messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
@@ -130,21 +147,35 @@ bool Load(const SessionState& session, const ForecastKind& kind, platform::Messa
   return true;
 }
 
+// LeadingNumber of a column, quick for the usual column that holds one plain
+// number between blanks: that is read whole by from_chars, which rounds as
+// strtod does; anything else goes the lenient way.
+double ColumnNumber(std::string_view text) {
+  std::string_view number = text;
+  while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  const bool plain = !number.empty() && number.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
+                     number.front() != '+';
+  if (plain) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc() && end == number.data() + number.size()) return value;
+  }
+  return platform::LeadingNumber(text);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::string& line, int columns) {
   std::vector<std::optional<double>> values(static_cast<size_t>(columns));
-  std::string remaining = line;
+  std::string_view remaining = line;
   for (int c = 1; c <= columns; ++c) {
     const size_t comma = remaining.find(',');
     if (remaining.empty()) continue;
-    if (c <= 9) {
-      if (comma == std::string::npos) return std::nullopt;
-      values[static_cast<size_t>(c - 1)] = platform::LeadingNumber(remaining.substr(0, comma));
-    } else {
-      values[static_cast<size_t>(c - 1)] = platform::LeadingNumber(remaining);
-    }
-    if (comma != std::string::npos) remaining = remaining.substr(comma + 1);
+    if (c <= 9 && comma == std::string_view::npos) return std::nullopt;
+    // A later column reads the number at the start of what remains, which ends at a comma anyway.
+    values[static_cast<size_t>(c - 1)] = ColumnNumber(remaining.substr(0, comma));
+    if (comma != std::string_view::npos) remaining.remove_prefix(comma + 1);
   }
   return values;
 }

@@ -32,30 +32,38 @@ FileCheckOutcome CopyFailure(const std::filesystem::path& source, const std::fil
   return !ec && platform::DiskTooFullFor(target, size) ? FileCheckOutcome::DiskFull : FileCheckOutcome::NotFound;
 }
 
+// Makes the copies side by side; the first that failed says why.
+FileCheckOutcome CopyAll(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& copies) {
+  const std::vector<bool> copied = platform::CopyFilesReplacing(copies, platform::Durability::WorkingFile);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    if (!copied[i]) return CopyFailure(copies[i].first, copies[i].second);
+  }
+  return FileCheckOutcome::Done;
+}
+
 // Copies a file present on disk to its working name and to one copy per period.
 FileCheckOutcome CopyToPeriods(const SessionState& session, const std::filesystem::path& source,
                                const inputs::ModelFile& working, const inputs::PerPeriodFile& perPeriod) {
   if (!Exists(source)) return FileCheckOutcome::Done;
   if (!platform::IsUsableFile(source)) return FileCheckOutcome::ReadError;
   const std::filesystem::path& app = session.appFolder;
-  if (!platform::CopyFileReplacing(source, FilePath(app, working))) return CopyFailure(source, FilePath(app, working));
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies = {{source, FilePath(app, working)}};
   for (int p = 1; p <= session.PeriodCount(session.currentRunIndex); ++p) {
-    const auto target = PerPeriodPath(app, perPeriod, session.ForecastYear(session.currentRunIndex, p), session.CurrentRunCode());
-    if (!platform::CopyFileReplacing(source, target)) return CopyFailure(source, target);
+    copies.emplace_back(source, PerPeriodPath(app, perPeriod, session.ForecastYear(session.currentRunIndex, p), session.CurrentRunCode()));
   }
-  return FileCheckOutcome::Done;
+  return CopyAll(copies);
 }
 
 FileCheckOutcome CopyCalibrationFiles(const SessionState& session, const inputs::PerCategoryFile& from,
                                       const inputs::PerCategoryFile& to, int count) {
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies;
   for (int k = 1; k <= count; ++k) {
     const auto source = inputs::PerCategoryPath(session.appFolder, from, k);
     if (!Exists(source)) continue;
     if (!platform::IsUsableFile(source)) return FileCheckOutcome::ReadError;
-    const auto target = inputs::PerCategoryPath(session.appFolder, to, k);
-    if (!platform::CopyFileReplacing(source, target)) return CopyFailure(source, target);
+    copies.emplace_back(source, inputs::PerCategoryPath(session.appFolder, to, k));
   }
-  return FileCheckOutcome::Done;
+  return CopyAll(copies);
 }
 
 // The impedance file of each period: its own forecast-year file when there is
@@ -65,6 +73,7 @@ FileCheckOutcome CopyPeriodImpedances(const SessionState& session) {
   const std::string run = session.CurrentRunCode();
   const auto original = FilePath(app, files::kOriginalImpedance);
   std::filesystem::path last;  // the source of the last period that had its own file
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies;
   for (int p = 1; p <= session.PeriodCount(session.currentRunIndex); ++p) {
     const int year = session.ForecastYear(session.currentRunIndex, p);
     const auto own = PerPeriodPath(app, files::kPeriodImpedance, year, run);
@@ -79,10 +88,9 @@ FileCheckOutcome CopyPeriodImpedances(const SessionState& session) {
     } else {
       source = FilePath(app, files::kImpedance);
     }
-    const auto target = PerPeriodPath(app, files::kPeriodWorkingImpedance, year, run);
-    if (!platform::CopyFileReplacing(source, target)) return CopyFailure(source, target);
+    copies.emplace_back(source, PerPeriodPath(app, files::kPeriodWorkingImpedance, year, run));
   }
-  return FileCheckOutcome::Done;
+  return CopyAll(copies);
 }
 
 }  // namespace

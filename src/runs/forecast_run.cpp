@@ -8,6 +8,8 @@
 #include "policy/new_run/whole_run.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace forecast::runs {
 
@@ -31,16 +33,15 @@ class PeriodRunner {
   StepResult RunPeriod(int period) {
     year_ = app_.session.ForecastYear(app_.session.currentRunIndex, period);
     StepResult step = StepResult::Ok;
+    Copies inputs;
     for (const auto& perPeriod : {std::pair{files::kPeriodWorkingImpedance, files::kWorkingImpedance},
                                   std::pair{files::kPeriodResKFactors, files::kResKFactors},
                                   std::pair{files::kPeriodEmpKFactors, files::kEmpKFactors},
                                   std::pair{files::kEmpalCard, files::kEmpalWorkingCard},
                                   std::pair{files::kDramCard, files::kDramWorkingCard}}) {
-      if (!CopyRequired(Period(perPeriod.first), FilePath(folder_, perPeriod.second))) {
-        step = StepResult::Stop;
-        break;
-      }
+      inputs.emplace_back(Period(perPeriod.first), FilePath(folder_, perPeriod.second));
     }
+    if (!CopyRequired(inputs)) step = StepResult::Stop;
     if (step == StepResult::Ok) {
       step = RunModel("EMPALT.EXE", platform::WindowStyle::NormalNoFocus, &files::kEmpalOut,
                       {files::kEmpForecastBinary, files::kEmpalOut});
@@ -61,14 +62,14 @@ class PeriodRunner {
       step = RunModel("FCSTCNVT.EXE", platform::WindowStyle::Hidden, nullptr, {files::kEmpForecastText, files::kDrmForecastText});
     }
     if (step == StepResult::Ok) {
+      // Each text forecast is filed for the period and for GIS.
+      Copies texts;
       for (const auto& [working, perPeriod] : {std::pair{files::kDrmForecastText, files::kPeriodDrmForecastText},
                                                std::pair{files::kEmpForecastText, files::kPeriodEmpForecastText}}) {
-        if (!CopyRequired(FilePath(folder_, working), Period(perPeriod)) ||
-            !CopyRequired(Period(perPeriod), PerPeriodPath(folder_, perPeriod, year_, run_, inputs::ModelFolder::Gis))) {
-          step = StepResult::Stop;
-          break;
-        }
+        texts.emplace_back(FilePath(folder_, working), Period(perPeriod));
+        texts.emplace_back(FilePath(folder_, working), PerPeriodPath(folder_, perPeriod, year_, run_, inputs::ModelFolder::Gis));
       }
+      if (!CopyRequired(texts)) step = StepResult::Stop;
     }
     if (step != StepResult::Ok) {
       // Whatever stopped the period, it is not done: its reports go, so that
@@ -78,8 +79,8 @@ class PeriodRunner {
       return step;
     }
     // The forecast of this period is where the next one starts.
-    if (!CopyRequired(FilePath(folder_, files::kEmpForecastBinary), FilePath(folder_, files::kDrmEmp)) ||
-        !CopyRequired(FilePath(folder_, files::kDrmForecastBinary), FilePath(folder_, files::kDrmDat))) {
+    if (!CopyRequired({{FilePath(folder_, files::kEmpForecastBinary), FilePath(folder_, files::kDrmEmp)},
+                       {FilePath(folder_, files::kDrmForecastBinary), FilePath(folder_, files::kDrmDat)}})) {
       return StepResult::Stop;
     }
     // Should the record not be written, the period counts as done as it did before records were kept.
@@ -93,8 +94,8 @@ class PeriodRunner {
     year_ = firstYear;
     platform::RemoveFileIfExists(FilePath(folder_, files::kEmpForecastBinary));
     platform::RemoveFileIfExists(FilePath(folder_, files::kDrmForecastBinary));
-    return CopyRequired(Period(files::kPeriodDrmDat), FilePath(folder_, files::kDrmDat)) &&
-           CopyRequired(Period(files::kPeriodDrmEmp), FilePath(folder_, files::kDrmEmp));
+    return CopyRequired({{Period(files::kPeriodDrmDat), FilePath(folder_, files::kDrmDat)},
+                         {Period(files::kPeriodDrmEmp), FilePath(folder_, files::kDrmEmp)}});
   }
 
   int Year() const { return year_; }
@@ -103,17 +104,25 @@ class PeriodRunner {
 
   std::filesystem::path Period(const inputs::PerPeriodFile& file) const { return PerPeriodPath(folder_, file, year_, run_); }
 
-  // A file the run cannot go on without; its absence is said by name.
-  bool CopyRequired(const std::filesystem::path& source, const std::filesystem::path& target) {
-    if (!platform::IsUsableFile(source)) {
-      app_.messages.Show("The forecast of " + std::to_string(year_) + " cannot go on: the file " + source.string() +
-                             " is missing or empty.",
-                         "VORAN");
-      return false;
+  using Copies = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
+
+  // Files the run cannot go on without, copied side by side; the first
+  // missing source, or else the first target that could not be written, is
+  // said by name.
+  bool CopyRequired(const Copies& copies) {
+    for (const auto& [source, target] : copies) {
+      if (!platform::IsUsableFile(source)) {
+        app_.messages.Show("The forecast of " + std::to_string(year_) + " cannot go on: the file " + source.string() +
+                               " is missing or empty.",
+                           "VORAN");
+        return false;
+      }
     }
-    if (!platform::CopyFileReplacing(source, target)) {
-      app_.messages.Show("The forecast of " + std::to_string(year_) + " cannot go on: the file " + target.string() +
-                             " cannot be written.",
+    const std::vector<bool> copied = platform::CopyFilesReplacing(copies, platform::Durability::WorkingFile);
+    for (size_t i = 0; i < copies.size(); ++i) {
+      if (copied[i]) continue;
+      app_.messages.Show("The forecast of " + std::to_string(year_) + " cannot go on: the file " +
+                             copies[i].second.string() + " cannot be written.",
                          "VORAN");
       return false;
     }
@@ -165,10 +174,9 @@ class PeriodRunner {
       app_.messages.Show(kForecastProblemMessage, "Troubleshooting");
       return StepResult::Stop;
     }
-    for (const auto& [working, perPeriod] : copies) {
-      if (!CopyRequired(FilePath(folder_, working), Period(perPeriod))) return StepResult::Stop;
-    }
-    return StepResult::Ok;
+    Copies filed;
+    for (const auto& [working, perPeriod] : copies) filed.emplace_back(FilePath(folder_, working), Period(perPeriod));
+    return CopyRequired(filed) ? StepResult::Ok : StepResult::Stop;
   }
 
   AppServices& app_;

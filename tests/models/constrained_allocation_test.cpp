@@ -9,7 +9,11 @@ namespace {
 // Two categories in three zones, already at their regional targets of 100 and 60.
 AllocationRequest ThreeZones(std::vector<LocationConstraint> constraints) {
   AllocationRequest request;
-  request.forecast = {{50, 30, 20}, {30, 20, 10}};
+  const double forecast[2][3] = {{50, 30, 20}, {30, 20, 10}};
+  request.forecast = CategoryZoneMatrix(2, 3);
+  for (int k = 0; k < 2; ++k) {
+    for (int z = 0; z < 3; ++z) request.forecast(k, z) = forecast[k][z];
+  }
   request.targets = {100, 60};
   request.zoneNumbers = {1, 2, 3};
   request.categoryNames = {"Retail", "Office"};
@@ -48,8 +52,8 @@ TEST(ConstrainedAllocationTest, HonoursEachTypeAndKeepsTheTotals) {
   for (const ConstraintCase& c : cases) {
     const ConstrainedAllocation result = AllocateWithConstraints(ThreeZones(c.constraints));
     for (size_t k = 0; k < 2; ++k) {
-      for (size_t z = 0; z < 3; ++z) EXPECT_NEAR(result.values[k][z], c.expected[k][z], 1e-9) << c.what << " category " << k << " zone " << z;
-      EXPECT_NEAR(Total(result.values[k]), k == 0 ? 100 : 60, 1e-6) << c.what;
+      for (size_t z = 0; z < 3; ++z) EXPECT_NEAR(result.values(static_cast<int>(k), static_cast<int>(z)), c.expected[k][z], 1e-9) << c.what << " category " << k << " zone " << z;
+      EXPECT_NEAR(Total(result.values.CategoryValues(static_cast<int>(k))), k == 0 ? 100 : 60, 1e-6) << c.what;
       EXPECT_TRUE(result.balances[k].reached) << c.what;
     }
     EXPECT_TRUE(result.problems.empty()) << c.what << ": " << (result.problems.empty() ? "" : result.problems[0]);
@@ -69,7 +73,7 @@ TEST(ConstrainedAllocationTest, KeepsTheConstraintsWhenTheTotalIsOutOfReach) {
   // Every zone capped: Retail can reach 30 + 20 + 10 = 60 of its 100.
   const ConstrainedAllocation result =
       AllocateWithConstraints(ThreeZones({{K::Maximum, 1, 1, 30, 10}, {K::Maximum, 2, 1, 20, 11}, {K::Maximum, 3, 1, 10, 12}}));
-  EXPECT_EQ(result.values[0], (std::vector<double>{30, 20, 10}));
+  EXPECT_EQ(result.values.CategoryValues(0), (std::vector<double>{30, 20, 10}));
   EXPECT_FALSE(result.balances[0].reached);
   EXPECT_DOUBLE_EQ(result.balances[0].achieved, 60);
   EXPECT_TRUE(result.balances[1].reached);
@@ -82,9 +86,9 @@ TEST(ConstrainedAllocationTest, ResolvesContradictionsAndSaysSo) {
   const ConstrainedAllocation result =
       AllocateWithConstraints(ThreeZones({{K::Maximum, 2, 1, 10, 10}, {K::Minimum, 2, 1, 15, 11}, {K::ZoneTotal, 3, 0, 5, 12},
                                           {K::Exact, 3, 1, 4, 13}, {K::Exact, 3, 2, 4, 14}}));
-  EXPECT_DOUBLE_EQ(result.values[0][1], 15);  // the minimum wins over a lower maximum
-  EXPECT_DOUBLE_EQ(result.values[0][2], 4);   // exact values win over the zone total
-  EXPECT_DOUBLE_EQ(result.values[1][2], 4);
+  EXPECT_DOUBLE_EQ(result.values(0, 1), 15);  // the minimum wins over a lower maximum
+  EXPECT_DOUBLE_EQ(result.values(0, 2), 4);   // exact values win over the zone total
+  EXPECT_DOUBLE_EQ(result.values(1, 2), 4);
   EXPECT_EQ(result.problems.size(), 2u);
   EXPECT_NE(result.outcomes[0].note.find("above its maximum"), std::string::npos);
   EXPECT_NE(result.outcomes[2].note.find("The total 5 for zone 3 cannot be met"), std::string::npos);

@@ -80,6 +80,25 @@ TEST_F(DatabaseTest, ARequiredFieldLeftEmptyFailsTheUpdate) {
   EXPECT_EQ(db->ReadTable("runtype").rows.size(), 3u);
 }
 
+// One parse serves every row; a row that fails leaves the statement fit for the next,
+// and a savepoint rolled back around it takes only that row away.
+TEST_F(DatabaseTest, APreparedStatementRunsAgainAfterARowFails) {
+  const auto insert = db->Prepare("INSERT INTO runtype VALUES (?, ?, ?)");
+  Transaction all(*db);
+  insert->Run({Value(4), Value("P2"), Value(false)});
+  {
+    Transaction row(*db);
+    EXPECT_THROW(insert->Run({Value(5), Value(), Value(false)}), DatabaseError);
+  }
+  insert->Run({Value(6), Value("P3"), Value(true)});
+  all.Commit();
+  const auto rows = db->Query("SELECT ID, run_type FROM runtype WHERE ID > 3 ORDER BY ID").rows;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1].ToText(), "P2");
+  EXPECT_EQ(rows[1][0].ToInteger(), 6);
+  EXPECT_THROW(db->Prepare("INSERT INTO nowhere VALUES (1)"), DatabaseError);
+}
+
 TEST_F(DatabaseTest, CopyTableReplacesTheTargetWithStructureAndRows) {
   db->CreateTable("Projections_BL", {{"old", FieldType::Text, false}});
   db->CopyTable("RUNTYPE", "Projections_BL");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -77,7 +79,9 @@ TEST(TextFiles, AWriteThatFailsOnTheDiskLeavesNothingAndADeviceIsNeverReplaced) 
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(WriteFileAtomically(file, std::string(100000, 'x')) ? 0 : 3);
+    const bool flushed = WriteFileAtomically(file, std::string(100000, 'x'));
+    const bool working = WriteFileAtomically(file, std::string(100000, 'x'), Durability::WorkingFile);
+    ::_exit(flushed || working ? 0 : 3);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -140,6 +144,104 @@ TEST(TextFiles, AnEmptyFileCountsAsMissing) {
   EXPECT_TRUE(IsUsableFile(dir.Path() / "full.bin"));
   EXPECT_TRUE(CopyFileReplacing(dir.Path() / "full.bin", dir.Path() / "empty.bin"));
   EXPECT_TRUE(IsUsableFile(dir.Path() / "empty.bin"));
+}
+
+// Larger than one chunk of the copy, and not a multiple of it.
+std::string SampleBytes(size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 9)) & 0xff);
+  return bytes;
+}
+
+TEST(CopyFileReplacing, CopiesEveryByteAndReplacesTheTargetInOneRename) {
+  // A working file skips only the flush to the disk: the rest is the same.
+  for (const Durability durability : {Durability::Flushed, Durability::WorkingFile}) {
+    SCOPED_TRACE(durability == Durability::Flushed ? "flushed" : "working file");
+    testing::TempDir dir;
+    namespace fs = std::filesystem;
+    const auto source = dir.Path() / "IMPD.BIN";
+    const auto target = dir.Path() / "IMPD05BL.BIN";
+    const auto earlier = dir.Path() / "earlier-name";
+    const std::string bytes = SampleBytes((size_t{1} << 20) + 17, 1);
+    ASSERT_TRUE(WriteFileAtomically(source, bytes));
+    ASSERT_TRUE(WriteFileAtomically(target, "old bytes"));
+    fs::permissions(target, fs::perms(0640));
+    // A second name of the old target: a copy written into the old file would show through it.
+    fs::create_hard_link(target, earlier);
+    ASSERT_TRUE(CopyFileReplacing(source, target, durability));
+    EXPECT_EQ(Bytes(target), bytes);
+    EXPECT_EQ(Bytes(earlier), "old bytes");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    fs::remove(earlier);
+    // A missing source, or a folder as the source, changes nothing.
+    EXPECT_FALSE(CopyFileReplacing(dir.Path() / "missing.bin", target, durability));
+    EXPECT_FALSE(CopyFileReplacing(dir.Path(), target));
+    EXPECT_EQ(Bytes(target), bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"IMPD.BIN", "IMPD05BL.BIN"}));
+  }
+}
+
+TEST(CopyFileReplacing, ATargetHoldingTheSameBytesIsLeftAsItIs) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto source = dir.Path() / "a.bin";
+  const auto target = dir.Path() / "b.bin";
+  const auto linked = dir.Path() / "c.bin";
+  const std::string bytes = SampleBytes(300000, 2);
+  ASSERT_TRUE(WriteFileAtomically(source, bytes));
+  ASSERT_TRUE(WriteFileAtomically(target, bytes));
+  fs::create_hard_link(target, linked);
+  ASSERT_TRUE(CopyFileReplacing(source, target));
+  EXPECT_EQ(fs::hard_link_count(target), 2u);  // not written again
+  // The same size with one byte changed, late in the file, is copied.
+  std::string changed = bytes;
+  changed[299990] ^= 1;
+  ASSERT_TRUE(WriteFileAtomically(source, changed));
+  ASSERT_TRUE(CopyFileReplacing(source, target));
+  EXPECT_EQ(Bytes(target), changed);
+  EXPECT_EQ(Bytes(linked), bytes);
+}
+
+TEST(CopyFilesReplacing, MakesEveryCopyAndSaysWhichFailed) {
+  testing::TempDir dir;
+  const auto source = dir.Path() / "DRMFCST.TXT";
+  ASSERT_TRUE(WriteFileAtomically(source, SampleBytes(70000, 4)));
+  std::filesystem::create_directory(dir.Path() / "folder");
+  const std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies = {
+      {source, dir.Path() / "a.txt"},
+      {dir.Path() / "missing.txt", dir.Path() / "b.txt"},
+      {source, dir.Path() / "folder"},
+      {source, dir.Path() / "c.txt"},
+  };
+  EXPECT_EQ(CopyFilesReplacing(copies), (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(Bytes(dir.Path() / "a.txt"), Bytes(source));
+  EXPECT_EQ(Bytes(dir.Path() / "c.txt"), Bytes(source));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "b.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));
+  EXPECT_TRUE(CopyFilesReplacing({}).empty());
+}
+
+// Checksums recorded before must still match: SHA-256 in lower-case hexadecimal.
+TEST(FileChecksum, IsTheSha256OfTheBytesInHexadecimal) {
+  testing::TempDir dir;
+  const std::string large = SampleBytes((size_t{1} << 19) * 3 + 5, 3);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {large, QCryptographicHash::hash(QByteArray(large.data(), static_cast<qsizetype>(large.size())),
+                                       QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString()},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto file = dir.Path() / ("f" + std::to_string(i));
+    ASSERT_TRUE(WriteFileAtomically(file, cases[i].first));
+    EXPECT_EQ(FileChecksum(file), cases[i].second) << i;
+  }
+  EXPECT_FALSE(FileChecksum(dir.Path() / "missing").has_value());
 }
 
 // A failed write is put down to a full disk only when the disk truly lacks the room.

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 #include "results/forecast_loaders.h"
 #include "results/result_database_builder.h"
@@ -37,6 +38,23 @@ TEST(SplitForecastLine, ReadsColumnsTheLenientWay) {
   const auto trailing = SplitForecastLine("1,0,0,0,0,0,0,0,0,", 10);
   ASSERT_TRUE(trailing);
   EXPECT_FALSE((*trailing)[9].has_value());
+}
+
+// However a column is written, it reads as the lenient number reader reads it.
+TEST(SplitForecastLine, EveryColumnReadsAsTheLeadingNumber) {
+  for (const std::string text : {"12.5", "  12.5  ", "-.5", "1.e5", "1e", "1e+", "1.5e-3", "+3", "inf", "nan", "1.5x",
+                                 "1e400", "-1e400", "4.9e-324", "0x10", "1 2", ".", "-", "--1", "1-2", "1e5e3", "007",
+                                 "\t4", "0.1000000000000000055511151231257827"}) {
+    const auto values = SplitForecastLine("1,0,0,0,0,0,0,0,0," + text, 10);
+    ASSERT_TRUE(values && (*values)[9]) << text;
+    EXPECT_EQ(*(*values)[9], platform::LeadingNumber(text)) << text;
+    const auto beforeComma = SplitForecastLine("1,0,0,0,0,0,0,0,0," + text + ",7", 10);
+    ASSERT_TRUE(beforeComma && (*beforeComma)[9]) << text;
+    EXPECT_EQ(*(*beforeComma)[9], platform::LeadingNumber(text + ",7")) << text;
+    const auto first = SplitForecastLine(text + ",0,0,0,0,0,0,0,0,0", 10);
+    ASSERT_TRUE(first && (*first)[0]) << text;
+    EXPECT_EQ(*(*first)[0], platform::LeadingNumber(text)) << text;
+  }
 }
 
 class LoaderTest : public ::testing::Test {
