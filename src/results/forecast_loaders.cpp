@@ -3,6 +3,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/region_limits.h"
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "results/number_text.h"

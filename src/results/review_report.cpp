@@ -1,6 +1,7 @@
 #include "results/review_report.h"
 
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "results/number_text.h"
 #include "results/result_files.h"
