@@ -60,7 +60,7 @@ std::optional<double> ParseNumber(std::string_view text) {
   if (*begin == '+') ++begin;
   double value = 0;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

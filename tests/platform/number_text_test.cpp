@@ -21,7 +21,8 @@ TEST(ParseNumber, TakesOnlyAWholeNumber) {
     const char* text;
     std::optional<double> expected;
   } cases[] = {{" 12.5 ", 12.5}, {"+3", 3}, {"-1e-3", -0.001}, {"", std::nullopt}, {"1.5x", std::nullopt},
-               {"12,7", std::nullopt}, {"1e999", std::nullopt}};
+               {"12,7", std::nullopt}, {"1e999", std::nullopt}, {"nan", std::nullopt},
+               {"-inf", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(ParseNumber(c.text), c.expected) << c.text;
 }
 
