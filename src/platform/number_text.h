@@ -33,7 +33,8 @@ std::string FormatShortestPlain(double value);
 std::string FormatFixed(double value, int decimals);
 // A fixed count of decimals of the double's exact binary value, a true half
 // going to the even neighbour (1.0005 gives "1.000", 0.125 gives "0.12"): the
-// model programs' reports, impedance and residual files, and the map legends.
+// model programs' reports, impedance and residual files, the review's lines on
+// the zones that changed most, and the map legends.
 std::string FormatFixedHalfEven(double value, int decimals);
 
 // The general form of the review report: up to 15 significant digits for
