@@ -14,6 +14,8 @@ namespace forecast::platform {
 
 // Reads the decimal number at the start of a text after leading blanks, as the
 // suite's readers do: "12.70" gives 12.7, "12,7" gives 12, "abc" gives 0.
+// A number beyond a double's range gives an infinity, which the readers
+// report as an overflow.
 double LeadingNumber(std::string_view text);
 // The whole trimmed text as a finite number, or nothing when it is not one
 // ("", "1.5x", "nan", "inf" and "1e999" are not).

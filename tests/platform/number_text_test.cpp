@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include <limits>
+
 namespace forecast::platform {
 namespace {
 
@@ -12,7 +14,7 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     const char* text;
     double expected;
   } cases[] = {{"12.70", 12.7}, {"12.7 ", 12.7}, {"12,7", 12}, {"  -3.5e2x", -350}, {"abc", 0}, {"", 0}, {".5", 0.5},
-               {"7e", 7}};
+               {"7e", 7},       {"1e999", std::numeric_limits<double>::infinity()}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
 }
 
