@@ -2,6 +2,7 @@
 
 #include "inputs/region_files.h"
 #include "inputs/region_limits.h"
+#include "platform/number_text.h"
 
 #include <charconv>
 #include <limits>

@@ -13,7 +13,7 @@
 #include "models/impedance_text.h"
 #include "models/model_error.h"
 #include "models/model_files.h"
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -73,7 +73,7 @@ void WriteResiduals(const fs::path& calib, const DemoRegion& region) {
     const size_t count = employment ? region.employmentCategoryNames.size() : region.householdCategoryNames.size();
     for (size_t k = 0; k < count; ++k) {
       const std::vector<ResidualRow> rows = DemoResiduals(numbers, Column(region.zones, employment, k), DemoResidualSeed(region, employment, k),
-                                                          *ReadNumber(inputs::kDemoAttenuation));
+                                                          *platform::ParseNumber(inputs::kDemoAttenuation));
       const std::string name = (employment ? "emprese" : "drmresh") + std::to_string(k + 1) + ".txt";
       WriteOutputLines(calib / name, ResidualLines(rows));
     }

@@ -4,7 +4,7 @@
 #include "inputs/region_files.h"
 #include "demo/demo_model_data.h"
 #include "platform/database.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "demo/demo_residuals.h"
 #include "models/employment_allocation.h"
 #include "models/household_allocation.h"
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -47,7 +47,7 @@ DramCard DemoDramCard(const DemoRegion& region, int zones, double projectedPopul
   card.preamble.startYear = startYear;
   card.preamble.endYear = endYear;
   card.use.householdsFromJobs = true;
-  card.use.servingJobsPower = *ReadNumber(inputs::kDemoServingJobsPower);
+  card.use.servingJobsPower = *platform::ParseNumber(inputs::kDemoServingJobsPower);
   for (int h = 1; h <= nh; ++h) {
     const inputs::DemoDramCoefficients c = inputs::DemoDramCoefficientsOf(h, nh);
     card.coefficients.push_back({c.alpha, c.beta, c.vacDev, c.perDev, c.resLand,
@@ -55,7 +55,7 @@ DramCard DemoDramCard(const DemoRegion& region, int zones, double projectedPopul
     card.workersPerHousehold.push_back(inputs::DemoWorkersPerHousehold(h));
   }
   // As the card carries them: four decimals.
-  for (double value : inputs::kDemoRegressionValues) card.regressionValues.push_back(Decimals(value, 4));
+  for (double value : inputs::kDemoRegressionValues) card.regressionValues.push_back(platform::FormatFixedHalfEven(value, 4));
   card.hasGroups = true;
   for (int k = 1; k <= ne; ++k) (k <= inputs::kDemoBasicCategories ? card.firstGroup : card.secondGroup).push_back(k);
   for (int k = 1; k <= ne; ++k) {

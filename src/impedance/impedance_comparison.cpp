@@ -1,6 +1,6 @@
 #include "impedance/impedance_comparison.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "impedance/impedance_report.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 namespace forecast::impedance {
 

@@ -1,6 +1,6 @@
 #include "impedance/year_choice.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "inputs/card_text.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <cstdio>

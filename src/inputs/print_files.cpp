@@ -1,7 +1,7 @@
 #include "inputs/print_files.h"
 
 #include "inputs/region_files.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "inputs/region_limits.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 #include <algorithm>

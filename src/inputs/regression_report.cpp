@@ -1,6 +1,7 @@
 #include "inputs/regression_report.h"
 
 #include "inputs/region_files.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 

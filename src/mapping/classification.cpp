@@ -1,11 +1,14 @@
 #include "mapping/classification.h"
 
 #include "mapping/densities.h"
+#include "platform/number_text.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace forecast::mapping {
 
@@ -157,20 +160,14 @@ int ClassOf(double value, const std::vector<double>& bounds) {
 std::string BoundText(double value) {
   const double size = std::abs(value);
   const int decimals = size >= 100 ? 0 : size >= 1 ? 2 : size == 0 ? 0 : 3;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string digits = text;
-  if (digits == "-0" || digits == "-0.00" || digits == "-0.000") digits = digits.substr(1);
-  // Thousands grouped with commas.
-  const size_t start = digits[0] == '-' ? 1 : 0;
-  const size_t point = std::min(digits.find('.'), digits.size());
-  std::string grouped = digits.substr(0, start);
-  for (size_t i = start; i < point; ++i) {
-    grouped += digits[i];
-    const size_t left = point - i - 1;
-    if (left > 0 && left % 3 == 0) grouped += ',';
-  }
-  return grouped + digits.substr(point);
+  // The digits keep the legend's rounding (a true half to even); QLocale,
+  // which would round a half away from zero, only groups them: the shown
+  // number reads back exactly, so no digit changes.
+  const std::string digits = platform::FormatFixedHalfEven(value, decimals);
+  const std::optional<double> shown = platform::ParseNumber(digits);
+  if (!shown) return digits;
+  // English on every machine, so that the legend reads "1,234".
+  return QLocale(QLocale::English, QLocale::UnitedStates).toString(*shown, 'f', decimals).toStdString();
 }
 
 }  // namespace forecast::mapping

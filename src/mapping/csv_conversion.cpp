@@ -3,12 +3,12 @@
 #include "mapping/mapping_errors.h"
 #include "platform/app_path.h"
 #include "platform/csv.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,9 +34,7 @@ std::string HeaderName(const std::string& piece) {
 std::string Hundredfold(const std::string& piece) {
   const std::optional<double> value = platform::ParseNumber(piece);
   if (!value || !std::isfinite(*value * 100.0)) throw std::invalid_argument("Type mismatch: " + piece + " is not a number");
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15G", *value * 100.0);
-  return text;
+  return platform::FormatGeneral(*value * 100.0);
 }
 
 std::string CsvLine(const std::string& line, bool isHeader, bool residual) {

@@ -4,6 +4,7 @@
 #include "platform/app_path.h"
 #include "platform/csv.h"
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 

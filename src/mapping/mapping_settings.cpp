@@ -2,6 +2,7 @@
 
 #include "mapping/mapping_errors.h"
 #include "platform/app_path.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 

@@ -1,6 +1,6 @@
 #include "models/allocation_report.h"
 
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -41,8 +41,8 @@ void ReportConstraints(ReportLines& report, const ConstrainedAllocation& allocat
   for (const ConstraintOutcome& outcome : allocation.outcomes) {
     const LocationConstraint& c = outcome.constraint;
     const std::string category = c.kind == ConstraintKind::ZoneTotal ? "all" : CategoryLabel(names, c.category - 1);
-    report.Row({std::to_string(c.cardLine), std::to_string(c.zone), ConstraintKindName(c.kind), category, PlainDecimal(c.value),
-                Decimals(outcome.before, 4), Decimals(outcome.after, 4)},
+    report.Row({std::to_string(c.cardLine), std::to_string(c.zone), ConstraintKindName(c.kind), category, platform::FormatShortestPlain(c.value),
+                platform::FormatFixedHalfEven(outcome.before, 4), platform::FormatFixedHalfEven(outcome.after, 4)},
                widths);
     if (!outcome.note.empty()) report.Line("      " + outcome.note);
   }

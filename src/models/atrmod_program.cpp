@@ -3,10 +3,10 @@
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"
-#include "models/model_text.h"
 #include "models/report_lines.h"
 #include "models/residual_file.h"
 #include "models/result_sense.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -16,17 +16,17 @@ std::vector<std::string> AtrmodReport(const AtrmodCard& card, const Attractivene
   report.Line(std::string("ATRMOD attractiveness modification, ") + (employment ? "employment" : "households"));
   report.Line("Zones: " + std::to_string(card.zoneCount) + "   Categories: " + std::to_string(card.categoryCount));
   report.Line("ATRMOD_RUN " + std::to_string(card.run) + "   RES_4_DRAM " + std::to_string(static_cast<int>(card.side)) +
-              "   ATTEN_FACTOR " + PlainDecimal(card.attenuation) + "   RES_SOURCE " + card.residualSource + " and MOD_PROCEDURE " +
+              "   ATTEN_FACTOR " + platform::FormatShortestPlain(card.attenuation) + "   RES_SOURCE " + card.residualSource + " and MOD_PROCEDURE " +
               card.procedure + " (recorded, not used)");
-  report.Line("K = (observed / estimated) ^ ATTEN_FACTOR, kept within " + PlainDecimal(kLowestKFactor) + " and " +
-              PlainDecimal(kHighestKFactor) + "; 1 where the estimate is 0 or the zone is not in the file.");
+  report.Line("K = (observed / estimated) ^ ATTEN_FACTOR, kept within " + platform::FormatShortestPlain(kLowestKFactor) + " and " +
+              platform::FormatShortestPlain(kHighestKFactor) + "; 1 where the estimate is 0 or the zone is not in the file.");
   report.Heading("K-factors by category");
   const std::vector<size_t> widths = {10, 30, 8, 8, 10, 10};
   report.Row({"Category", "Residual file", "Zones", "Bounded", "Smallest", "Largest"}, widths);
   for (size_t k = 0; k < result.categories.size(); ++k) {
     const KFactorCategorySummary& s = result.categories[k];
-    report.Row({std::to_string(k + 1), s.source, std::to_string(s.zonesRead), std::to_string(s.zonesBounded), Decimals(s.smallest, 4),
-                Decimals(s.largest, 4)},
+    report.Row({std::to_string(k + 1), s.source, std::to_string(s.zonesRead), std::to_string(s.zonesBounded), platform::FormatFixedHalfEven(s.smallest, 4),
+                platform::FormatFixedHalfEven(s.largest, 4)},
                widths);
   }
   report.Heading("Output");

@@ -1,7 +1,7 @@
 #include "models/card_preamble.h"
 
 #include "models/binary_file_format.h"
-#include "models/model_text.h"
+#include "platform/text.h"
 
 namespace forecast::models {
 
@@ -15,8 +15,8 @@ std::vector<std::string> ReadNames(CardLine line, int count) {
 
 CardPreamble ReadCardPreamble(CardReader& reader, int employmentCategories, int householdCategories) {
   CardPreamble preamble;
-  preamble.title = TrimBlanks(reader.Next("the title line").FullText());
-  preamble.runLine = TrimBlanks(reader.Next("the run line").FullText());
+  preamble.title = platform::Trim(reader.Next("the title line").FullText());
+  preamble.runLine = platform::Trim(reader.Next("the run line").FullText());
   preamble.employmentNames = ReadNames(reader.Next("the employment category names"), employmentCategories);
   preamble.householdNames = ReadNames(reader.Next("the household category names"), householdCategories);
   CardLine years = reader.Next("the years line");

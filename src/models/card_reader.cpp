@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "models/model_text.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace forecast::models {
 
@@ -10,7 +11,7 @@ CardLine::CardLine(std::string fileName, int lineNumber, std::string text)
     : fileName_(std::move(fileName)), lineNumber_(lineNumber), text_(std::move(text)) {}
 
 std::string CardLine::Text(size_t width) {
-  std::string field = ColumnText(text_, position_, width);
+  std::string field = platform::ColumnText(text_, position_, width);
   position_ += width;
   return field;
 }
@@ -18,7 +19,7 @@ std::string CardLine::Text(size_t width) {
 double CardLine::NumberOr(size_t width, const std::string& what, double fallback) {
   const std::string field = Text(width);
   if (field.empty()) return fallback;
-  const std::optional<double> value = ReadNumber(field);
+  const std::optional<double> value = platform::ParseNumber(field);
   if (!value) throw Error(what + " (\"" + field + "\") is not a number");
   return *value;
 }
@@ -41,7 +42,7 @@ int CardLine::Integer(size_t width, const std::string& what) {
   return static_cast<int>(value);
 }
 
-bool CardLine::IsBlank() const { return TrimBlanks(text_).empty(); }
+bool CardLine::IsBlank() const { return platform::Trim(text_).empty(); }
 
 ModelInputError CardLine::Error(const std::string& message) const {
   return ModelInputError(fileName_ + " line " + std::to_string(lineNumber_) + ": " + message + ".");
@@ -62,7 +63,7 @@ const std::string* CardReader::Peek() const { return next_ < lines_.size() ? &li
 
 bool CardReader::OnlyBlankLinesLeft() const {
   for (size_t i = next_; i < lines_.size(); ++i) {
-    if (!TrimBlanks(lines_[i]).empty()) return false;
+    if (!platform::Trim(lines_[i]).empty()) return false;
   }
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -11,7 +11,7 @@ void CardSwitches::Read(CardLine& header, const std::vector<std::pair<std::strin
     CardSwitch s;
     s.name = name;
     s.text = header.Text(width);
-    s.value = ReadNumber(s.text);
+    s.value = platform::ParseNumber(s.text);
     switches_.push_back(std::move(s));
   }
 }
@@ -54,7 +54,7 @@ std::vector<std::string> CardSwitches::UnusedSwitchWarnings(const std::vector<st
     const bool isNeutral = s->value && std::find(values.begin(), values.end(), *s->value) != values.end();
     if (isNeutral) continue;
     std::string allowed;
-    for (double v : values) allowed += (allowed.empty() ? "" : " or ") + PlainDecimal(v);
+    for (double v : values) allowed += (allowed.empty() ? "" : " or ") + platform::FormatShortestPlain(v);
     warnings.push_back(cardName + " sets " + name + " to " + s->text + ", which these models have no use for; it is left out of the forecast (" +
                        allowed + " leaves it out without this warning).");
   }

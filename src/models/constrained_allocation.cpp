@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "models/model_error.h"
-#include "models/model_text.h"
 #include "models/proportional_share.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -85,7 +85,7 @@ class Allocator {
       const bool repeated = slot != nullptr ? slot->has_value() : seenBounds_.count({c.kind, zone, c.category}) > 0;
       if (repeated) {
         Note(i, std::string("The ") + ConstraintKindName(c.kind) + " for " + where + " is given more than once; the value " +
-                    PlainDecimal(c.value) + " of card line " + std::to_string(c.cardLine) + " is used.");
+                    platform::FormatShortestPlain(c.value) + " of card line " + std::to_string(c.cardLine) + " is used.");
       }
       if (slot != nullptr) *slot = c.value;
       if (bound != nullptr) *bound = c.value;
@@ -110,13 +110,13 @@ class Allocator {
         const auto where = [&] { return ZoneName(z) + ", " + CategoryName(k); };
         if (cell.bounds.lower > cell.bounds.upper) {
           Note(ConstraintIndex(ConstraintKind::Maximum, z, k + 1),
-               "The minimum " + PlainDecimal(cell.bounds.lower) + " for " + where() + " is above its maximum " +
-                   PlainDecimal(cell.bounds.upper) + "; the minimum is kept.");
+               "The minimum " + platform::FormatShortestPlain(cell.bounds.lower) + " for " + where() + " is above its maximum " +
+                   platform::FormatShortestPlain(cell.bounds.upper) + "; the minimum is kept.");
           cell.bounds.upper = cell.bounds.lower;
         }
         if (cell.exact && (*cell.exact < cell.bounds.lower || *cell.exact > cell.bounds.upper)) {
           Note(ConstraintIndex(ConstraintKind::Exact, z, k + 1),
-               "The exact value " + PlainDecimal(*cell.exact) + " for " + where() + " lies outside its minimum or maximum; the exact value is kept.");
+               "The exact value " + platform::FormatShortestPlain(*cell.exact) + " for " + where() + " lies outside its minimum or maximum; the exact value is kept.");
         }
         if (cell.exact) {
           cell.fixed = true;
@@ -148,15 +148,15 @@ class Allocator {
       }
       if (free.empty()) {
         if (!Close(exactSum, *total)) {
-          Note(constraint, "The total " + PlainDecimal(*total) + " for " + ZoneName(z) + " cannot be met: exact values fix every category at " +
-                               PlainDecimal(exactSum) + " together.");
+          Note(constraint, "The total " + platform::FormatShortestPlain(*total) + " for " + ZoneName(z) + " cannot be met: exact values fix every category at " +
+                               platform::FormatShortestPlain(exactSum) + " together.");
         }
         continue;
       }
       const SharedTotal shared = ShareInProportion(weights, bounds, *total - exactSum, fallback);
       if (!shared.reached) {
-        Note(constraint, "The total " + PlainDecimal(*total) + " for " + ZoneName(z) + " cannot be met within the zone's other constraints; it gets " +
-                             PlainDecimal(exactSum + shared.total) + ".");
+        Note(constraint, "The total " + platform::FormatShortestPlain(*total) + " for " + ZoneName(z) + " cannot be met within the zone's other constraints; it gets " +
+                             platform::FormatShortestPlain(exactSum + shared.total) + ".");
       }
       for (size_t i = 0; i < free.size(); ++i) {
         CellLimits& cell = Cell(free[i], z);
@@ -195,9 +195,9 @@ class Allocator {
       balance.achieved = fixedSum + shared.total;
       balance.reached = Close(balance.achieved, target);
       if (!balance.reached) {
-        result_.problems.push_back("The regional total " + PlainDecimal(target) + " of " + CategoryName(k) +
+        result_.problems.push_back("The regional total " + platform::FormatShortestPlain(target) + " of " + CategoryName(k) +
                                    " cannot be met within the constraints; the forecast comes as close as they allow: " +
-                                   Decimals(balance.achieved, 4) + ".");
+                                   platform::FormatFixedHalfEven(balance.achieved, 4) + ".");
       }
       result_.balances.push_back(balance);
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "models/card_switches.h"
-#include "models/model_text.h"
+#include "platform/text.h"
 
 namespace forecast::models {
 
@@ -17,7 +17,7 @@ bool IsGroupLine(const std::string* text) {
   const std::string line = text->substr(0, text->find_last_not_of(' ') + 1);
   if (line.size() != 27) return false;
   for (size_t start = 0; start < 27; start += 3) {
-    const std::string field = ColumnText(line, start, 3);
+    const std::string field = platform::ColumnText(line, start, 3);
     if (field.empty() || field.find_first_not_of("-0123456789") != std::string::npos) return false;
   }
   return true;

@@ -6,16 +6,18 @@
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"
-#include "models/model_text.h"
 #include "models/result_sense.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
+
+using platform::FormatFixedHalfEven;
 
 namespace {
 
 std::string JoinedDecimals(const std::vector<double>& values) {
   std::string text;
-  for (double v : values) text += (text.empty() ? "" : " ") + PlainDecimal(v);
+  for (double v : values) text += (text.empty() ? "" : " ") + platform::FormatShortestPlain(v);
   return text;
 }
 
@@ -45,25 +47,25 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
   }
   const std::vector<size_t> widths = {30, 16, 16};
   report.Row({"", "Start", "Forecast"}, widths);
-  report.Row({"Population", Decimals(result.startPopulation, 2), Decimals(population, 2)}, widths);
-  report.Row({"Projected population", "", Decimals(card.projectedPopulation, 2)}, widths);
-  report.Row({"Households", Decimals(result.startHouseholds, 2), Decimals(result.targetHouseholds, 2)}, widths);
+  report.Row({"Population", FormatFixedHalfEven(result.startPopulation, 2), FormatFixedHalfEven(population, 2)}, widths);
+  report.Row({"Projected population", "", FormatFixedHalfEven(card.projectedPopulation, 2)}, widths);
+  report.Row({"Households", FormatFixedHalfEven(result.startHouseholds, 2), FormatFixedHalfEven(result.targetHouseholds, 2)}, widths);
   const DevelopmentSummary& d = result.development;
-  report.Row({"Persons per household", Decimals(d.startPersonsPerHousehold, 4), Decimals(d.personsPerHousehold, 4)}, widths);
-  report.Row({"Employed residents (TEPR)", Decimals(startEmployed, 2), Decimals(employed, 2)}, widths);
-  report.Row({"Group quarters (GPQRS)", Decimals(startGroupQuarters, 2), Decimals(groupQuarters, 2)}, widths);
-  report.Row({"Residential acres", Decimals(before.residential, 2), Decimals(after.residential, 2)}, widths);
-  report.Row({"Commercial acres", Decimals(before.commercial, 2), Decimals(after.commercial, 2)}, widths);
-  report.Row({"Basic acres", Decimals(before.basic, 2), Decimals(after.basic, 2)}, widths);
-  report.Row({"Streets acres", Decimals(before.streets, 2), Decimals(after.streets, 2)}, widths);
-  report.Row({"Vacant developable acres", Decimals(before.vacant, 2), Decimals(after.vacant, 2)}, widths);
-  report.Row({"Unusable acres", Decimals(before.unusable, 2), Decimals(after.unusable, 2)}, widths);
-  report.Row({"Total area", Decimals(before.totalArea, 2), Decimals(after.totalArea, 2)}, widths);
+  report.Row({"Persons per household", FormatFixedHalfEven(d.startPersonsPerHousehold, 4), FormatFixedHalfEven(d.personsPerHousehold, 4)}, widths);
+  report.Row({"Employed residents (TEPR)", FormatFixedHalfEven(startEmployed, 2), FormatFixedHalfEven(employed, 2)}, widths);
+  report.Row({"Group quarters (GPQRS)", FormatFixedHalfEven(startGroupQuarters, 2), FormatFixedHalfEven(groupQuarters, 2)}, widths);
+  report.Row({"Residential acres", FormatFixedHalfEven(before.residential, 2), FormatFixedHalfEven(after.residential, 2)}, widths);
+  report.Row({"Commercial acres", FormatFixedHalfEven(before.commercial, 2), FormatFixedHalfEven(after.commercial, 2)}, widths);
+  report.Row({"Basic acres", FormatFixedHalfEven(before.basic, 2), FormatFixedHalfEven(after.basic, 2)}, widths);
+  report.Row({"Streets acres", FormatFixedHalfEven(before.streets, 2), FormatFixedHalfEven(after.streets, 2)}, widths);
+  report.Row({"Vacant developable acres", FormatFixedHalfEven(before.vacant, 2), FormatFixedHalfEven(after.vacant, 2)}, widths);
+  report.Row({"Unusable acres", FormatFixedHalfEven(before.unusable, 2), FormatFixedHalfEven(after.unusable, 2)}, widths);
+  report.Row({"Total area", FormatFixedHalfEven(before.totalArea, 2), FormatFixedHalfEven(after.totalArea, 2)}, widths);
   report.Line(card.hasGroups ? "Jobs of the card's first employment group build on basic land, the second group on commercial land."
                              : "The card has no employment groups: all jobs build on commercial and basic land together.");
-  report.Line("Land taken: " + Decimals(d.residentialAdded, 2) + " residential, " + Decimals(d.commercialAdded, 2) + " commercial, " +
-              Decimals(d.basicAdded, 2) + " basic acres; given back to vacant: " + Decimals(d.residentialReturned, 2) + " residential, " +
-              Decimals(d.jobLandReturned, 2) + " commercial and basic acres.");
+  report.Line("Land taken: " + FormatFixedHalfEven(d.residentialAdded, 2) + " residential, " + FormatFixedHalfEven(d.commercialAdded, 2) + " commercial, " +
+              FormatFixedHalfEven(d.basicAdded, 2) + " basic acres; given back to vacant: " + FormatFixedHalfEven(d.residentialReturned, 2) + " residential, " +
+              FormatFixedHalfEven(d.jobLandReturned, 2) + " commercial and basic acres.");
   const LandConsumptionRelation& relation = result.landRelation;
   if (!card.use.landConsumption) {
     report.Line("IFLAND is 0: residential land follows households at each zone's start density.");
@@ -72,8 +74,8 @@ void ReportPopulationAndLand(ReportLines& report, const DramCard& card, const Ho
   } else {
     std::string coefficients;
     const char* names[5] = {"EMP", "HH", "LAND", "VAC", "DEV"};
-    for (size_t k = 0; k < 5; ++k) coefficients += std::string(k ? ", " : "") + names[k] + " " + PlainDecimal(relation.coefficients[k]);
-    report.Line("Residential land follows the land-consumption relation: " + coefficients + ", lag RES " + PlainDecimal(relation.lag) + ".");
+    for (size_t k = 0; k < 5; ++k) coefficients += std::string(k ? ", " : "") + names[k] + " " + platform::FormatShortestPlain(relation.coefficients[k]);
+    report.Line("Residential land follows the land-consumption relation: " + coefficients + ", lag RES " + platform::FormatShortestPlain(relation.lag) + ".");
     if (!relation.dropped.empty()) {
       std::string dropped;
       for (const std::string& name : relation.dropped) dropped += (dropped.empty() ? "" : ", ") + name;
@@ -104,8 +106,8 @@ std::vector<std::string> PersonsPerHouseholdWarnings(const HouseholdAllocation& 
   const double after = result.development.personsPerHousehold;
   if (!(before > 0) || std::fabs(after / before - 1) <= kPersonsPerHouseholdTolerance) return {};
   const bool bound = !result.allocation.problems.empty() || !result.allocation.outcomes.empty();
-  return {"Persons per household move from " + Decimals(before, 2) + " to " + Decimals(after, 2) + " (" +
-          Decimals(100 * (after / before - 1), 1) + "%) so that the households the forecast holds house the projected population" +
+  return {"Persons per household move from " + FormatFixedHalfEven(before, 2) + " to " + FormatFixedHalfEven(after, 2) + " (" +
+          FormatFixedHalfEven(100 * (after / before - 1), 1) + "%) so that the households the forecast holds house the projected population" +
           (bound ? ", with household constraints in force." : ".")};
 }
 
@@ -123,22 +125,22 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
   report.Row({"Category", "Alpha", "Beta", "VacDev", "PerDev", "ResLand", "LagHH"}, coefficientWidths);
   for (int h = 0; h < card.householdCategories; ++h) {
     const DramCoefficients& c = card.coefficients[static_cast<size_t>(h)];
-    report.Row({CategoryLabel(card.preamble.householdNames, h), Decimals(c.alpha, 4), Decimals(c.beta, 4), Decimals(c.vacDev, 4),
-                Decimals(c.perDev, 4), Decimals(c.resLand, 4), Decimals(c.lagHH, 4)},
+    report.Row({CategoryLabel(card.preamble.householdNames, h), FormatFixedHalfEven(c.alpha, 4), FormatFixedHalfEven(c.beta, 4), FormatFixedHalfEven(c.vacDev, 4),
+                FormatFixedHalfEven(c.perDev, 4), FormatFixedHalfEven(c.resLand, 4), FormatFixedHalfEven(c.lagHH, 4)},
                coefficientWidths);
   }
   if (result.householdsFromJobs) {
-    report.Line("Regional households: " + Decimals(result.startHouseholds, 2) + " at the start, " + Decimals(result.targetHouseholds, 2) +
+    report.Line("Regional households: " + FormatFixedHalfEven(result.startHouseholds, 2) + " at the start, " + FormatFixedHalfEven(result.targetHouseholds, 2) +
                 " called for by the forecast jobs (TRIP_GEN); the projected population at the start's persons per household would give " +
-                Decimals(result.populationHouseholds, 2) + ".");
+                FormatFixedHalfEven(result.populationHouseholds, 2) + ".");
   } else {
-    report.Line("Regional households: " + Decimals(result.startHouseholds, 2) + " at the start, " + Decimals(result.targetHouseholds, 2) +
-                " for the projected population at the start's " + Decimals(result.startPopulation / result.startHouseholds, 4) +
+    report.Line("Regional households: " + FormatFixedHalfEven(result.startHouseholds, 2) + " at the start, " + FormatFixedHalfEven(result.targetHouseholds, 2) +
+                " for the projected population at the start's " + FormatFixedHalfEven(result.startPopulation / result.startHouseholds, 4) +
                 " persons per household (group quarters included).");
   }
   report.Line("Households per job: unemployment " + JoinedDecimals(card.unemploymentRates) + " (by employment category), workers per household " +
-              JoinedDecimals(card.workersPerHousehold) + " (by household category), net commutation rate " + PlainDecimal(card.netCommutationRate) +
-              ", RJPE option " + PlainDecimal(card.rjpeOption) + (card.rjpeOption != 0 ? " (employed residents from the card)" : " (employed residents at each zone's start rate)") + ".");
+              JoinedDecimals(card.workersPerHousehold) + " (by household category), net commutation rate " + platform::FormatShortestPlain(card.netCommutationRate) +
+              ", RJPE option " + platform::FormatShortestPlain(card.rjpeOption) + (card.rjpeOption != 0 ? " (employed residents from the card)" : " (employed residents at each zone's start rate)") + ".");
 
   report.Heading("Regional households by category");
   const std::vector<size_t> widths = {14, 14, 14, 14, 14, 14, 14, 6};
@@ -146,9 +148,9 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
   for (int h = 0; h < card.householdCategories; ++h) {
     const HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
     const CategoryBalance& balance = result.allocation.balances[static_cast<size_t>(h)];
-    report.Row({CategoryLabel(card.preamble.householdNames, h), Decimals(outcome.startTotal, 2), Decimals(outcome.startDemand, 2),
-                Decimals(outcome.demand, 2),
-                Decimals(outcome.modelTotal, 2), Decimals(balance.target, 2), Decimals(balance.achieved, 2), balance.reached ? "yes" : "NO"},
+    report.Row({CategoryLabel(card.preamble.householdNames, h), FormatFixedHalfEven(outcome.startTotal, 2), FormatFixedHalfEven(outcome.startDemand, 2),
+                FormatFixedHalfEven(outcome.demand, 2),
+                FormatFixedHalfEven(outcome.modelTotal, 2), FormatFixedHalfEven(balance.target, 2), FormatFixedHalfEven(balance.achieved, 2), balance.reached ? "yes" : "NO"},
                widths);
   }
   report.Line("Demand: households the jobs call for through the conversion matrix, at the start and at the end of the period.");

@@ -5,10 +5,12 @@
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"
-#include "models/model_text.h"
 #include "models/result_sense.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
+
+using platform::FormatFixedHalfEven;
 
 std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllocation& result) {
   ReportLines report;
@@ -23,8 +25,8 @@ std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllo
   report.Row({"Category", "Alpha", "Beta", "Emp", "Land", "Lambda"}, coefficientWidths);
   for (int n = 0; n < card.employmentCategories; ++n) {
     const EmpalCoefficients& c = card.coefficients[static_cast<size_t>(n)];
-    report.Row({CategoryLabel(card.preamble.employmentNames, n), Decimals(c.alpha, 4), Decimals(c.beta, 4), Decimals(c.emp, 4),
-                Decimals(c.land, 4), Decimals(c.lambda, 4)},
+    report.Row({CategoryLabel(card.preamble.employmentNames, n), FormatFixedHalfEven(c.alpha, 4), FormatFixedHalfEven(c.beta, 4), FormatFixedHalfEven(c.emp, 4),
+                FormatFixedHalfEven(c.land, 4), FormatFixedHalfEven(c.lambda, 4)},
                coefficientWidths);
   }
 
@@ -35,15 +37,15 @@ std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllo
   for (int n = 0; n < card.employmentCategories; ++n) {
     const EmploymentCategoryOutcome& outcome = result.categories[static_cast<size_t>(n)];
     const CategoryBalance& balance = result.allocation.balances[static_cast<size_t>(n)];
-    report.Row({CategoryLabel(card.preamble.employmentNames, n), Decimals(outcome.startTotal, 2), Decimals(outcome.modelTotal, 2),
-                Decimals(balance.target, 2), Decimals(balance.achieved, 2), balance.reached ? "yes" : "NO"},
+    report.Row({CategoryLabel(card.preamble.employmentNames, n), FormatFixedHalfEven(outcome.startTotal, 2), FormatFixedHalfEven(outcome.modelTotal, 2),
+                FormatFixedHalfEven(balance.target, 2), FormatFixedHalfEven(balance.achieved, 2), balance.reached ? "yes" : "NO"},
                widths);
     start += outcome.startTotal;
     model += outcome.modelTotal;
     projected += balance.target;
     forecast += balance.achieved;
   }
-  report.Row({"Total", Decimals(start, 2), Decimals(model, 2), Decimals(projected, 2), Decimals(forecast, 2), ""}, widths);
+  report.Row({"Total", FormatFixedHalfEven(start, 2), FormatFixedHalfEven(model, 2), FormatFixedHalfEven(projected, 2), FormatFixedHalfEven(forecast, 2), ""}, widths);
   report.Line("Model: the total before scaling to the projection.");
 
   report.Line(result.basicCategories.empty()

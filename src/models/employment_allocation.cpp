@@ -7,8 +7,8 @@
 #include "models/category_zone_matrix.h"
 #include "models/input_consistency.h"
 #include "models/model_file_names.h"
-#include "models/model_text.h"
 #include "models/spatial_interaction.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -83,10 +83,10 @@ void NoteInputs(const EmploymentInputs& in, const ImpedanceTerms& impedance, dou
                      " (households); the period starts in " + std::to_string(card.preamble.startYear) + ".");
   }
   if (impedance.RaisedCells() > 0) {
-    notes->push_back(std::to_string(impedance.RaisedCells()) + " zero impedances were taken as " + PlainDecimal(impedance.RaisedTo()) + ".");
+    notes->push_back(std::to_string(impedance.RaisedCells()) + " zero impedances were taken as " + platform::FormatShortestPlain(impedance.RaisedTo()) + ".");
   }
   if (!card.useKFactors) notes->push_back("IFKFAC is 0: the K-factors of EKFAC.BIN are left out.");
-  if (kPower != 1 && card.useKFactors) notes->push_back("AKFAC is " + PlainDecimal(kPower) + ": the K-factors enter raised to it.");
+  if (kPower != 1 && card.useKFactors) notes->push_back("AKFAC is " + platform::FormatShortestPlain(kPower) + ": the K-factors enter raised to it.");
   if (origins.allHouseholds <= 0) notes->push_back("The region has no households at the start; employment keeps its start pattern.");
 }
 
@@ -119,8 +119,8 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
     outcome.startTotal = in.employment.CategoryTotal(n);
     outcome.lambda = std::clamp(c.lambda, 0.0, 1.0);
     if (outcome.lambda != c.lambda) {
-      result.notes.push_back("Lambda " + PlainDecimal(c.lambda) + " of employment category " + std::to_string(n + 1) + " was taken as " +
-                             PlainDecimal(outcome.lambda) + ".");
+      result.notes.push_back("Lambda " + platform::FormatShortestPlain(c.lambda) + " of employment category " + std::to_string(n + 1) + " was taken as " +
+                             platform::FormatShortestPlain(outcome.lambda) + ".");
     }
     const bool basic = isBasic(n);
     const double originTotal = basic ? origins.allJobs : origins.allHouseholds;
@@ -144,7 +144,7 @@ EmploymentAllocation AllocateEmployment(const EmploymentInputs& in) {
     const InteractionResult& spread = spreads[m];
     const double lambda = result.categories[static_cast<size_t>(n)].lambda;
     if (spread.unplaced > 0) {
-      result.notes.push_back("Employment category " + std::to_string(n + 1) + ": " + Decimals(spread.unplaced, 2) +
+      result.notes.push_back("Employment category " + std::to_string(n + 1) + ": " + platform::FormatFixedHalfEven(spread.unplaced, 2) +
                              " jobs of the interaction term found no zone with attractiveness and were left to the scaling.");
     }
     for (int z = 0; z < zones; ++z) forecast(n, z) = lambda * spread.arriving[static_cast<size_t>(z)] + (1 - lambda) * forecast(n, z);

@@ -4,8 +4,8 @@
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"
-#include "models/model_text.h"
 #include "models/result_sense.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -15,7 +15,7 @@ constexpr int kCategorySlots = 8;
 
 std::string JoinValues(int zone, const std::vector<double>& values) {
   std::string line = std::to_string(zone);
-  for (double value : values) line += "," + PlainDecimal(value);
+  for (double value : values) line += "," + platform::FormatShortestPlain(value);
   return line;
 }
 

@@ -8,10 +8,10 @@
 #include "models/land_consumption.h"
 #include "models/model_error.h"
 #include "models/model_file_names.h"
-#include "models/model_text.h"
 #include "models/proportional_share.h"
 #include "models/spatial_interaction.h"
 #include "models/vector_sum.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -64,22 +64,22 @@ LabourMarket LabourMarketOf(const DramCard& card, std::vector<std::string>* note
     const double u = n < card.unemploymentRates.size() ? card.unemploymentRates[n] : 0.0;
     market.unemployment.push_back(std::clamp(u, 0.0, 0.95));
     if (market.unemployment.back() != u) {
-      notes->push_back("The unemployment rate " + PlainDecimal(u) + " of employment category " + std::to_string(n + 1) + " was taken as " +
-                       PlainDecimal(market.unemployment.back()) + " (a share of the labour force, 0 to 0.95).");
+      notes->push_back("The unemployment rate " + platform::FormatShortestPlain(u) + " of employment category " + std::to_string(n + 1) + " was taken as " +
+                       platform::FormatShortestPlain(market.unemployment.back()) + " (a share of the labour force, 0 to 0.95).");
     }
   }
   for (size_t h = 0; h < static_cast<size_t>(card.householdCategories); ++h) {
     const double w = h < card.workersPerHousehold.size() ? card.workersPerHousehold[h] : 1.0;
     market.workers.push_back(w > 0 ? w : 1.0);
     if (!(w > 0)) {
-      notes->push_back("The workers per household " + PlainDecimal(w) + " of household category " + std::to_string(h + 1) +
+      notes->push_back("The workers per household " + platform::FormatShortestPlain(w) + " of household category " + std::to_string(h + 1) +
                        " was taken as 1.");
     }
   }
   market.residentShare = std::clamp(1 - card.netCommutationRate, 0.05, 2.0);
   if (market.residentShare != 1 - card.netCommutationRate) {
-    notes->push_back("The net commutation rate " + PlainDecimal(card.netCommutationRate) + " was taken as " +
-                     PlainDecimal(1 - market.residentShare) + ".");
+    notes->push_back("The net commutation rate " + platform::FormatShortestPlain(card.netCommutationRate) + " was taken as " +
+                     platform::FormatShortestPlain(1 - market.residentShare) + ".");
   }
   return market;
 }
@@ -222,8 +222,8 @@ CategoryZoneMatrix LocateHouseholds(const HouseholdInputs& in, const ImpedanceTe
     HouseholdCategoryOutcome& outcome = result->categories[static_cast<size_t>(h)];
     outcome.lagHH = use.lagHouseholds ? std::clamp(c.lagHH, 0.0, 1.0) : 0.0;
     if (use.lagHouseholds && outcome.lagHH != c.lagHH) {
-      notes->push_back("LagHH " + PlainDecimal(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
-                       PlainDecimal(outcome.lagHH) + ".");
+      notes->push_back("LagHH " + platform::FormatShortestPlain(c.lagHH) + " of household category " + std::to_string(h + 1) + " was taken as " +
+                       platform::FormatShortestPlain(outcome.lagHH) + ".");
     }
     if (outcome.lagHH < 1 && outcome.demand > 0) {
       std::vector<double> logWeight(static_cast<size_t>(zones));
@@ -246,7 +246,7 @@ CategoryZoneMatrix LocateHouseholds(const HouseholdInputs& in, const ImpedanceTe
     if (found != interacting.end()) {
       InteractionResult& drawn = drawnAll[static_cast<size_t>(found - interacting.begin())];
       if (drawn.unplaced > 0) {
-        notes->push_back("Household category " + std::to_string(h + 1) + ": a demand of " + Decimals(drawn.unplaced, 2) +
+        notes->push_back("Household category " + std::to_string(h + 1) + ": a demand of " + platform::FormatFixedHalfEven(drawn.unplaced, 2) +
                          " households found no zone with attractiveness and was left to the scaling.");
       }
       if (use.useKFactors && !use.kFactorsInAttractiveness) {
@@ -297,7 +297,7 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
 
   const ImpedanceTerms impedance(in.impedance);
   if (impedance.RaisedCells() > 0) {
-    result.notes.push_back(std::to_string(impedance.RaisedCells()) + " zero impedances were taken as " + PlainDecimal(impedance.RaisedTo()) + ".");
+    result.notes.push_back(std::to_string(impedance.RaisedCells()) + " zero impedances were taken as " + platform::FormatShortestPlain(impedance.RaisedTo()) + ".");
   }
   const LabourMarket market = LabourMarketOf(card, &result.notes);
   const CategoryZoneMatrix demand = HouseholdsAtWorkplaces(in, market);

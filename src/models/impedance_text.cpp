@@ -4,20 +4,21 @@
 
 #include "models/binary_file_format.h"
 #include "models/model_error.h"
-#include "models/model_text.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace forecast::models {
 
 namespace {
 
 std::optional<double> ImpedanceOfLine(const std::string& line) {
-  if (std::optional<double> value = ReadNumber(ColumnText(line, 10, 10)); value && !ColumnText(line, 0, 10).empty() &&
-                                                                          ColumnText(line, 20, std::string::npos).empty()) {
+  if (std::optional<double> value = platform::ParseNumber(platform::ColumnText(line, 10, 10)); value && !platform::ColumnText(line, 0, 10).empty() &&
+                                                                          platform::ColumnText(line, 20, std::string::npos).empty()) {
     return value;
   }
-  const std::vector<std::string> values = SplitValues(line);
-  if (values.size() != 2 || !ReadNumber(values[0])) return std::nullopt;
-  return ReadNumber(values[1]);
+  const std::vector<std::string> values = platform::SplitValues(line);
+  if (values.size() != 2 || !platform::ParseNumber(values[0])) return std::nullopt;
+  return platform::ParseNumber(values[1]);
 }
 
 }  // namespace
@@ -26,10 +27,10 @@ ImpedanceMatrix ParseImpedanceText(const std::vector<std::string>& lines, const 
   MatrixValues values;
   values.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (TrimBlanks(lines[i]).empty()) continue;
+    if (platform::Trim(lines[i]).empty()) continue;
     const std::optional<double> value = ImpedanceOfLine(lines[i]);
     const std::string where = fileName + " line " + std::to_string(i + 1);
-    if (!value) throw ModelInputError(where + " does not hold an identification number and an impedance: \"" + TrimBlanks(lines[i]) + "\".");
+    if (!value) throw ModelInputError(where + " does not hold an identification number and an impedance: \"" + platform::Trim(lines[i]) + "\".");
     if (*value < 0) throw ModelInputError(where + " holds a negative impedance.");
     values.push_back(*value);
   }
@@ -51,7 +52,7 @@ std::vector<std::string> ImpedanceTextLines(const ImpedanceMatrix& matrix) {
   std::vector<std::string> lines;
   lines.reserve(matrix.values.size());
   for (size_t i = 0; i < matrix.values.size(); ++i) {
-    lines.push_back(RightAligned(std::to_string(i + 1), 10) + RightAligned(Decimals(matrix.values[i], 2), 10));
+    lines.push_back(platform::RightAligned(std::to_string(i + 1), 10) + platform::RightAligned(platform::FormatFixedHalfEven(matrix.values[i], 2), 10));
   }
   return lines;
 }

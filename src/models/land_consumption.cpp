@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 
@@ -21,7 +21,7 @@ LandConsumptionRelation LandConsumptionRelation::FromRegressionValues(const std:
   }
   std::vector<double> numbers;
   for (size_t i = 0; i < values.size(); ++i) {
-    const std::optional<double> number = ReadNumber(values[i]);
+    const std::optional<double> number = platform::ParseNumber(values[i]);
     if (!number) {
       relation.reason = "regression value " + std::to_string(i + 1) + " (\"" + values[i] + "\") is not a number";
       return relation;
@@ -29,11 +29,11 @@ LandConsumptionRelation LandConsumptionRelation::FromRegressionValues(const std:
     numbers.push_back(*number);
   }
   if (numbers[0] < 0.2) {
-    relation.reason = "its R2 of " + PlainDecimal(numbers[0]) + " is below 0.2";
+    relation.reason = "its R2 of " + platform::FormatShortestPlain(numbers[0]) + " is below 0.2";
     return relation;
   }
   if (numbers[4] < 10) {
-    relation.reason = "it was fitted to " + PlainDecimal(numbers[4]) + " observations, fewer than 10";
+    relation.reason = "it was fitted to " + platform::FormatShortestPlain(numbers[4]) + " observations, fewer than 10";
     return relation;
   }
   std::vector<double> b(6);
@@ -43,7 +43,7 @@ LandConsumptionRelation LandConsumptionRelation::FromRegressionValues(const std:
     if (!significant && numbers[7 + k] != 0) relation.dropped.push_back(kNames[k]);
   }
   if (b[5] < 0 || b[5] > 0.9) {
-    relation.reason = "its lag coefficient RES of " + PlainDecimal(b[5]) + " is not within 0 to 0.9";
+    relation.reason = "its lag coefficient RES of " + platform::FormatShortestPlain(b[5]) + " is not within 0 to 0.9";
     return relation;
   }
   relation.coefficients.assign(b.begin(), b.begin() + 5);

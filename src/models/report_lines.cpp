@@ -1,6 +1,6 @@
 #include "models/report_lines.h"
 
-#include "models/model_text.h"
+#include "platform/text.h"
 
 namespace forecast::models {
 
@@ -16,8 +16,8 @@ void ReportLines::Row(const std::vector<std::string>& cells, const std::vector<s
   std::string line;
   for (size_t i = 0; i < cells.size(); ++i) {
     const size_t width = i < widths.size() ? widths[i] : 12;
-    if (i == 0) line += LeftAligned(cells[i], width);
-    else line += " " + RightAligned(cells[i], width);
+    if (i == 0) line += platform::LeftAligned(cells[i], width);
+    else line += " " + platform::RightAligned(cells[i], width);
   }
   lines_.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
 }

@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include "platform/database_format.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 #include <sqlite3.h>

@@ -1,30 +1,32 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Trimming, case, splitting and columns of text. Free of Qt, so that the model
+// programs share them with the program.
 namespace forecast::platform {
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
+// Without the blanks, tabs, carriage returns and line feeds at either end.
 std::string Trim(std::string_view text);
+
+// The parts between single separators, empty parts kept: "a,,b" gives "a", "", "b".
 std::vector<std::string> Split(std::string_view text, char separator);
 // Words separated by any run of blanks or tabs.
 std::vector<std::string> SplitWords(std::string_view text);
+// Values separated by any run of blanks, tabs or commas, as the model
+// programs' residual and impedance lines hold them.
+std::vector<std::string> SplitValues(std::string_view line);
 
-// Reads the decimal number at the start of a text after leading blanks, as the
-// suite's readers do: "12.70" gives 12.7, "12,7" gives 12, "abc" gives 0.
-double LeadingNumber(std::string_view text);
-// The whole trimmed text as a number, or nothing when it is not one.
-std::optional<double> ParseNumber(std::string_view text);
-
-// The number in the shortest decimal form that reads back to the same double.
-std::string FormatShortest(double value);
-// A number with a fixed count of decimals, rounded half away from zero as the
-// picture formats "0.0000" and "0.000" do.
-std::string FormatFixed(double value, int decimals);
+// Characters [start, start + width) of a line (0-based start), trimmed; empty
+// where the line is shorter. The card files hold their values so.
+std::string ColumnText(std::string_view line, size_t start, size_t width);
+// A text padded with blanks to a field's width; longer texts are kept whole.
+std::string LeftAligned(std::string_view text, size_t width);
+std::string RightAligned(std::string_view text, size_t width);
 
 }  // namespace forecast::platform

@@ -1,7 +1,7 @@
 #include "policy/constraint_calendar.h"
 
 #include "core/session_state.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "policy/constraint_table.h"
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 #include <cmath>

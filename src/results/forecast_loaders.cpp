@@ -3,9 +3,9 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/region_limits.h"
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
-#include "results/number_text.h"
 #include "results/result_files.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ std::vector<std::string> FieldNames(const SessionState& session, const ForecastK
 
 // The zone goes into a 16-bit field, rounded as the database rounds.
 Value ZoneValue(double zone) {
-  const double rounded = RoundHalfEven(zone, 0);
+  const double rounded = platform::RoundHalfEven(zone, 0);
   if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max()) {
     throw LoadFailure("a zone number does not fit a zone field.");
   }

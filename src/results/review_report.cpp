@@ -1,8 +1,8 @@
 #include "results/review_report.h"
 
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
-#include "results/number_text.h"
 #include "results/result_files.h"
 #include "results/zone_change_watch.h"
 
@@ -154,7 +154,7 @@ bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, 
     for (size_t k = 1; k <= 8; ++k) {
       const double base = first ? static_cast<double>(session.baseEmploymentTotals.categories[k]) : previousJobs.categories[k];
       page->employment[k] =
-          base != 0 ? Box(GeneralText(RoundHalfEven((jobs.categories[k] - base) / base * 100.0, 3))) : HiddenZero();
+          base != 0 ? Box(platform::FormatGeneral(platform::RoundHalfEven((jobs.categories[k] - base) / base * 100.0, 3))) : HiddenZero();
     }
 
     HouseholdSums previousHouseholds;
@@ -177,7 +177,7 @@ bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, 
         continue;
       }
       const float change = (households.categories[k] - base) / base * 100.0f;
-      page->households[k] = Box(GeneralText(RoundHalfEven(static_cast<double>(change), 3)));
+      page->households[k] = Box(platform::FormatGeneral(platform::RoundHalfEven(static_cast<double>(change), 3)));
     }
   } catch (const platform::DatabaseError& e) {
     if (cause) *cause = platform::DescribeFault(e.Fault());
@@ -202,7 +202,7 @@ TotalsChangePage ComputeTotalsChangePage(const SessionState& session) {
       first ? session.baseLandUseTotals.Vacant() : t.previousVacantLand,
   };
   for (size_t i = 0; i < 5; ++i) {
-    page.boxes[i] = bases[i] != 0 ? Box(GeneralText((values[i] - bases[i]) * 100.0f / bases[i])) : Box("0");
+    page.boxes[i] = bases[i] != 0 ? Box(platform::FormatGeneral((values[i] - bases[i]) * 100.0f / bases[i])) : Box("0");
     std::vector<std::string>& comments = i < 3 ? page.upperComments : page.lowerComments;
     const std::string& label = TotalsRowLabels()[i];
     if (page.boxes[i].value > 20) {
@@ -229,8 +229,8 @@ RatiosPage ComputeRatiosPage(const SessionState& session) {
   const ReviewTotals& t = session.reviewTotals;
   const float perHousehold = t.households != 0 ? t.population / t.households : 0.0f;
   const float perEmployee = t.employment != 0 ? t.population / t.employment : 0.0f;
-  page.ratios[0] = Box(GeneralText(perHousehold));
-  page.ratios[1] = Box(GeneralText(perEmployee));
+  page.ratios[0] = Box(platform::FormatGeneral(perHousehold));
+  page.ratios[1] = Box(platform::FormatGeneral(perEmployee));
   page.periodCaption = PeriodCaption(session);
   const char* high[2] = {" Warning! Population per Household may be too high.",
                          " Warning! Population per Employee may be too high."};
@@ -241,9 +241,9 @@ RatiosPage ComputeRatiosPage(const SessionState& session) {
     // Watched against the base year, so that a slow drift over many periods shows too.
     const double drift = static_cast<double>(perHousehold / basePerHousehold) - 1;
     if (std::fabs(drift) > kPersonsPerHouseholdDrift) {
-      page.comments.push_back("Population per Household has moved " + GeneralText(RoundHalfEven(100 * drift, 1)) + " % since the base year (" +
-                              GeneralText(RoundHalfEven(static_cast<double>(basePerHousehold), 2)) + " to " +
-                              GeneralText(RoundHalfEven(static_cast<double>(perHousehold), 2)) + ").");
+      page.comments.push_back("Population per Household has moved " + platform::FormatGeneral(platform::RoundHalfEven(100 * drift, 1)) + " % since the base year (" +
+                              platform::FormatGeneral(platform::RoundHalfEven(static_cast<double>(basePerHousehold), 2)) + " to " +
+                              platform::FormatGeneral(platform::RoundHalfEven(static_cast<double>(perHousehold), 2)) + ").");
     }
   }
   if (platform::LeadingNumber(session.dramCardParameters.Get("TRIP_GEN")) == 1) {

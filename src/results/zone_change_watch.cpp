@@ -10,7 +10,7 @@
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impedance_matrix.h"
-#include "models/model_text.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 
 namespace forecast::results {
@@ -22,7 +22,7 @@ constexpr double kNoVacantLand = 0.05;
 // Travel times count as changed when one moved by more than this share.
 constexpr double kChangedImpedance = 0.01;
 
-std::string Whole(double value) { return models::Decimals(value, 0); }
+std::string Whole(double value) { return platform::FormatFixedHalfEven(value, 0); }
 
 std::string Causes(const PeriodZoneFacts& facts, size_t i, bool households) {
   std::vector<std::string> causes;
@@ -30,7 +30,7 @@ std::string Causes(const PeriodZoneFacts& facts, size_t i, bool households) {
   const std::set<int>& constrained = households ? facts.householdConstraintZones : facts.jobConstraintZones;
   if (constrained.count(zone) > 0) causes.push_back("a constraint on the zone");
   if (i < facts.impedanceChange.size() && facts.impedanceChange[i] > kChangedImpedance) {
-    causes.push_back("its travel times changed (by up to " + models::Decimals(100 * facts.impedanceChange[i], 0) + "%)");
+    causes.push_back("its travel times changed (by up to " + platform::FormatFixedHalfEven(100 * facts.impedanceChange[i], 0) + "%)");
   }
   if (facts.vacantBefore[i] >= kNoVacantLand && facts.vacantAfter[i] < kNoVacantLand) causes.push_back("its vacant land ran out");
   if (causes.empty()) return "no input of the zone changed: the models moved it with the region";
@@ -46,7 +46,7 @@ void Watch(const PeriodZoneFacts& facts, size_t i, bool households, std::vector<
   const double percent = 100 * (after / before - 1);
   if (!(std::fabs(percent) > kLargeZoneChangePercent)) return;
   lines->push_back("Zone " + std::to_string(facts.zones[i]) + ": " + (households ? "households " : "jobs ") + (percent > 0 ? "+" : "") +
-                   models::Decimals(percent, 1) + "% (" + Whole(before) + " to " + Whole(after) + "); likely cause: " +
+                   platform::FormatFixedHalfEven(percent, 1) + "% (" + Whole(before) + " to " + Whole(after) + "); likely cause: " +
                    Causes(facts, i, households) + ".");
 }
 

@@ -3,7 +3,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
 #include "models/household_table.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "policy/new_run/whole_run.h"
 #include "runs/forecast_run.h"

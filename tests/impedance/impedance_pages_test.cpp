@@ -6,6 +6,7 @@
 #include "impedance/pages/page_helpers.h"
 #include "demo/demo_region.h"
 #include "demo/demo_model_data.h"
+#include "platform/number_text.h"
 #include "platform/process_runner.h"
 #include "platform/text_file.h"
 #include "printing/page_printer.h"

@@ -62,7 +62,9 @@ TEST(Classification, DifferencesKeepTheirSignAndNoData) {
 TEST(Classification, LegendNumberText) {
   const std::pair<double, const char*> cases[] = {{1234567, "1,234,567"}, {12.345, "12.35"}, {0.01234, "0.012"},
                                                  {-1500.4, "-1,500"},     {0, "0"},            {999, "999"},
-                                                 {-0.0001, "0.000"},      {100000, "100,000"}};
+                                                 {-0.0001, "0.000"},      {100000, "100,000"},
+                                                 // A true half goes to the even neighbour, as in the reports.
+                                                 {100.5, "100"},          {-1234.5, "-1,234"}, {0.0625, "0.062"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(BoundText(value), text) << value;
 }
 

@@ -1,6 +1,6 @@
 #include "layer_fixture.h"
 
-#include "platform/text.h"
+#include "platform/number_text.h"
 
 #include <fstream>
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "models/forecast_text.h"
-#include "models/model_text.h"
+#include "platform/text.h"
 
 namespace forecast::models {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The loaders read each value as the decimal number at the start of its field.
 std::vector<double> ReadBack(const std::string& line) {
   std::vector<double> values;
-  for (const std::string& field : SplitValues(line)) values.push_back(std::strtod(field.c_str(), nullptr));
+  for (const std::string& field : platform::SplitValues(line)) values.push_back(std::strtod(field.c_str(), nullptr));
   return values;
 }
 

@@ -6,7 +6,7 @@
 #include "models/allocation_report.h"
 #include "models/dram_program.h"
 #include "models/household_allocation.h"
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models {
 namespace {
@@ -161,8 +161,8 @@ HandRegion LabourMarketRegion() {
 // A fitted relation of residential land: R2 0.8 over 120 zones; coefficients
 // EMP, HH, LAND, VAC, DEV, RES; all significant.
 std::vector<std::string> RegressionValues(double households, double tHouseholds) {
-  return {"0.8", "0.79", "0.1", "100", "120", "-40", "90", "0", PlainDecimal(households), "0", "0", "0", "0.2",
-          "3", PlainDecimal(tHouseholds), "3", "3", "3", "3"};
+  return {"0.8", "0.79", "0.1", "100", "120", "-40", "90", "0", platform::FormatShortestPlain(households), "0", "0", "0", "0.2",
+          "3", platform::FormatShortestPlain(tHouseholds), "3", "3", "3", "3"};
 }
 
 struct DirectionCase {

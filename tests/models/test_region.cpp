@@ -6,7 +6,7 @@
 
 #include "models/k_factor_table.h"
 #include "models/model_files.h"
-#include "models/model_text.h"
+#include "platform/number_text.h"
 
 namespace forecast::models::testing {
 
@@ -16,7 +16,7 @@ std::string Field(const std::string& text, size_t width) {
   return text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
 }
 std::string Int(int value, size_t width) { return Field(std::to_string(value), width); }
-std::string Fixed4(double value, size_t width) { return Field(Decimals(value, 4), width); }
+std::string Fixed4(double value, size_t width) { return Field(platform::FormatFixedHalfEven(value, 4), width); }
 
 std::vector<std::string> Preamble(const TestRegion& region) {
   std::string employmentNames, householdNames;
@@ -36,7 +36,7 @@ void AddConstraintBlocks(std::vector<std::string>& lines, const std::vector<Loca
     if (rows.empty()) continue;
     lines.push_back(Int(static_cast<int>(rows.size()), 7));
     for (const LocationConstraint* c : rows) {
-      lines.push_back(Int(c->zone, 7) + (type == 2 ? "" : Int(c->category, 5)) + Field(PlainDecimal(c->value), 10));
+      lines.push_back(Int(c->zone, 7) + (type == 2 ? "" : Int(c->category, 5)) + Field(platform::FormatShortestPlain(c->value), 10));
     }
   }
 }
@@ -66,7 +66,7 @@ std::vector<std::string> EmpalCardLines(const TestRegion& region) {
     lines.push_back(Fixed4(c.alpha, 8) + Fixed4(c.beta, 8) + Fixed4(c.emp, 8) + Fixed4(c.land, 8) + Fixed4(c.lambda, 8));
   }
   std::string projections;
-  for (double jobs : region.projections) projections += Field(PlainDecimal(jobs), 10);
+  for (double jobs : region.projections) projections += Field(platform::FormatShortestPlain(jobs), 10);
   lines.push_back(projections);
   AddConstraintBlocks(lines, region.employmentConstraints);
   return lines;
@@ -120,13 +120,13 @@ std::vector<std::string> DramCardLines(const TestRegion& region) {
     lines.push_back(line);
   }
   lines.push_back(Field("0.021", 10) + Field("1.000", 10));
-  lines.push_back(Field(PlainDecimal(region.projectedPopulation), 15));
+  lines.push_back(Field(platform::FormatShortestPlain(region.projectedPopulation), 15));
   AddConstraintBlocks(lines, region.householdConstraints);
   return lines;
 }
 
 std::vector<std::string> AtrmodCardLines(int zones, int run, int side, int categories, double attenuation, const std::vector<int>& inputFiles) {
-  std::string line = Int(zones, 4) + Int(run, 4) + Int(side, 4) + Int(categories, 4) + Int(1, 4) + Int(1, 4) + Field(PlainDecimal(attenuation), 7);
+  std::string line = Int(zones, 4) + Int(run, 4) + Int(side, 4) + Int(categories, 4) + Int(1, 4) + Int(1, 4) + Field(platform::FormatShortestPlain(attenuation), 7);
   for (int k = 0; k < 8; ++k) line += Int(k < static_cast<int>(inputFiles.size()) ? inputFiles[static_cast<size_t>(k)] : 0, k < 7 ? 4 : 5);
   return {line, ""};
 }

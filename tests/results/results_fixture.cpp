@@ -3,7 +3,7 @@
 #include "core/startup.h"
 #include "demo/demo_region.h"
 #include "platform/app_path.h"
-#include "platform/text.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 
 #include <stdexcept>

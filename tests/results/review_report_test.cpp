@@ -1,6 +1,6 @@
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "results/forecast_loaders.h"
-#include "results/number_text.h"
 #include "results/result_database_builder.h"
 #include "results/result_files.h"
 #include "results/review_report.h"
@@ -47,8 +47,8 @@ TEST_F(ReviewTest, TheFirstPeriodIsComparedWithTheBaseYear) {
   EXPECT_EQ(page.employmentHeadings[2], "Retail");
   EXPECT_EQ(page.employmentHeadings[6], "");
   const double base = demo.session.baseEmploymentTotals.categories[2];
-  const double expected = RoundHalfEven((Sum("EMP_2005_BL", "Retail") - base) / base * 100.0, 3);
-  EXPECT_EQ(page.employment[2].text, GeneralText(expected));
+  const double expected = platform::RoundHalfEven((Sum("EMP_2005_BL", "Retail") - base) / base * 100.0, 3);
+  EXPECT_EQ(page.employment[2].text, platform::FormatGeneral(expected));
   EXPECT_NEAR(page.employment[2].value, 4.0, 0.01);  // the fixture grows every zone by 4 per cent
   EXPECT_TRUE(page.employment[2].visible);
   // Categories beyond the region's five have no base: hidden zero.
@@ -207,16 +207,6 @@ TEST(RatiosPage, WatchesPersonsPerHouseholdAgainstTheBaseYearAndNamesTripGen) {
   page = ComputeRatiosPage(session);
   ASSERT_EQ(page.comments.size(), 1u);
   EXPECT_EQ(page.comments[0], "The households follow the jobs (TRIP_GEN 1): the population projection sets only the persons per household.");
-}
-
-TEST(NumberText, RoundsHalfToEvenAndShowsTheShortestText) {
-  EXPECT_EQ(RoundHalfEven(0.0625, 3), 0.062);
-  EXPECT_EQ(RoundHalfEven(0.1875, 3), 0.188);
-  EXPECT_EQ(RoundHalfEven(-2.5, 0), -2);
-  EXPECT_EQ(GeneralText(10.0), "10");
-  EXPECT_EQ(GeneralText(0.1 + 0.2), "0.3");
-  EXPECT_EQ(GeneralText(1.0f / 3.0f), "0.3333333");
-  EXPECT_EQ(GeneralText(-12.5f), "-12.5");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "policy/new_run/projections_csv.h"
 
 #include "platform/csv.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 #include <cmath>

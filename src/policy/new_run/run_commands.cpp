@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "inputs/card_text.h"
+#include "platform/number_text.h"
 #include "policy/new_run/new_run.h"
 #include "policy/new_run/projections_csv.h"
 #include "policy/new_run/run_archive.h"

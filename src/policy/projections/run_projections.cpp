@@ -2,6 +2,7 @@
 
 #include "inputs/region_files.h"
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "policy/run_years.h"
 
