@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "results/forecast_loaders.h"
