@@ -49,7 +49,7 @@ int CheckedCategoryCount(int count, std::string_view kind) {
   return count;
 }
 
-CardStart BeginCard(const SessionState& session, int year, int period) {
+CardStart BeginCard(const SessionState& session, int year, int period, policy::ConstraintGroup group) {
   const std::string runCode = session.CurrentRunCode();
   if (runCode.empty()) throw CardFailure("no forecast run is current.");
   return CardStart{runCode,
@@ -57,7 +57,8 @@ CardStart BeginCard(const SessionState& session, int year, int period) {
                    RequiredDatabase(session.inputDatabase, "BL_FORCST_IN.mdb"),
                    CheckedCategoryCount(session.regionSettings.empCategoryCount, "employment"),
                    CheckedCategoryCount(session.regionSettings.hhCategoryCount, "household"),
-                   PeriodLabel(session, year, period)};
+                   PeriodLabel(session, year, period),
+                   policy::ConstraintTypeCode(session, year, group)};
 }
 
 void AppendHeadingLines(std::vector<std::string>& lines, const SessionState& session, const platform::Clock& clock,

@@ -3,6 +3,8 @@
 // The lines the EMPAL and DRAM cards share, and the reading of their tables.
 
 #include "core/session_state.h"
+#include "inputs/data_file_catalogue.h"
+#include "inputs/model_cards.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/messages.h"
@@ -34,10 +36,11 @@ struct CardStart {
   int employment = 0;
   int households = 0;
   std::string periodLabel;
+  int constraintCode = 0;  // of the card's group in this year
 };
 // Checks that a run is current, the databases are open and the category
 // counts fit a card; throws CardFailure otherwise.
-CardStart BeginCard(const SessionState& session, int year, int period);
+CardStart BeginCard(const SessionState& session, int year, int period, policy::ConstraintGroup group);
 // Lines 2 to 6 of both cards: title, run, the two category name lines, years.
 void AppendHeadingLines(std::vector<std::string>& lines, const SessionState& session, const platform::Clock& clock,
                         const CardStart& start);
@@ -80,6 +83,11 @@ bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& fil
                Build&& build);
 bool FinishCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
                 const std::vector<std::string>* lines, const std::string& failure);
+// WriteCard for the card of one period of the current run (EMPAL or DRAM),
+// whose constraints are those of `group`; build(lines, start).
+template <typename Build>
+bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
+                     policy::ConstraintGroup group, Build&& build);
 
 template <typename Build>
 bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
@@ -91,6 +99,15 @@ bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& fil
     return FinishCard(messages, file, what, nullptr, e.what());
   }
   return FinishCard(messages, file, what, &lines, "");
+}
+
+template <typename Build>
+bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
+                     policy::ConstraintGroup group, Build&& build) {
+  const SessionState& session = context.session;
+  const std::string what = std::string(file.prefix) + " card for " + std::to_string(year);
+  return WriteCard(context.messages, PerPeriodPath(session.appFolder, file, year, session.CurrentRunCode()), what,
+                   [&](std::vector<std::string>& lines) { build(lines, BeginCard(session, year, period, group)); });
 }
 
 }  // namespace forecast::inputs::card
