@@ -2,7 +2,7 @@
 
 // The lines the EMPAL and DRAM cards share, and the reading of their tables.
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
 #include "platform/clock.h"
@@ -40,17 +40,17 @@ struct CardStart {
 };
 // Checks that a run is current, the databases are open and the category
 // counts fit a card; throws CardFailure otherwise.
-CardStart BeginCard(const SessionState& session, int year, int period, policy::ConstraintGroup group);
+CardStart BeginCard(const ForecastInputs& session, int year, int period, policy::ConstraintGroup group);
 // Lines 2 to 6 of both cards: title, run, the two category name lines, years.
-void AppendHeadingLines(std::vector<std::string>& lines, const SessionState& session, const platform::Clock& clock,
+void AppendHeadingLines(std::vector<std::string>& lines, const ForecastInputs& session, const platform::Clock& clock,
                         const CardStart& start);
 
 // The year before, a hyphen and the year: 2000-2010.
-std::string PeriodLabel(const SessionState& session, int year, int period);
+std::string PeriodLabel(const ForecastInputs& session, int year, int period);
 // The region name, two blanks and today as month-day-yy without leading zeros.
-std::string TitleLine(const SessionState& session, const platform::Clock& clock);
+std::string TitleLine(const ForecastInputs& session, const platform::Clock& clock);
 // The run code, a blank and the period label.
-std::string RunLine(const SessionState& session, const std::string& periodLabel);
+std::string RunLine(const ForecastInputs& session, const std::string& periodLabel);
 // Six blanks, the year before, six blanks, the year.
 std::string YearsLine(const std::string& periodLabel);
 // The first count names, 8 characters each.
@@ -104,7 +104,7 @@ bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& fil
 template <typename Build>
 bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
                      policy::ConstraintGroup group, Build&& build) {
-  const SessionState& session = context.session;
+  const ForecastInputs& session = context.session;
   const std::string what = std::string(file.prefix) + " card for " + std::to_string(year);
   return WriteCard(context.messages, PerPeriodPath(session.appFolder, file, year, session.CurrentRunCode()), what,
                    [&](std::vector<std::string>& lines) { build(lines, BeginCard(session, year, period, group)); });

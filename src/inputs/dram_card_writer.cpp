@@ -43,7 +43,7 @@ void AppendEmploymentGroups(std::vector<std::string>& lines, const EmpGroupCount
 }  // namespace
 
 bool WriteDramCard(CardContext& context, int year, int period) {
-  SessionState& session = context.session;
+  ForecastInputs& session = context.session;
   std::string netCommutationRate;
   std::string rjpeOption;
   const bool written = WritePeriodCard(context, files::kDramCard, year, period, policy::ConstraintGroup::Household,

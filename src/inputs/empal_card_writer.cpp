@@ -9,7 +9,7 @@ namespace forecast::inputs {
 using namespace card;
 
 bool WriteEmpalCard(CardContext& context, int year, int period) {
-  const SessionState& session = context.session;
+  const ForecastInputs& session = context.session;
   return WritePeriodCard(context, files::kEmpalCard, year, period, policy::ConstraintGroup::Employee,
                          [&](std::vector<std::string>& lines, const CardStart& start) {
     const std::string& runCode = start.runCode;
