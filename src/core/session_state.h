@@ -12,7 +12,7 @@ namespace forecast {
 // The one process-wide state of a session, filled at start-up and changed by
 // the pages. Each part lives beside the logic that uses it; the pages reach
 // every field by its own name.
-struct SessionState : ForecastInputs, RunChoices, ReviewState, ImpedanceState {
+struct SessionState : virtual ForecastInputs, ReviewSession, ImpedanceSession, RunChoices {
   std::string resumePageName;
   std::string exitBackPageName;
   std::string previousPageName;

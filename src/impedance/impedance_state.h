@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/run_table.h"
+#include "inputs/forecast_inputs.h"
 
 #include <array>
 #include <cstdint>
@@ -41,5 +41,10 @@ struct ImpedanceState {
   // The last answer to "Is your FY-ZANT Impedance data ready": Yes until one is given.
   bool impedanceDataReady = true;
 };
+
+// What the impedance logic works on: the forecast inputs and the impedance
+// files. The inputs are a virtual base, shared with the other parts of the
+// session that build on them.
+struct ImpedanceSession : virtual ForecastInputs, ImpedanceState {};
 
 }  // namespace forecast

@@ -36,13 +36,13 @@ std::unique_ptr<platform::Recordset> OpenAtZoneOne(Database& db, const std::stri
   return set;
 }
 
-int ZoneCount(const SessionState& session) {
+int ZoneCount(const ReviewSession& session) {
   return static_cast<int>(platform::LeadingNumber(session.regionSettings.zoneCount));
 }
 
 // Hands the row of every zone to add, from zone 1 on in stored order.
 template <typename AddRow>
-void ForEachZoneRow(Database& db, const SessionState& session, const std::string& table, const AddRow& add) {
+void ForEachZoneRow(Database& db, const ReviewSession& session, const std::string& table, const AddRow& add) {
   auto set = OpenAtZoneOne(db, table);
   const int zones = ZoneCount(session);
   for (int row = 0; row < zones; ++row) {
@@ -62,7 +62,7 @@ void AddCategories(std::array<Number, 9>& sums, platform::Recordset& set, const 
   }
 }
 
-EmploymentSums ReadEmployment(Database& db, const SessionState& session, const std::string& table) {
+EmploymentSums ReadEmployment(Database& db, const ReviewSession& session, const std::string& table) {
   EmploymentSums sums;
   ForEachZoneRow(db, session, table, [&](platform::Recordset& set) {
     AddCategories(sums.categories, set, session.regionSettings.empCategoryNames);
@@ -71,7 +71,7 @@ EmploymentSums ReadEmployment(Database& db, const SessionState& session, const s
   return sums;
 }
 
-HouseholdSums ReadHouseholds(Database& db, const SessionState& session, const std::string& table) {
+HouseholdSums ReadHouseholds(Database& db, const ReviewSession& session, const std::string& table) {
   HouseholdSums sums;
   ForEachZoneRow(db, session, table, [&](platform::Recordset& set) {
     AddCategories(sums.categories, set, session.regionSettings.hhCategoryNames);
@@ -97,7 +97,7 @@ ReportBox HiddenZero() {
   return box;
 }
 
-std::string PeriodCaption(const SessionState& session) {
+std::string PeriodCaption(const ReviewSession& session) {
   const int period = session.currentPeriodIndex;
   return period >= 1 && period <= kMaxPeriods ? session.periodLabels[static_cast<size_t>(period)] : std::string();
 }
@@ -123,7 +123,7 @@ std::string RunNotCompletedText(const std::string& cause) {
   return std::string(kResultsUnreadableMessage) + "\n\n" + cause;
 }
 
-bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause) {
+bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page, std::string* cause) {
   *page = CategoryChangePage{};
   page->periodCaption = PeriodCaption(session);
   const auto& settings = session.regionSettings;
@@ -187,7 +187,7 @@ bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, 
   return true;
 }
 
-TotalsChangePage ComputeTotalsChangePage(const SessionState& session) {
+TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session) {
   TotalsChangePage page;
   page.periodCaption = PeriodCaption(session);
   const ReviewTotals& t = session.reviewTotals;
@@ -223,7 +223,7 @@ TotalsChangePage ComputeTotalsChangePage(const SessionState& session) {
   return page;
 }
 
-RatiosPage ComputeRatiosPage(const SessionState& session) {
+RatiosPage ComputeRatiosPage(const ReviewSession& session) {
   RatiosPage page;
   const ReviewTotals& t = session.reviewTotals;
   const float perHousehold = t.households != 0 ? t.population / t.households : 0.0f;

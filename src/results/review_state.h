@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputs/run_table.h"
+#include "inputs/forecast_inputs.h"
 
 #include <array>
 #include <string>
@@ -24,5 +24,10 @@ struct ReviewState {
   std::array<std::string, kMaxPeriods + 1> periodLabels;
   ReviewTotals reviewTotals;
 };
+
+// What the review logic works on: the forecast inputs and the review. The
+// inputs are a virtual base, shared with the other parts of the session that
+// build on them.
+struct ReviewSession : virtual ForecastInputs, ReviewState {};
 
 }  // namespace forecast
