@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "inputs/database_tables.h"
 #include "inputs/region_files.h"
 #include "inputs/region_limits.h"
 #include "platform/number_text.h"
@@ -73,20 +74,6 @@ std::vector<std::int16_t> ReadProjectionYears(Database& db, const std::string& t
 }
 
 }  // namespace
-
-const std::vector<std::string>& ParameterTableNames() {
-  static const std::vector<std::string> names = {"parmse1", "parmse2", "parmse3", "parmse4", "parmse5", "parmse6",
-                                                 "parmse7", "parmse8", "parmsh1", "parmsh2", "parmsh3", "parmsh4",
-                                                 "parmsh5", "parmsh6", "parmsh7", "parmsh8"};
-  return names;
-}
-
-const std::vector<std::string>& InputTableNames() {
-  static const std::vector<std::string> names = {"EMP_ATRMOD", "REG_COMMUTING", "REG_EMP_HH", "RES_ATRMOD",
-                                                 "VORAN-EMP_CARD", "VORAN-RES_CARD", "UN_EMP", "Projections",
-                                                 "REG_EMP", "CONV_MATRIX", "runtype"};
-  return names;
-}
 
 void LoadAtrmodParameters(Database& db, const char* table, TextRecord* record) {
   CopyRecord(db, table, kAtrmodColumns, record);
@@ -209,12 +196,12 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     const std::vector<std::string> landUseLines = CheckedPrnLines(appFolder, inputs::kLandUsePrnFile, zones);
 
     session.parmDatabase = Database::Open(parmFile, Database::Mode::ReadOnly);
-    OpenTables(*session.parmDatabase, ParameterTableNames());
+    OpenTables(*session.parmDatabase, inputs::ParameterTableNames());
 
     session.inputDatabase = Database::Open(inputFile, options.readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
     Database& input = *session.inputDatabase;
     if (options.exclusive) input.HoldExclusively();
-    OpenTables(input, InputTableNames());
+    OpenTables(input, inputs::InputTableNames());
     CheckRunCodes(input);
     if (!options.readOnly && !input.HasStoredProcedure("transfer")) {
       throw StartupFailure("The procedure \"transfer\" is missing from VORAN_SYS\\" +

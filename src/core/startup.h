@@ -41,8 +41,4 @@ void LoadCardParameters(platform::Database& db, const char* table, TextRecord* r
 void LoadRunTypes(SessionState& session, bool updateBaseline = true);
 void LoadForecastYears(SessionState& session);
 
-// The tables start-up opens, in order.
-const std::vector<std::string>& ParameterTableNames();
-const std::vector<std::string>& InputTableNames();
-
 }  // namespace forecast

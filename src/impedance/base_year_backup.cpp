@@ -84,7 +84,7 @@ std::filesystem::path BaseYearBackupRecord(const std::filesystem::path& appFolde
   return platform::ResolveChild(DataFolder(appFolder), "IMPD_ORIG.SUM");
 }
 
-bool BackUpBaseYearImpedance(const SessionState& session) {
+bool BackUpBaseYearImpedance(const ForecastInputs& session) {
   const auto& app = session.appFolder;
   const std::optional<BackupRecord> record = ReadRecord(app);
   // A chain left unfinished: the backups are the base year, IMPD.TXT may be any forecast year.

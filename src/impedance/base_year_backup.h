@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <filesystem>
 
@@ -16,7 +16,7 @@ std::filesystem::path BaseYearBackupRecord(const std::filesystem::path& appFolde
 // Backs up the base-year files at the start of a chain, once: while a chain
 // left unfinished has its backups out and they verify, they are kept as they
 // are. False when the base year cannot be told or copied.
-bool BackUpBaseYearImpedance(const SessionState& session);
+bool BackUpBaseYearImpedance(const ForecastInputs& session);
 
 // Puts the backed-up base-year files back at the end of a chain, only when they
 // verify against their record; nothing to do when no backup is out. False

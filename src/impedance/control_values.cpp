@@ -8,7 +8,7 @@ namespace {
 
 bool Blank(const std::string& text) { return platform::Trim(text).empty(); }
 
-bool ValidFile(const SessionState& session) {
+bool ValidFile(const ImpedanceSession& session) {
   return session.currentPeriodIndex >= 1 &&
          session.currentPeriodIndex < static_cast<int>(session.enteredImpedanceValues.size());
 }
@@ -26,13 +26,13 @@ std::optional<std::string> FirstMissingControlValue(const ImpedanceControlValues
   return std::nullopt;
 }
 
-std::optional<std::string> StoreControlValues(SessionState& session, const ImpedanceControlValues& values) {
+std::optional<std::string> StoreControlValues(ImpedanceSession& session, const ImpedanceControlValues& values) {
   if (auto missing = FirstMissingControlValue(values)) return missing;
   if (ValidFile(session)) session.enteredImpedanceValues[static_cast<size_t>(session.currentPeriodIndex)] = values;
   return std::nullopt;
 }
 
-ImpedanceControlValues StoredControlValues(const SessionState& session) {
+ImpedanceControlValues StoredControlValues(const ImpedanceSession& session) {
   return ValidFile(session) ? session.enteredImpedanceValues[static_cast<size_t>(session.currentPeriodIndex)]
                             : ImpedanceControlValues{};
 }

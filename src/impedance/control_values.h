@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "impedance/impedance_state.h"
 
 #include <optional>
 #include <string>
@@ -14,9 +14,9 @@ std::optional<std::string> FirstMissingControlValue(const ImpedanceControlValues
 
 // Stores the values of the file being checked when all are present;
 // otherwise returns the message to show and stores nothing.
-std::optional<std::string> StoreControlValues(SessionState& session, const ImpedanceControlValues& values);
+std::optional<std::string> StoreControlValues(ImpedanceSession& session, const ImpedanceControlValues& values);
 
 // The stored values of the file being checked (empty before any were entered).
-ImpedanceControlValues StoredControlValues(const SessionState& session);
+ImpedanceControlValues StoredControlValues(const ImpedanceSession& session);
 
 }  // namespace forecast::impedance

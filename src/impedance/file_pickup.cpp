@@ -21,7 +21,7 @@ std::string UnableToLocateMessage(int year) {
   return "Error! I'm Sorry, but ZANT II is unable to locate your" + std::to_string(year) + " file.";
 }
 
-PickUpOutcome PickUpImpedanceFile(SessionState& session) {
+PickUpOutcome PickUpImpedanceFile(ImpedanceSession& session) {
   const int year = CurrentImpedanceYear(session);
   const std::string message = UnableToLocateMessage(year);
   if (session.currentPeriodIndex == 1 && session.impedanceBackupPending) {

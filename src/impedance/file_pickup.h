@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "impedance/impedance_state.h"
 
 #include <string>
 
@@ -24,6 +24,6 @@ std::string UnableToLocateMessage(int year);
 
 // Backs up the base-year files on the first file of the chain, then copies
 // the user's file of the current year to DATA\IMPD.TXT.
-PickUpOutcome PickUpImpedanceFile(SessionState& session);
+PickUpOutcome PickUpImpedanceFile(ImpedanceSession& session);
 
 }  // namespace forecast::impedance

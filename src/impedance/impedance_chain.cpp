@@ -7,12 +7,12 @@
 
 namespace forecast::impedance {
 
-void StartImpedanceChain(SessionState& session) {
+void StartImpedanceChain(ImpedanceSession& session) {
   session.currentPeriodIndex = 1;
   session.impedanceBackupPending = true;
 }
 
-bool FileConvertedImpedance(const SessionState& session) {
+bool FileConvertedImpedance(const ImpedanceSession& session) {
   const auto converted = WorkingImpedanceBinary(session.appFolder);
   const int year = CurrentImpedanceYear(session);
   std::error_code ec;
@@ -25,13 +25,12 @@ bool FileConvertedImpedance(const SessionState& session) {
   return true;
 }
 
-ChainStep AdvanceImpedanceChain(SessionState& session) {
+ChainStep AdvanceImpedanceChain(ImpedanceSession& session) {
   if (session.currentPeriodIndex < session.impedanceFileCount) {
     ++session.currentPeriodIndex;
     return ChainStep::NextFile;
   }
   if (!RestoreBaseYearImpedance(session.appFolder)) return ChainStep::RestoreFailed;
-  session.previousPageName = "P7_26";
   return ChainStep::Finished;
 }
 

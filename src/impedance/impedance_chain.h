@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "impedance/impedance_state.h"
 #include "impedance/base_year_backup.h"
 
 #include <string>
@@ -9,13 +9,13 @@ namespace forecast::impedance {
 
 // Entering the chain: the first file is current and the base-year files are
 // to be backed up when it is picked up.
-void StartImpedanceChain(SessionState& session);
+void StartImpedanceChain(ImpedanceSession& session);
 
 // Files the converted DATA\IMPD.BIN of the current year for the current run,
 // in DATA and in the model programs' working folder. Nothing is filed when
 // there is no converted file or no year. False, after which kFilingFailedMessage is
 // shown, when a copy fails.
-bool FileConvertedImpedance(const SessionState& session);
+bool FileConvertedImpedance(const ImpedanceSession& session);
 
 inline constexpr const char* kFilingFailedMessage = "There is an error when executing IMPD.exe. Please exit VORAN.";
 
@@ -23,7 +23,7 @@ inline constexpr const char* kFilingFailedMessage = "There is an error when exec
 // ends with the base-year files restored. When they cannot be restored the
 // chain stays at its last file, so the user can try again.
 enum class ChainStep { NextFile, Finished, RestoreFailed };
-ChainStep AdvanceImpedanceChain(SessionState& session);
+ChainStep AdvanceImpedanceChain(ImpedanceSession& session);
 
 inline constexpr const char* kRestoreFailedMessage =
     "The base-year impedance files could not be copied back from IMPD_ORIG.TXT and IMPD_ORIG.BIN in the DATA "

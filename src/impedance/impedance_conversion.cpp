@@ -36,7 +36,7 @@ ConversionOutcome Failure(const char* message, const char* title) {
 
 }  // namespace
 
-ConversionOutcome ConvertAndCheck(SessionState& session, platform::ProcessRunner& processes,
+ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,
                                   const StatisticsWait& wait) {
   const auto folder = DataFolder(session.appFolder);
   std::error_code ec;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "impedance/impedance_state.h"
 #include "platform/process_runner.h"
 
 #include <chrono>
@@ -44,7 +44,7 @@ inline constexpr const char* kConverterFailedTitle = "voran";
 // entered for the current file. Outputs of an earlier conversion are removed
 // first, so that a converter that writes nothing is never taken for one that
 // succeeded.
-ConversionOutcome ConvertAndCheck(SessionState& session, platform::ProcessRunner& processes,
+ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,
                                   const StatisticsWait& wait);
 
 }  // namespace forecast::impedance

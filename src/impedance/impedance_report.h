@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "impedance/impedance_state.h"
 #include "impedance/impedance_comparison.h"
 
 #include <array>

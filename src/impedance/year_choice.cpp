@@ -8,7 +8,7 @@ namespace forecast::impedance {
 
 namespace {
 
-bool ValidRun(const SessionState& session) {
+bool ValidRun(const ImpedanceSession& session) {
   return session.currentRunIndex >= 1 && session.currentRunIndex <= kMaxRuns;
 }
 
@@ -22,7 +22,7 @@ std::optional<int> ReadYear(const std::string& text) {
 
 }  // namespace
 
-YearChoiceOutcome ChooseImpedanceYears(SessionState& session, const std::string& countText,
+YearChoiceOutcome ChooseImpedanceYears(ImpedanceSession& session, const std::string& countText,
                                        const std::array<std::string, kMaxImpedanceFiles>& yearTexts) {
   const auto message = [](const char* text) { return YearChoiceOutcome{YearChoiceOutcome::Kind::Message, text}; };
   const auto count = platform::ParseNumber(countText);
@@ -43,11 +43,11 @@ YearChoiceOutcome ChooseImpedanceYears(SessionState& session, const std::string&
   return {};
 }
 
-int ImpedanceYear(const SessionState& session, int file) {
+int ImpedanceYear(const ImpedanceSession& session, int file) {
   if (!ValidRun(session) || file < 1 || file > kMaxPeriods) return 0;
   return session.impedanceYears[static_cast<size_t>(file)][static_cast<size_t>(session.currentRunIndex)];
 }
 
-int CurrentImpedanceYear(const SessionState& session) { return ImpedanceYear(session, session.currentPeriodIndex); }
+int CurrentImpedanceYear(const ImpedanceSession& session) { return ImpedanceYear(session, session.currentPeriodIndex); }
 
 }  // namespace forecast::impedance

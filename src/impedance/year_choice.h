@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "impedance/impedance_state.h"
 
 #include <array>
 #include <string>
@@ -25,12 +25,12 @@ inline constexpr int kMaxImpedanceFiles = 6;
 
 // Checks the count and the year boxes and stores what is valid in the session
 // for the current run. Years found valid before a failing one stay stored.
-YearChoiceOutcome ChooseImpedanceYears(SessionState& session, const std::string& countText,
+YearChoiceOutcome ChooseImpedanceYears(ImpedanceSession& session, const std::string& countText,
                                        const std::array<std::string, kMaxImpedanceFiles>& yearTexts);
 
 // The year of impedance file f of the current run, 0 when there is none.
-int ImpedanceYear(const SessionState& session, int file);
+int ImpedanceYear(const ImpedanceSession& session, int file);
 // The year of the file being checked.
-int CurrentImpedanceYear(const SessionState& session);
+int CurrentImpedanceYear(const ImpedanceSession& session);
 
 }  // namespace forecast::impedance

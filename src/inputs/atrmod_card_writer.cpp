@@ -6,7 +6,7 @@
 namespace forecast::inputs {
 
 bool WriteAtrmodCard(CardContext& context, std::string_view side) {
-  const SessionState& session = context.session;
+  const ForecastInputs& session = context.session;
   const std::string what = "ATRMOD card for the side " + std::string(side);
   return card::WriteCard(context.messages, FilePath(session.appFolder, files::kAtrmodCard), what,
                          [&](std::vector<std::string>& lines) {

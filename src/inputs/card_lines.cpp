@@ -13,19 +13,19 @@ using platform::Database;
 using platform::QueryResult;
 using platform::Value;
 
-std::string PeriodLabel(const SessionState& session, int year, int period) {
+std::string PeriodLabel(const ForecastInputs& session, int year, int period) {
   const std::string before = period == 1 ? session.regionSettings.currentDataYear
                                          : std::to_string(session.ForecastYear(session.currentRunIndex, period - 1));
   return before + "-" + std::to_string(year);
 }
 
-std::string TitleLine(const SessionState& session, const platform::Clock& clock) {
+std::string TitleLine(const ForecastInputs& session, const platform::Clock& clock) {
   const platform::CalendarDate today = clock.Today();
   return session.regionSettings.regionName + "  " + std::to_string(today.month) + "-" + std::to_string(today.day) +
          "-" + FormatTwoDigits(today.year % 100);
 }
 
-std::string RunLine(const SessionState& session, const std::string& periodLabel) {
+std::string RunLine(const ForecastInputs& session, const std::string& periodLabel) {
   return session.CurrentRunCode() + " " + periodLabel;
 }
 
@@ -49,7 +49,7 @@ int CheckedCategoryCount(int count, std::string_view kind) {
   return count;
 }
 
-CardStart BeginCard(const SessionState& session, int year, int period) {
+CardStart BeginCard(const ForecastInputs& session, int year, int period, policy::ConstraintGroup group) {
   const std::string runCode = session.CurrentRunCode();
   if (runCode.empty()) throw CardFailure("no forecast run is current.");
   return CardStart{runCode,
@@ -57,10 +57,11 @@ CardStart BeginCard(const SessionState& session, int year, int period) {
                    RequiredDatabase(session.inputDatabase, "BL_FORCST_IN.mdb"),
                    CheckedCategoryCount(session.regionSettings.empCategoryCount, "employment"),
                    CheckedCategoryCount(session.regionSettings.hhCategoryCount, "household"),
-                   PeriodLabel(session, year, period)};
+                   PeriodLabel(session, year, period),
+                   policy::ConstraintTypeCode(session, year, group)};
 }
 
-void AppendHeadingLines(std::vector<std::string>& lines, const SessionState& session, const platform::Clock& clock,
+void AppendHeadingLines(std::vector<std::string>& lines, const ForecastInputs& session, const platform::Clock& clock,
                         const CardStart& start) {
   lines.push_back(TitleLine(session, clock));
   lines.push_back(RunLine(session, start.periodLabel));

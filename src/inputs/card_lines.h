@@ -2,7 +2,9 @@
 
 // The lines the EMPAL and DRAM cards share, and the reading of their tables.
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
+#include "inputs/data_file_catalogue.h"
+#include "inputs/model_cards.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/messages.h"
@@ -34,20 +36,21 @@ struct CardStart {
   int employment = 0;
   int households = 0;
   std::string periodLabel;
+  int constraintCode = 0;  // of the card's group in this year
 };
 // Checks that a run is current, the databases are open and the category
 // counts fit a card; throws CardFailure otherwise.
-CardStart BeginCard(const SessionState& session, int year, int period);
+CardStart BeginCard(const ForecastInputs& session, int year, int period, policy::ConstraintGroup group);
 // Lines 2 to 6 of both cards: title, run, the two category name lines, years.
-void AppendHeadingLines(std::vector<std::string>& lines, const SessionState& session, const platform::Clock& clock,
+void AppendHeadingLines(std::vector<std::string>& lines, const ForecastInputs& session, const platform::Clock& clock,
                         const CardStart& start);
 
 // The year before, a hyphen and the year: 2000-2010.
-std::string PeriodLabel(const SessionState& session, int year, int period);
+std::string PeriodLabel(const ForecastInputs& session, int year, int period);
 // The region name, two blanks and today as month-day-yy without leading zeros.
-std::string TitleLine(const SessionState& session, const platform::Clock& clock);
+std::string TitleLine(const ForecastInputs& session, const platform::Clock& clock);
 // The run code, a blank and the period label.
-std::string RunLine(const SessionState& session, const std::string& periodLabel);
+std::string RunLine(const ForecastInputs& session, const std::string& periodLabel);
 // Six blanks, the year before, six blanks, the year.
 std::string YearsLine(const std::string& periodLabel);
 // The first count names, 8 characters each.
@@ -80,6 +83,11 @@ bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& fil
                Build&& build);
 bool FinishCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
                 const std::vector<std::string>* lines, const std::string& failure);
+// WriteCard for the card of one period of the current run (EMPAL or DRAM),
+// whose constraints are those of `group`; build(lines, start).
+template <typename Build>
+bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
+                     policy::ConstraintGroup group, Build&& build);
 
 template <typename Build>
 bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
@@ -91,6 +99,15 @@ bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& fil
     return FinishCard(messages, file, what, nullptr, e.what());
   }
   return FinishCard(messages, file, what, &lines, "");
+}
+
+template <typename Build>
+bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
+                     policy::ConstraintGroup group, Build&& build) {
+  const ForecastInputs& session = context.session;
+  const std::string what = std::string(file.prefix) + " card for " + std::to_string(year);
+  return WriteCard(context.messages, PerPeriodPath(session.appFolder, file, year, session.CurrentRunCode()), what,
+                   [&](std::vector<std::string>& lines) { build(lines, BeginCard(session, year, period, group)); });
 }
 
 }  // namespace forecast::inputs::card

@@ -43,17 +43,14 @@ void AppendEmploymentGroups(std::vector<std::string>& lines, const EmpGroupCount
 }  // namespace
 
 bool WriteDramCard(CardContext& context, int year, int period) {
-  SessionState& session = context.session;
-  const std::string runCode = session.CurrentRunCode();
-  const std::string what = "DRAM card for " + std::to_string(year);
+  ForecastInputs& session = context.session;
   std::string netCommutationRate;
   std::string rjpeOption;
-  const bool written = WriteCard(context.messages, PerPeriodPath(session.appFolder, files::kDramCard, year, runCode),
-                                 what, [&](std::vector<std::string>& lines) {
-    const CardStart start = BeginCard(session, year, period);
+  const bool written = WritePeriodCard(context, files::kDramCard, year, period, policy::ConstraintGroup::Household,
+                                       [&](std::vector<std::string>& lines, const CardStart& start) {
     const int employment = start.employment;
     const int households = start.households;
-    const int code = policy::ConstraintTypeCode(session, year, policy::ConstraintGroup::Household);
+    const int code = start.constraintCode;
 
     const TextRecord& switches = session.dramCardParameters;
     std::string header = PadLeft(session.regionSettings.zoneCount, 5) + PadLeft(std::to_string(households), 5) +
@@ -140,8 +137,8 @@ bool WriteDramCard(CardContext& context, int year, int period) {
     netCommutationRate = netCommutation.ToText();
     rjpeOption = rjpe.ToText();
 
-    const QueryResult projection = ProjectionRow(start.inputs, runCode, year);
-    lines.push_back(PadLeft(ColumnOf(projection, 0, "F2", "Projections_" + runCode).ToText(), 15));
+    const QueryResult projection = ProjectionRow(start.inputs, start.runCode, year);
+    lines.push_back(PadLeft(ColumnOf(projection, 0, "F2", "Projections_" + start.runCode).ToText(), 15));
 
     AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Household, year, code,
                            policy::LimitsOf(session.regionSettings, policy::ConstraintGroup::Household));

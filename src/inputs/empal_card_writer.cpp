@@ -9,15 +9,13 @@ namespace forecast::inputs {
 using namespace card;
 
 bool WriteEmpalCard(CardContext& context, int year, int period) {
-  SessionState& session = context.session;
-  const std::string runCode = session.CurrentRunCode();
-  const std::string what = "EMPAL card for " + std::to_string(year);
-  return WriteCard(context.messages, PerPeriodPath(session.appFolder, files::kEmpalCard, year, runCode), what,
-                   [&](std::vector<std::string>& lines) {
-    const CardStart start = BeginCard(session, year, period);
+  const ForecastInputs& session = context.session;
+  return WritePeriodCard(context, files::kEmpalCard, year, period, policy::ConstraintGroup::Employee,
+                         [&](std::vector<std::string>& lines, const CardStart& start) {
+    const std::string& runCode = start.runCode;
     const int employment = start.employment;
     const int households = start.households;
-    const int code = policy::ConstraintTypeCode(session, year, policy::ConstraintGroup::Employee);
+    const int code = start.constraintCode;
 
     const TextRecord& switches = session.empalCardParameters;
     std::string header = PadLeft(session.regionSettings.zoneCount, 5) + PadLeft(std::to_string(employment), 5) +

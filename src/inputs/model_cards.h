@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
@@ -10,7 +10,7 @@ namespace forecast::inputs {
 
 // What the card writers read and whom they tell of a failure.
 struct CardContext {
-  SessionState& session;
+  ForecastInputs& session;
   platform::MessageSink& messages;
   const platform::Clock& clock;
 };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr PerPeriodFile kPeriodInputsRecord{ModelFolder::Forecasting, "FCSTIN", ".sum"};
 
-std::string RunCode(const SessionState& session, int run) {
+std::string RunCode(const ForecastInputs& session, int run) {
   return run >= 0 && run <= kMaxRuns ? session.runTypeCodes[static_cast<size_t>(run)] : std::string();
 }
 
@@ -36,11 +36,11 @@ void AddRows(QCryptographicHash& hash, const platform::QueryResult& rows) {
 
 }  // namespace
 
-std::filesystem::path PeriodInputsRecordPath(const SessionState& session, int run, int year) {
+std::filesystem::path PeriodInputsRecordPath(const ForecastInputs& session, int run, int year) {
   return PerPeriodPath(session.appFolder, kPeriodInputsRecord, year, RunCode(session, run));
 }
 
-std::string PeriodInputsFingerprint(const SessionState& session, int run, int period) {
+std::string PeriodInputsFingerprint(const ForecastInputs& session, int run, int period) {
   const int year = session.ForecastYear(run, period);
   const std::string code = RunCode(session, run);
   QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -69,7 +69,7 @@ std::string PeriodInputsFingerprint(const SessionState& session, int run, int pe
   return hash.result().toHex().toStdString();
 }
 
-std::optional<std::string> PeriodTablesFingerprint(const SessionState& session, int run, int period) {
+std::optional<std::string> PeriodTablesFingerprint(const ForecastInputs& session, int run, int period) {
   if (!session.inputDatabase) return std::nullopt;
   platform::Database& db = *session.inputDatabase;
   const int year = session.ForecastYear(run, period);
@@ -90,13 +90,13 @@ std::optional<std::string> PeriodTablesFingerprint(const SessionState& session, 
   return hash.result().toHex().toStdString();
 }
 
-std::vector<std::string> PeriodInputsRecord(const SessionState& session, int run, int period) {
+std::vector<std::string> PeriodInputsRecord(const ForecastInputs& session, int run, int period) {
   std::vector<std::string> record = {PeriodInputsFingerprint(session, run, period)};
   if (auto tables = PeriodTablesFingerprint(session, run, period)) record.push_back(std::move(*tables));
   return record;
 }
 
-bool PeriodInputsChanged(const SessionState& session, int run, int period) {
+bool PeriodInputsChanged(const ForecastInputs& session, int run, int period) {
   // One forecast before the record was kept stands; so do the tables of one
   // forecast before they were recorded.
   const auto recorded = platform::ReadTextLines(PeriodInputsRecordPath(session, run, session.ForecastYear(run, period)));
@@ -108,7 +108,7 @@ bool PeriodInputsChanged(const SessionState& session, int run, int period) {
   return tables && (*recorded)[1] != *tables;
 }
 
-int FinishedPeriodsOfRun(const SessionState& session, int run) {
+int FinishedPeriodsOfRun(const ForecastInputs& session, int run) {
   if (run < 1 || run > kMaxRuns) return 0;
   const std::string code = RunCode(session, run);
   int done = 0;

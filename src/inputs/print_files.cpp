@@ -59,22 +59,23 @@ PrnTable ParseLandUsePrn(const std::vector<std::string>& lines) {
   return rows;
 }
 
-BaseEmploymentTotals SumEmployment(const PrnTable& rows) {
-  BaseEmploymentTotals totals;
+namespace {
+// Both print files hold the categories in fields 2 to 9 and their total in field 10.
+BaseCategoryTotals SumCategories(const PrnTable& rows) {
+  BaseCategoryTotals totals;
   for (const auto& row : rows) {
     for (size_t k = 1; k <= 8; ++k) totals.categories[k] += row[k];
     totals.total += row[9];
   }
   return totals;
 }
+}  // namespace
+
+BaseEmploymentTotals SumEmployment(const PrnTable& rows) { return SumCategories(rows); }
 
 BaseHouseholdTotals SumHouseholds(const PrnTable& rows) {
-  BaseHouseholdTotals totals;
-  for (const auto& row : rows) {
-    for (size_t k = 1; k <= 8; ++k) totals.categories[k] += row[k];
-    totals.total += row[9];
-    totals.population += row[10];
-  }
+  BaseHouseholdTotals totals{SumCategories(rows)};
+  for (const auto& row : rows) totals.population += row[10];
   return totals;
 }
 

@@ -9,13 +9,12 @@ namespace forecast::inputs {
 
 // Base-year sums over all zones, in 32-bit floating point as the review report
 // compares them. Category arrays are 1-based, slot 0 unused.
-struct BaseEmploymentTotals {
+struct BaseCategoryTotals {
   std::array<float, 9> categories{};
   float total = 0;
 };
-struct BaseHouseholdTotals {
-  std::array<float, 9> categories{};
-  float total = 0;
+using BaseEmploymentTotals = BaseCategoryTotals;
+struct BaseHouseholdTotals : BaseCategoryTotals {
   float population = 0;
 };
 struct BaseLandUseTotals {

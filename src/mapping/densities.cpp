@@ -144,10 +144,9 @@ bool ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings,
       for (size_t y = 0; y < run.years.size(); ++y) {
         const int year = run.years[y];
         const YearNames names{
-            GetFieldName("Employment", "Total Employment", year, run.code, settings.currentDataYear, messages),
-            GetFieldName("Households", "Total Households", year, run.code, settings.currentDataYear, messages),
-            GetFieldName("Land Use", "Usable", year, run.code, settings.currentDataYear, messages)};
-        if (names.employment.empty() || names.households.empty() || names.usable.empty()) return false;
+            GetFieldName(CategoryKind::Employment, "Total Employment", year, run.code, settings.currentDataYear),
+            GetFieldName(CategoryKind::Households, "Total Households", year, run.code, settings.currentDataYear),
+            GetFieldName(CategoryKind::LandUse, "Usable", year, run.code, settings.currentDataYear)};
         ComputeYear(settings, names, y, variables, neighbours, tables, messages);
       }
     }

@@ -96,16 +96,16 @@ std::optional<std::vector<double>> VariableValues(const MapData& data, const std
     for (size_t z = 0; z < zones && z < table->second.size(); ++z) values[z] = table->second[z][yearIndex];
     return values;
   }
-  std::string type;
-  if (Contains(data.settings.employmentCodes, variable)) type = "Employment";
-  else if (Contains(data.settings.householdCodes, variable)) type = "Households";
-  else if (variable == "Usable") type = "Land Use";
+  CategoryKind kind;
+  if (Contains(data.settings.employmentCodes, variable)) kind = CategoryKind::Employment;
+  else if (Contains(data.settings.householdCodes, variable)) kind = CategoryKind::Households;
+  else if (variable == "Usable") kind = CategoryKind::LandUse;
   else {
     *error = "Unknown variable " + variable + ".";
     return std::nullopt;
   }
   platform::RecordingMessages quiet;
-  const std::string name = GetFieldName(type, variable, year, runCode, data.settings.currentDataYear, quiet);
+  const std::string name = GetFieldName(kind, variable, year, runCode, data.settings.currentDataYear);
   for (size_t z = 0; z < zones; ++z) {
     const int zone = static_cast<int>(z + 1);
     if (data.variables.HasZone(zone)) values[z] = data.variables.Get(zone, name, quiet);

@@ -61,24 +61,24 @@ std::vector<int> ProjectionYears(const std::filesystem::path& appFolder) {
   return years;
 }
 
-void ReadTable(const Database& db, const std::string& kind, int year, const MappingRun& run,
+// The result table of one year: EMP holds the employment categories, HH the
+// household categories and the usable land.
+void ReadTable(const Database& db, CategoryKind kind, int year, const MappingRun& run,
                const MappingSettings& settings, ZoneVariables* variables, platform::MessageSink& messages) {
-  const std::string name = kind + "_" + std::to_string(year) + "_" + run.code;
+  const bool employment = kind == CategoryKind::Employment;
+  const std::string name = (employment ? "EMP_" : "HH_") + std::to_string(year) + "_" + run.code;
   const QueryResult table = db.ReadTable(name);
-  const bool employment = kind == "EMP";
   const std::vector<std::string>& codes = employment ? settings.employmentCodes : settings.householdCodes;
   struct Item {
     int column;
     std::string variable;
   };
   std::vector<Item> items;
-  const auto add = [&](const std::string& type, const std::string& code) {
-    const std::string variable = GetFieldName(type, code, year, run.code, settings.currentDataYear, messages);
-    if (variable.empty()) throw AlreadyReported();
-    items.push_back({Column(table, code, name), variable});
+  const auto add = [&](CategoryKind itemKind, const std::string& code) {
+    items.push_back({Column(table, code, name), GetFieldName(itemKind, code, year, run.code, settings.currentDataYear)});
   };
-  for (const std::string& code : codes) add(employment ? "Employment" : "Households", code);
-  if (!employment) add("Land Use", "Usable");
+  for (const std::string& code : codes) add(kind, code);
+  if (!employment) add(CategoryKind::LandUse, "Usable");
   const int zoneColumn = Column(table, "zone", name);
   for (const platform::Row& row : table.rows) {
     const int zone = ZoneNumber(row[static_cast<size_t>(zoneColumn)].ToText());
@@ -136,22 +136,23 @@ bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSet
   }
 }
 
-bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, const std::string& type,
+bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, CategoryKind kind,
                  ZoneVariables* variables, platform::MessageSink& messages) {
   std::string name;
   const std::vector<std::string>* codes = nullptr;
-  if (type == "Employment") {
-    name = "GIS_EMP.csv";
-    codes = &settings.employmentCodes;
-  } else if (type == "Households") {
-    name = "GIS_HH.csv";
-    codes = &settings.householdCodes;
-  } else if (type == "Land Use") {
-    name = "GIS_LU.csv";
-    codes = &settings.landUseCodes;
-  } else {
-    messages.Show("Error in Read GIS File: Unknown Employment/Household/Land Use type " + type + ".", "");
-    return false;
+  switch (kind) {
+    case CategoryKind::Employment:
+      name = "GIS_EMP.csv";
+      codes = &settings.employmentCodes;
+      break;
+    case CategoryKind::Households:
+      name = "GIS_HH.csv";
+      codes = &settings.householdCodes;
+      break;
+    case CategoryKind::LandUse:
+      name = "GIS_LU.csv";
+      codes = &settings.landUseCodes;
+      break;
   }
   try {
     const std::filesystem::path file = platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\" + name);
@@ -163,12 +164,11 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
     if (!lines) throw std::runtime_error("Cannot read " + file.string());
     std::vector<std::string> variableNames;
     for (const std::string& code : *codes) {
-      variableNames.push_back(GetFieldName(type, code, settings.currentDataYear, "BL", settings.currentDataYear, messages));
-      if (variableNames.back().empty()) return false;
+      variableNames.push_back(GetFieldName(kind, code, settings.currentDataYear, "BL", settings.currentDataYear));
     }
     // The land-use file's first five values are the usable land (developed, then vacant): the
     // base year's Usable is their sum, as the models and the result tables count it.
-    const bool landUse = type == "Land Use";
+    const bool landUse = kind == CategoryKind::LandUse;
     const size_t valuesNeeded = landUse ? kUsableLandValues : codes->size();
     const auto number = [&](const std::string& text) {
       const std::optional<double> value = platform::ParseNumber(text);
@@ -205,8 +205,8 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
 bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
              const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages) {
   *variables = ZoneVariables();
-  for (const char* type : {"Employment", "Households", "Land Use"}) {
-    if (!ReadGISFile(appFolder, settings, type, variables, messages)) return false;
+  for (const CategoryKind kind : {CategoryKind::Employment, CategoryKind::Households, CategoryKind::LandUse}) {
+    if (!ReadGISFile(appFolder, settings, kind, variables, messages)) return false;
   }
   for (const MappingRun& run : runs) {
     try {
@@ -217,8 +217,8 @@ bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& sett
       }
       const auto db = Database::Open(file, Database::Mode::ReadOnly);
       for (size_t i = 1; i < run.years.size(); ++i) {
-        ReadTable(*db, "EMP", run.years[i], run, settings, variables, messages);
-        ReadTable(*db, "HH", run.years[i], run, settings, variables, messages);
+        ReadTable(*db, CategoryKind::Employment, run.years[i], run, settings, variables, messages);
+        ReadTable(*db, CategoryKind::Households, run.years[i], run, settings, variables, messages);
       }
     } catch (const AlreadyReported&) {
       return false;

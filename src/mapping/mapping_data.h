@@ -40,10 +40,10 @@ bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSet
 bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
              const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages);
 
-// One base-year table: "Employment" (GIS_EMP.csv), "Households" (GIS_HH.csv)
-// or "Land Use" (GIS_LU.csv, whose Usable is the sum of the zone's first five
+// One base-year table: employment (GIS_EMP.csv), households (GIS_HH.csv)
+// or land use (GIS_LU.csv, whose Usable is the sum of the zone's first five
 // values: residential, commercial, basic, streets and vacant land).
-bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, const std::string& type,
+bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, CategoryKind kind,
                  ZoneVariables* variables, platform::MessageSink& messages);
 
 }  // namespace forecast::mapping

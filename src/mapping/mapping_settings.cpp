@@ -124,23 +124,18 @@ bool LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* s
   }
 }
 
-std::string GetFieldName(const std::string& type, const std::string& category, int year, const std::string& forecastName,
-                         int currentDataYear, platform::MessageSink& messages) {
+std::string GetFieldName(CategoryKind kind, const std::string& category, int year, const std::string& forecastName,
+                         int currentDataYear) {
   std::string name = category;
   if (name == "Total Households") name = "TOTAL_HHS";
   else if (name == "Total Employment") name = "TOT_EMP";
   else if (name == "Total Population") name = "TOTAL_POPN";
   else if (name == "Total Area") name = "TOTAL_AREA";
   const std::string yearText = std::to_string(year);
-  if (year == currentDataYear) {
-    if (type == "Employment" || type == "Households") return name + yearText;
-    if (type == "Land Use") return name;
-    return "";
-  }
-  if (type == "Employment") return "EMP_" + yearText + "_" + forecastName + "_" + name;
-  if (type == "Households" || type == "Land Use") return "HH_" + yearText + "_" + forecastName + "_" + name;
-  messages.Show("Error in Get Field Name: Unknown category type " + type, "");
-  return "";
+  if (year == currentDataYear) return kind == CategoryKind::LandUse ? name : name + yearText;
+  // Land use is kept in the household tables.
+  const std::string table = kind == CategoryKind::Employment ? "EMP_" : "HH_";
+  return table + yearText + "_" + forecastName + "_" + name;
 }
 
 }  // namespace forecast::mapping

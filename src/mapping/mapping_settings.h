@@ -10,6 +10,9 @@
 
 namespace forecast::mapping {
 
+// The three kinds of zone category the map shows.
+enum class CategoryKind { Employment, Households, LandUse };
+
 // What the mapping modules read from settings.txt, independent of the wizard's
 // own reading of it.
 struct MappingSettings {
@@ -38,8 +41,8 @@ std::optional<std::vector<std::string>> ParseCategoriesLine(const std::string& l
 
 // The name of a zone variable: base-year values by category and year
 // (TOT_EMP2000, Usable), forecast values by kind, year, run and category
-// (EMP_2005_BL_TOT_EMP). Empty for an unknown type.
-std::string GetFieldName(const std::string& type, const std::string& category, int year, const std::string& forecastName,
-                         int currentDataYear, platform::MessageSink& messages);
+// (EMP_2005_BL_TOT_EMP).
+std::string GetFieldName(CategoryKind kind, const std::string& category, int year, const std::string& forecastName,
+                         int currentDataYear);
 
 }  // namespace forecast::mapping

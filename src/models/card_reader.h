@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,29 @@ class CardReader {
   std::vector<std::string> lines_;
   size_t next_ = 0;
 };
+
+// One field of a category's coefficient line: where it goes, its name in
+// messages and its width.
+template <class Coefficients>
+struct CoefficientField {
+  double Coefficients::*member;
+  const char* name;
+  size_t width;
+};
+
+// The coefficient line of category k of a kind ("employment", "household"):
+// each field in order; a blank line is an error.
+template <class Coefficients>
+Coefficients ReadCoefficientLine(CardReader& reader, const std::string& kind, int k,
+                                 std::initializer_list<CoefficientField<Coefficients>> fields) {
+  const std::string of = " of " + kind + " category " + std::to_string(k);
+  CardLine line = reader.Next("the coefficients" + of);
+  if (line.IsBlank()) throw line.Error(kind + " category " + std::to_string(k) + " has no coefficients");
+  Coefficients coefficients;
+  for (const CoefficientField<Coefficients>& field : fields) {
+    coefficients.*field.member = line.Number(field.width, field.name + of);
+  }
+  return coefficients;
+}
 
 }  // namespace forecast::models

@@ -71,16 +71,11 @@ DramCard ParseDramCard(const std::vector<std::string>& lines, const std::string&
   const int ne = card.employmentCategories;
 
   for (int h = 1; h <= nh; ++h) {
-    CardLine line = reader.Next("the coefficients of household category " + std::to_string(h));
-    if (line.IsBlank()) throw line.Error("household category " + std::to_string(h) + " has no coefficients");
-    const std::string of = " of household category " + std::to_string(h);
-    DramCoefficients c;
-    c.alpha = line.Number(15, "Alpha" + of);
-    c.beta = line.Number(10, "Beta" + of);
-    c.vacDev = line.Number(10, "VacDev" + of);
-    c.perDev = line.Number(10, "PerDev" + of);
-    c.resLand = line.Number(10, "ResLand" + of);
-    card.coefficients.push_back(c);
+    card.coefficients.push_back(ReadCoefficientLine<DramCoefficients>(
+        reader, "household", h,
+        {{&DramCoefficients::alpha, "Alpha", 15}, {&DramCoefficients::beta, "Beta", 10},
+         {&DramCoefficients::vacDev, "VacDev", 10}, {&DramCoefficients::perDev, "PerDev", 10},
+         {&DramCoefficients::resLand, "ResLand", 10}}));
   }
   for (int h = 1; h <= nh; ++h) {
     const std::string of = " of household category " + std::to_string(h);

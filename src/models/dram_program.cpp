@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "models/allocation_files.h"
 #include "models/allocation_report.h"
 #include "models/model_file_names.h"
 #include "models/model_files.h"
@@ -170,18 +171,14 @@ bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kDramCard);
     const DramCard card = ParseDramCard(cardLines, names::kDramCard);
-    const EmploymentTable employment = ReadEmploymentTable(folder, names::kEmploymentForecast);
-    const HouseholdTable households = ReadHouseholdTable(folder, names::kStartHouseholds);
-    const ImpedanceMatrix impedance = ReadImpedanceMatrix(folder, names::kImpedances);
-    const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Households);
     // Finite but huge inputs overflow; they are named, and nothing that makes
     // no sense is written.
-    const InputExtremes inputs = RequireSensibleAllocationInputs(
-        {names::kDramCard, cardLines, employment, names::kEmploymentForecast, households, impedance, kFactors, KFactorSide::Households});
-    const HouseholdAllocation result = AllocateHouseholds({card, employment, households, impedance, kFactors});
-    RequireSensible(result.forecast, names::kHouseholdForecast, inputs);
+    const AllocationFiles in =
+        ReadAllocationFiles(folder, names::kDramCard, cardLines, names::kEmploymentForecast, KFactorSide::Households);
+    const HouseholdAllocation result = AllocateHouseholds({card, in.employment, in.households, in.impedance, in.kFactors});
+    RequireSensible(result.forecast, names::kHouseholdForecast, in.extremes);
     WriteHouseholdTable(folder / names::kHouseholdForecast, result.forecast);
-    WriteOutputLines(folder / names::kDramReport, DramReport(card, households, result));
+    WriteOutputLines(folder / names::kDramReport, DramReport(card, in.households, result));
   }, error);
 }
 

@@ -27,16 +27,11 @@ EmpalCard ParseEmpalCard(const std::vector<std::string>& lines, const std::strin
   card.preamble = ReadCardPreamble(reader, card.employmentCategories, card.householdCategories);
 
   for (int k = 1; k <= card.employmentCategories; ++k) {
-    CardLine line = reader.Next("the coefficients of employment category " + std::to_string(k));
-    if (line.IsBlank()) throw line.Error("employment category " + std::to_string(k) + " has no coefficients");
-    const std::string of = " of employment category " + std::to_string(k);
-    EmpalCoefficients c;
-    c.alpha = line.Number(8, "Alpha" + of);
-    c.beta = line.Number(8, "Beta" + of);
-    c.emp = line.Number(8, "Emp" + of);
-    c.land = line.Number(8, "Land" + of);
-    c.lambda = line.Number(8, "Lambda" + of);
-    card.coefficients.push_back(c);
+    card.coefficients.push_back(ReadCoefficientLine<EmpalCoefficients>(
+        reader, "employment", k,
+        {{&EmpalCoefficients::alpha, "Alpha", 8}, {&EmpalCoefficients::beta, "Beta", 8},
+         {&EmpalCoefficients::emp, "Emp", 8}, {&EmpalCoefficients::land, "Land", 8},
+         {&EmpalCoefficients::lambda, "Lambda", 8}}));
   }
 
   CardLine projections = reader.Next("the projection line");

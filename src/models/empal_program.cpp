@@ -1,5 +1,6 @@
 #include "models/empal_program.h"
 
+#include "models/allocation_files.h"
 #include "models/allocation_report.h"
 #include "models/dram_card_reader.h"
 #include "models/model_file_names.h"
@@ -89,19 +90,15 @@ bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
   return RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kEmpalCard);
     const EmpalCard card = ParseEmpalCard(cardLines, names::kEmpalCard);
-    const EmploymentTable employment = ReadEmploymentTable(folder, names::kStartEmployment);
-    const HouseholdTable households = ReadHouseholdTable(folder, names::kStartHouseholds);
-    const ImpedanceMatrix impedance = ReadImpedanceMatrix(folder, names::kImpedances);
-    const KFactorTable kFactors = ReadKFactorTable(folder, KFactorSide::Employment);
     // Finite but huge inputs overflow; they are named, and nothing that makes
     // no sense is written.
-    const InputExtremes inputs = RequireSensibleAllocationInputs(
-        {names::kEmpalCard, cardLines, employment, names::kStartEmployment, households, impedance, kFactors, KFactorSide::Employment});
+    const AllocationFiles in =
+        ReadAllocationFiles(folder, names::kEmpalCard, cardLines, names::kStartEmployment, KFactorSide::Employment);
     std::vector<std::string> groupNotes;
     const std::vector<int> basic = BasicCategoriesFromDramCard(folder, &groupNotes);
-    EmploymentAllocation result = AllocateEmployment({card, employment, households, impedance, kFactors, basic});
+    EmploymentAllocation result = AllocateEmployment({card, in.employment, in.households, in.impedance, in.kFactors, basic});
     result.notes.insert(result.notes.end(), groupNotes.begin(), groupNotes.end());
-    RequireSensible(result.forecast, names::kEmploymentForecast, inputs);
+    RequireSensible(result.forecast, names::kEmploymentForecast, in.extremes);
     WriteEmploymentTable(folder / names::kEmploymentForecast, result.forecast);
     // The report last: the caller takes it for the sign of success.
     WriteOutputLines(folder / names::kEmpalReport, EmpalReport(card, result));

@@ -15,20 +15,9 @@ namespace forecast::models {
 namespace {
 
 void CheckInputs(const EmploymentInputs& in) {
-  const int zones = in.card.zoneCount;
-  RequireSame("zones", names::kStartEmployment, in.employment.ZoneCount(), names::kEmpalCard, zones);
-  RequireSame("zones", names::kStartHouseholds, in.households.ZoneCount(), names::kEmpalCard, zones);
-  RequireSame("zones", names::kImpedances, in.impedance.zoneCount, names::kEmpalCard, zones);
-  RequireSame("zones", "EKFAC.BIN", in.kFactors.zoneCount, names::kEmpalCard, zones);
-  const int ne = in.card.employmentCategories;
-  RequireSame("employment categories", names::kStartEmployment, in.employment.categoryCount, names::kEmpalCard, ne);
-  RequireSame("employment categories", names::kStartHouseholds, in.households.employmentCategories, names::kEmpalCard, ne);
-  RequireSame("employment categories", "EKFAC.BIN", in.kFactors.categoryCount, names::kEmpalCard, ne);
-  RequireSame("household categories", names::kStartHouseholds, in.households.householdCategories, names::kEmpalCard,
-              in.card.householdCategories);
-  std::vector<int> householdZones;
-  for (const ZoneHouseholds& zone : in.households.zones) householdZones.push_back(zone.number);
-  RequireSameZones(names::kStartHouseholds, householdZones, names::kStartEmployment, in.employment.zoneNumbers);
+  RequireConsistentAllocationInputs({names::kEmpalCard, in.card.zoneCount, in.card.employmentCategories,
+                                     in.card.householdCategories, in.employment, names::kStartEmployment, in.households,
+                                     in.impedance, in.kFactors, KFactorSide::Employment});
 }
 
 // The origins of the interaction: the zones' households (population-serving

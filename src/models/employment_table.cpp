@@ -26,12 +26,10 @@ double EmploymentTable::ZoneTotal(int zone) const {
 
 std::string EncodeEmploymentTable(const EmploymentTable& table) {
   BinaryWriter writer;
-  BinaryHeader header;
-  header.kind = BinaryKind::Employment;
-  header.zoneCount = static_cast<std::uint32_t>(table.ZoneCount());
-  header.firstCount = static_cast<std::uint32_t>(table.categoryCount);
-  header.year = table.year;
-  writer.Header(header);
+  writer.Header({.kind = BinaryKind::Employment,
+                 .zoneCount = static_cast<std::uint32_t>(table.ZoneCount()),
+                 .firstCount = static_cast<std::uint32_t>(table.categoryCount),
+                 .year = table.year});
   for (int number : table.zoneNumbers) writer.Int32(number);
   for (double value : table.jobs) writer.Double(value);
   return writer.Bytes();

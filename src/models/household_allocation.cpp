@@ -18,20 +18,9 @@ namespace forecast::models {
 namespace {
 
 void CheckInputs(const HouseholdInputs& in) {
-  const int zones = in.card.zoneCount;
-  RequireSame("zones", names::kEmploymentForecast, in.employment.ZoneCount(), names::kDramCard, zones);
-  RequireSame("zones", names::kStartHouseholds, in.households.ZoneCount(), names::kDramCard, zones);
-  RequireSame("zones", names::kImpedances, in.impedance.zoneCount, names::kDramCard, zones);
-  RequireSame("zones", "DKFAC.BIN", in.kFactors.zoneCount, names::kDramCard, zones);
-  const int ne = in.card.employmentCategories;
-  RequireSame("employment categories", names::kEmploymentForecast, in.employment.categoryCount, names::kDramCard, ne);
-  RequireSame("employment categories", names::kStartHouseholds, in.households.employmentCategories, names::kDramCard, ne);
-  const int nh = in.card.householdCategories;
-  RequireSame("household categories", names::kStartHouseholds, in.households.householdCategories, names::kDramCard, nh);
-  RequireSame("household categories", "DKFAC.BIN", in.kFactors.categoryCount, names::kDramCard, nh);
-  std::vector<int> householdZones;
-  for (const ZoneHouseholds& zone : in.households.zones) householdZones.push_back(zone.number);
-  RequireSameZones(names::kStartHouseholds, householdZones, names::kEmploymentForecast, in.employment.zoneNumbers);
+  RequireConsistentAllocationInputs({names::kDramCard, in.card.zoneCount, in.card.employmentCategories,
+                                     in.card.householdCategories, in.employment, names::kEmploymentForecast, in.households,
+                                     in.impedance, in.kFactors, KFactorSide::Households});
 }
 
 // log W_i of household category h, from the zone's land and household mix

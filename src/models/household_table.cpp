@@ -33,13 +33,11 @@ double HouseholdTable::CategoryTotal(int category) const {
 
 std::string EncodeHouseholdTable(const HouseholdTable& table) {
   BinaryWriter writer;
-  BinaryHeader header;
-  header.kind = BinaryKind::Households;
-  header.zoneCount = static_cast<std::uint32_t>(table.ZoneCount());
-  header.firstCount = static_cast<std::uint32_t>(table.householdCategories);
-  header.secondCount = static_cast<std::uint32_t>(table.employmentCategories);
-  header.year = table.year;
-  writer.Header(header);
+  writer.Header({.kind = BinaryKind::Households,
+                 .zoneCount = static_cast<std::uint32_t>(table.ZoneCount()),
+                 .firstCount = static_cast<std::uint32_t>(table.householdCategories),
+                 .secondCount = static_cast<std::uint32_t>(table.employmentCategories),
+                 .year = table.year});
   for (const ZoneHouseholds& zone : table.zones) writer.Int32(zone.number);
   for (const ZoneHouseholds& zone : table.zones) {
     for (double value : zone.households) writer.Double(value);

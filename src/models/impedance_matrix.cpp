@@ -16,10 +16,7 @@ std::uint64_t PayloadBytes(const BinaryHeader& header) {
 
 std::string EncodeImpedanceMatrix(const ImpedanceMatrix& matrix) {
   BinaryWriter writer;
-  BinaryHeader header;
-  header.kind = BinaryKind::Impedance;
-  header.zoneCount = static_cast<std::uint32_t>(matrix.zoneCount);
-  writer.Header(header);
+  writer.Header({.kind = BinaryKind::Impedance, .zoneCount = static_cast<std::uint32_t>(matrix.zoneCount)});
   for (double value : matrix.values) writer.Double(value);
   return writer.Bytes();
 }

@@ -1,6 +1,7 @@
 #include "models/input_consistency.h"
 
 #include "models/model_error.h"
+#include "models/model_file_names.h"
 
 namespace forecast::models {
 
@@ -19,6 +20,28 @@ void RequireSameZones(const std::string& what, const std::vector<int>& zones, co
                             " has zone " + std::to_string(otherZones[i]) + ".");
     }
   }
+}
+
+void RequireConsistentAllocationInputs(const AllocationInputCheck& in) {
+  const std::string& card = in.cardFile;
+  const std::string kFactorFile = KFactorFileName(in.side);
+  RequireSame("zones", in.employmentFile, in.employment.ZoneCount(), card, in.zones);
+  RequireSame("zones", names::kStartHouseholds, in.households.ZoneCount(), card, in.zones);
+  RequireSame("zones", names::kImpedances, in.impedance.zoneCount, card, in.zones);
+  RequireSame("zones", kFactorFile, in.kFactors.zoneCount, card, in.zones);
+  const int ne = in.employmentCategories, nh = in.householdCategories;
+  RequireSame("employment categories", in.employmentFile, in.employment.categoryCount, card, ne);
+  RequireSame("employment categories", names::kStartHouseholds, in.households.employmentCategories, card, ne);
+  if (in.side == KFactorSide::Employment) {
+    RequireSame("employment categories", kFactorFile, in.kFactors.categoryCount, card, ne);
+    RequireSame("household categories", names::kStartHouseholds, in.households.householdCategories, card, nh);
+  } else {
+    RequireSame("household categories", names::kStartHouseholds, in.households.householdCategories, card, nh);
+    RequireSame("household categories", kFactorFile, in.kFactors.categoryCount, card, nh);
+  }
+  std::vector<int> householdZones;
+  for (const ZoneHouseholds& zone : in.households.zones) householdZones.push_back(zone.number);
+  RequireSameZones(names::kStartHouseholds, householdZones, in.employmentFile, in.employment.zoneNumbers);
 }
 
 }  // namespace forecast::models

@@ -29,12 +29,10 @@ const char* KFactorFileName(KFactorSide side) { return side == KFactorSide::Empl
 
 std::string EncodeKFactorTable(const KFactorTable& table) {
   BinaryWriter writer;
-  BinaryHeader header;
-  header.kind = BinaryKind::KFactors;
-  header.zoneCount = static_cast<std::uint32_t>(table.zoneCount);
-  header.firstCount = static_cast<std::uint32_t>(table.categoryCount);
-  header.flag = static_cast<std::uint32_t>(table.side);
-  writer.Header(header);
+  writer.Header({.kind = BinaryKind::KFactors,
+                 .zoneCount = static_cast<std::uint32_t>(table.zoneCount),
+                 .firstCount = static_cast<std::uint32_t>(table.categoryCount),
+                 .flag = static_cast<std::uint32_t>(table.side)});
   for (double value : table.factors) writer.Double(value);
   return writer.Bytes();
 }

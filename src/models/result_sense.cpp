@@ -121,17 +121,6 @@ void RequireSensibleInputs(const InputExtremes& inputs) {
                         "), more than any region holds; correct that value.");
 }
 
-InputExtremes RequireSensibleAllocationInputs(const AllocationInputs& in) {
-  InputExtremes extremes;
-  extremes.AddCardLines(in.cardFile, in.cardLines);
-  extremes.Add(in.employment, in.employmentFile);
-  extremes.Add(in.households, names::kStartHouseholds);
-  extremes.Add(in.impedance, names::kImpedances);
-  extremes.Add(in.kFactors, KFactorFileName(in.side));
-  RequireSensibleInputs(extremes);
-  return extremes;
-}
-
 void RequireSensible(const EmploymentTable& result, const std::string& file, const InputExtremes& inputs) {
   for (int z = 0; z < result.ZoneCount(); ++z) {
     for (int k = 0; k < result.categoryCount; ++k) {

@@ -52,23 +52,6 @@ class InputExtremes {
 // input is not finite or beyond sense; called before anything is computed.
 void RequireSensibleInputs(const InputExtremes& inputs);
 
-// The inputs of an allocation program (its card, the two start tables, the
-// impedances and its K-factors), each named by its working file.
-struct AllocationInputs {
-  std::string cardFile;
-  const std::vector<std::string>& cardLines;
-  const EmploymentTable& employment;
-  std::string employmentFile;
-  const HouseholdTable& households;
-  const ImpedanceMatrix& impedance;
-  const KFactorTable& kFactors;
-  KFactorSide side;
-};
-
-// Gathers the extremes of an allocation program's inputs and refuses them as
-// RequireSensibleInputs does; the extremes then name the cause of a bad result.
-InputExtremes RequireSensibleAllocationInputs(const AllocationInputs& inputs);
-
 // Throws ModelInputError, naming the output, the place and the largest input,
 // unless every value of the result is finite and within sense.
 void RequireSensible(const EmploymentTable& result, const std::string& file, const InputExtremes& inputs);

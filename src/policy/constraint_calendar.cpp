@@ -1,7 +1,8 @@
 #include "policy/constraint_calendar.h"
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ ConstraintCalendar CalendarOf(const inputs::RegionSettings& settings) {
   return calendar;
 }
 
-ConstraintCalendar CalendarOfCurrentRun(const SessionState& session) {
+ConstraintCalendar CalendarOfCurrentRun(const ForecastInputs& session) {
   ConstraintCalendar calendar = CalendarOf(session.regionSettings);
   if (session.currentRunIndex >= 1 && session.currentRunIndex <= kMaxRuns) {
     calendar.periodCount = std::min(calendar.periodCount, session.PeriodCount(session.currentRunIndex));

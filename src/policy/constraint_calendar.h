@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "inputs/region_settings.h"
 
 #include <optional>
@@ -25,6 +25,6 @@ ConstraintCalendar CalendarOf(const inputs::RegionSettings& settings);
 
 // The calendar of the current run: a run cut to fewer periods than the region
 // has offers and accepts constraints only for its own years.
-ConstraintCalendar CalendarOfCurrentRun(const SessionState& session);
+ConstraintCalendar CalendarOfCurrentRun(const ForecastInputs& session);
 
 }  // namespace forecast::policy

@@ -5,7 +5,7 @@
 
 namespace forecast::policy {
 
-std::vector<ConstraintEntry> ApplyYearChoices(SessionState& session, int type, const std::vector<PeriodChoice>& rows) {
+std::vector<ConstraintEntry> ApplyYearChoices(ForecastInputs& session, int type, const std::vector<PeriodChoice>& rows) {
   const ConstraintCalendar calendar = CalendarOf(session.regionSettings);
   std::vector<ConstraintEntry> entries;
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "policy/constraint_kinds.h"
 
 #include <vector>
@@ -23,7 +23,7 @@ struct PeriodChoice {
 
 // Stores the boxes of the year choice (row i is period i + 1) into the session
 // and lists the grids to edit, in period order, employees before households.
-std::vector<ConstraintEntry> ApplyYearChoices(SessionState& session, int type, const std::vector<PeriodChoice>& rows);
+std::vector<ConstraintEntry> ApplyYearChoices(ForecastInputs& session, int type, const std::vector<PeriodChoice>& rows);
 
 // Steps through a list of dialogs shown one after the other: Continue moves
 // on, Back returns to the one before, Exit ends the walk.

@@ -29,19 +29,19 @@ bool CodeIncludesType(int code, int type) {
   return false;
 }
 
-bool IsConstraintSelected(const SessionState& session, int type, int period, ConstraintGroup group) {
+bool IsConstraintSelected(const ForecastInputs& session, int type, int period, ConstraintGroup group) {
   if (!ValidSlot(type, period)) return false;
   return session.constraintSelected[static_cast<size_t>(type)][static_cast<size_t>(period)]
                                    [static_cast<size_t>(GroupIndex(group))];
 }
 
-void SetConstraintSelected(SessionState& session, int type, int period, ConstraintGroup group, bool selected) {
+void SetConstraintSelected(ForecastInputs& session, int type, int period, ConstraintGroup group, bool selected) {
   if (!ValidSlot(type, period)) return;
   session.constraintSelected[static_cast<size_t>(type)][static_cast<size_t>(period)]
                             [static_cast<size_t>(GroupIndex(group))] = selected;
 }
 
-int ConstraintTypeCode(const SessionState& session, int year, ConstraintGroup group) {
+int ConstraintTypeCode(const ForecastInputs& session, int year, ConstraintGroup group) {
   const std::optional<int> period = CalendarOf(session.regionSettings).PeriodOfYear(year);
   if (!period) return 0;
   ConstraintTypeSet types{};
@@ -51,11 +51,11 @@ int ConstraintTypeCode(const SessionState& session, int year, ConstraintGroup gr
   return ConstraintCodeOf(types);
 }
 
-int ConstraintTypeCode(const SessionState& session, int year, std::string_view groupText) {
+int ConstraintTypeCode(const ForecastInputs& session, int year, std::string_view groupText) {
   return ConstraintTypeCode(session, year, GroupFromText(groupText));
 }
 
-bool TypeHasSelection(const SessionState& session, int type) {
+bool TypeHasSelection(const ForecastInputs& session, int type) {
   for (int period = 1; period <= kMaxPeriods; ++period) {
     for (ConstraintGroup group : kConstraintGroups) {
       if (IsConstraintSelected(session, type, period, group)) return true;
@@ -64,13 +64,13 @@ bool TypeHasSelection(const SessionState& session, int type) {
   return false;
 }
 
-void ClearConstraintType(SessionState& session, int type) {
+void ClearConstraintType(ForecastInputs& session, int type) {
   for (int period = 1; period <= kMaxPeriods; ++period) {
     for (ConstraintGroup group : kConstraintGroups) SetConstraintSelected(session, type, period, group, false);
   }
 }
 
-std::vector<int> YearsWithConstraints(const SessionState& session) {
+std::vector<int> YearsWithConstraints(const ForecastInputs& session) {
   const ConstraintCalendar calendar = CalendarOfCurrentRun(session);
   std::vector<int> years;
   for (int period = 1; period <= calendar.periodCount; ++period) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "policy/constraint_kinds.h"
 
 #include <array>
@@ -19,21 +19,21 @@ int ConstraintCodeOf(const ConstraintTypeSet& types);
 bool CodeIncludesType(int code, int type);
 
 // The flag of one type, period and group; periods outside 1..10 read as false.
-bool IsConstraintSelected(const SessionState& session, int type, int period, ConstraintGroup group);
-void SetConstraintSelected(SessionState& session, int type, int period, ConstraintGroup group, bool selected);
+bool IsConstraintSelected(const ForecastInputs& session, int type, int period, ConstraintGroup group);
+void SetConstraintSelected(ForecastInputs& session, int type, int period, ConstraintGroup group, bool selected);
 
 // The code of the types chosen for a forecast year and group; 0 for a year that
 // is no forecast period.
-int ConstraintTypeCode(const SessionState& session, int year, ConstraintGroup group);
-int ConstraintTypeCode(const SessionState& session, int year, std::string_view groupText);
+int ConstraintTypeCode(const ForecastInputs& session, int year, ConstraintGroup group);
+int ConstraintTypeCode(const ForecastInputs& session, int year, std::string_view groupText);
 
 // Whether any period or group of a type is chosen.
-bool TypeHasSelection(const SessionState& session, int type);
+bool TypeHasSelection(const ForecastInputs& session, int type);
 
 // Drops a type from every period and both groups.
-void ClearConstraintType(SessionState& session, int type);
+void ClearConstraintType(ForecastInputs& session, int type);
 
 // The forecast years, in period order, for which any type of either group is chosen.
-std::vector<int> YearsWithConstraints(const SessionState& session);
+std::vector<int> YearsWithConstraints(const ForecastInputs& session);
 
 }  // namespace forecast::policy

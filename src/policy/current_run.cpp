@@ -4,7 +4,7 @@
 
 namespace forecast::policy {
 
-void ReadRunArrays(platform::Recordset& runs, SessionState& session) {
+void ReadRunArrays(platform::Recordset& runs, ForecastInputs& session) {
   const int count = std::min(runs.RecordCount(), kMaxRuns);
   for (int i = 1; i <= count; ++i) {
     if (!runs.FindFirst("ID", platform::Value(i))) continue;
@@ -18,7 +18,7 @@ void ReadRunArrays(platform::Recordset& runs, SessionState& session) {
   session.runTypeCount = count;
 }
 
-bool ChangeRunTable(SessionState& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
+bool ChangeRunTable(ForecastInputs& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
                     std::string* error) {
   if (!session.inputDatabase) {
     *error = "The input database is not open.";
@@ -38,7 +38,7 @@ bool ChangeRunTable(SessionState& session, const std::function<bool(platform::Re
   return true;
 }
 
-bool MakeRunCurrent(SessionState& session, int index, std::string* error) {
+bool MakeRunCurrent(ForecastInputs& session, int index, std::string* error) {
   const bool changed = ChangeRunTable(
       session,
       [index](platform::Recordset& runs, std::string*) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <functional>
 #include <string>
@@ -14,16 +14,16 @@ namespace forecast::policy {
 // Makes run `index` (1-based) the one current run, in table runtype and in the
 // session's run arrays, as choosing a run to rerun does. False, with the
 // reason, when the table cannot be changed; nothing is changed then.
-bool MakeRunCurrent(SessionState& session, int index, std::string* error);
+bool MakeRunCurrent(ForecastInputs& session, int index, std::string* error);
 
 // Changes table runtype in one transaction, then reads the run arrays again.
 // `change` returns false with the reason to refuse; false, with nothing
 // changed, when it refuses or the table cannot be written.
-bool ChangeRunTable(SessionState& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
+bool ChangeRunTable(ForecastInputs& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
                     std::string* error);
 
 // Reads the four run arrays and the run count again from the open runtype
 // table, row i being run i; the current run is the row marked current.
-void ReadRunArrays(platform::Recordset& runs, SessionState& session);
+void ReadRunArrays(platform::Recordset& runs, ForecastInputs& session);
 
 }  // namespace forecast::policy

@@ -2,7 +2,7 @@
 
 namespace forecast::policy {
 
-std::vector<int> BaselineYears(const SessionState& session) {
+std::vector<int> BaselineYears(const ForecastInputs& session) {
   int baseline = 0;
   for (int i = 1; i <= session.runTypeCount && i <= kMaxRuns && baseline == 0; ++i) {
     if (platform::EqualsNoCase(session.runTypeCodes[static_cast<size_t>(i)], "BL")) baseline = i;
@@ -12,7 +12,7 @@ std::vector<int> BaselineYears(const SessionState& session) {
   return years;
 }
 
-std::string RunYearsProblem(const SessionState& session, const std::vector<int>& years) {
+std::string RunYearsProblem(const ForecastInputs& session, const std::vector<int>& years) {
   const std::vector<int> baseline = BaselineYears(session);
   for (size_t p = 0; p < years.size(); ++p) {
     if (p < baseline.size() && years[p] == baseline[p]) continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <string>
 #include <vector>
@@ -8,12 +8,12 @@
 namespace forecast::policy {
 
 // The forecast years of the baseline's periods, in order.
-std::vector<int> BaselineYears(const SessionState& session);
+std::vector<int> BaselineYears(const ForecastInputs& session);
 
 // A run's years, period by period, must be the baseline's years or the first
 // of them: per-period files and result tables are named by the last two digits
 // of a year, so any other year would land on another period's files. "" when
 // they are; otherwise the message naming the first year that is not.
-std::string RunYearsProblem(const SessionState& session, const std::vector<int>& years);
+std::string RunYearsProblem(const ForecastInputs& session, const std::vector<int>& years);
 
 }  // namespace forecast::policy

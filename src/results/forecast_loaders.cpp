@@ -42,11 +42,11 @@ const ForecastKind kEmployment = {inputs::files::kPeriodEmpForecastText, "EMP", 
 const ForecastKind kHouseholds = {inputs::files::kPeriodDrmForecastText, "hh", 22, "hh",
                                   {std::begin(inputs::kHouseholdResultFields), std::end(inputs::kHouseholdResultFields)}};
 
-std::filesystem::path ForecastFile(const SessionState& session, const ForecastKind& kind, int year) {
+std::filesystem::path ForecastFile(const ForecastInputs& session, const ForecastKind& kind, int year) {
   return inputs::PerPeriodPath(session.appFolder, kind.file, year, session.CurrentRunCode());
 }
 
-std::vector<std::string> FieldNames(const SessionState& session, const ForecastKind& kind) {
+std::vector<std::string> FieldNames(const ForecastInputs& session, const ForecastKind& kind) {
   const auto& names = kind.tableKind == std::string("EMP") ? session.regionSettings.empCategoryNames
                                                            : session.regionSettings.hhCategoryNames;
   std::vector<std::string> fields = {"Zone"};
@@ -112,7 +112,7 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   transaction.Commit();
 }
 
-bool Load(const SessionState& session, const ForecastKind& kind, platform::MessageSink& messages) {
+bool Load(const ForecastInputs& session, const ForecastKind& kind, platform::MessageSink& messages) {
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);
   try {
@@ -180,11 +180,11 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
   return values;
 }
 
-bool LoadEmploymentForecast(const SessionState& session, platform::MessageSink& messages) {
+bool LoadEmploymentForecast(const ForecastInputs& session, platform::MessageSink& messages) {
   return Load(session, kEmployment, messages);
 }
 
-bool LoadHouseholdForecast(const SessionState& session, platform::MessageSink& messages) {
+bool LoadHouseholdForecast(const ForecastInputs& session, platform::MessageSink& messages) {
   return Load(session, kHouseholds, messages);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "platform/messages.h"
 
 #include <optional>
@@ -20,8 +20,8 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
 // Loads every period's employment (household) forecast of the current run
 // into its result database, one transaction per period, so that a failed
 // period leaves its table empty. False after the failure message.
-bool LoadEmploymentForecast(const SessionState& session, platform::MessageSink& messages);
-bool LoadHouseholdForecast(const SessionState& session, platform::MessageSink& messages);
+bool LoadEmploymentForecast(const ForecastInputs& session, platform::MessageSink& messages);
+bool LoadHouseholdForecast(const ForecastInputs& session, platform::MessageSink& messages);
 
 inline constexpr const char* kLoadFailedMessage =
     "One or more of your land use values is too large to complete the model forecast. Please make sure that the units "

@@ -35,7 +35,7 @@ void CategoryRows(std::vector<std::string>& lines, const std::string& heading, c
 
 }  // namespace
 
-bool ChooseReviewByCode(SessionState& session, const std::string& runCode, int period, platform::MessageSink& messages) {
+bool ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period, platform::MessageSink& messages) {
   const int run = session.RunIndex(runCode);
   if (run == 0) {
     messages.Show("There is no run " + runCode + " in the run table.", "VORAN");
@@ -52,7 +52,7 @@ bool ChooseReviewByCode(SessionState& session, const std::string& runCode, int p
   return ChooseReview(session, run, period - 1, messages);
 }
 
-std::vector<std::string> ReportText(const SessionState& session, const CategoryChangePage& page1,
+std::vector<std::string> ReportText(const ReviewSession& session, const CategoryChangePage& page1,
                                     const TotalsChangePage& page2, const RatiosPage& page3) {
   const std::string run = session.reviewRunIndex >= 1 && session.reviewRunIndex <= kMaxRuns
                               ? session.runTypeCodes[static_cast<size_t>(session.reviewRunIndex)]

@@ -144,7 +144,7 @@ void CreateResultTable(Database& db, const std::filesystem::path& appFolder, con
   }
 }
 
-bool BuildResultDatabase(const SessionState& session, platform::MessageSink& messages) {
+bool BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages) {
   const std::string runCode = session.CurrentRunCode();
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "platform/database.h"
 #include "platform/messages.h"
 
@@ -31,6 +31,6 @@ void CreateResultTable(platform::Database& db, const std::filesystem::path& appF
 // Deletes the current run's result database and builds it afresh with an EMP
 // and an HH table for every fifth year from the run's first forecast year to
 // its last. False when the database could not be made.
-bool BuildResultDatabase(const SessionState& session, platform::MessageSink& messages);
+bool BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages);
 
 }  // namespace forecast::results

@@ -29,8 +29,6 @@ struct HouseholdSums {
   float developed = 0;
 };
 
-std::string CategoryField(const std::array<std::string, 9>& names, size_t k) { return platform::Trim(names[k]); }
-
 // Opens a result table at zone 1; the rows from there on are read in stored order.
 std::unique_ptr<platform::Recordset> OpenAtZoneOne(Database& db, const std::string& table) {
   auto set = db.OpenRecordset(table);
@@ -38,50 +36,51 @@ std::unique_ptr<platform::Recordset> OpenAtZoneOne(Database& db, const std::stri
   return set;
 }
 
-int ZoneCount(const SessionState& session) {
+int ZoneCount(const ReviewSession& session) {
   return static_cast<int>(platform::LeadingNumber(session.regionSettings.zoneCount));
 }
 
-void NextRow(platform::Recordset& set, int row, int zones) {
-  set.MoveNext();
-  if (row + 1 < zones && set.AtEnd()) throw std::runtime_error("fewer rows than zones in " + set.TableName());
-}
-
-EmploymentSums ReadEmployment(Database& db, const SessionState& session, const std::string& table) {
-  EmploymentSums sums;
+// Hands the row of every zone to add, from zone 1 on in stored order.
+template <typename AddRow>
+void ForEachZoneRow(Database& db, const ReviewSession& session, const std::string& table, const AddRow& add) {
   auto set = OpenAtZoneOne(db, table);
-  const auto& names = session.regionSettings.empCategoryNames;
   const int zones = ZoneCount(session);
   for (int row = 0; row < zones; ++row) {
-    for (size_t k = 1; k <= 8; ++k) {
-      const std::string field = CategoryField(names, k);
-      if (k > 4 && field.empty()) continue;
-      sums.categories[k] += set->Field(field).ToDouble();
-    }
-    sums.total += static_cast<float>(set->Field("TOT_EMP").ToDouble());
-    NextRow(*set, row, zones);
+    add(*set);
+    set->MoveNext();
+    if (row + 1 < zones && set->AtEnd()) throw std::runtime_error("fewer rows than zones in " + set->TableName());
   }
+}
+
+// Adds a row's category fields; categories 5 to 8 count only when named.
+template <typename Number>
+void AddCategories(std::array<Number, 9>& sums, platform::Recordset& set, const std::array<std::string, 9>& names) {
+  for (size_t k = 1; k <= 8; ++k) {
+    const std::string field = platform::Trim(names[k]);
+    if (k > 4 && field.empty()) continue;
+    sums[k] += static_cast<Number>(set.Field(field).ToDouble());
+  }
+}
+
+EmploymentSums ReadEmployment(Database& db, const ReviewSession& session, const std::string& table) {
+  EmploymentSums sums;
+  ForEachZoneRow(db, session, table, [&](platform::Recordset& set) {
+    AddCategories(sums.categories, set, session.regionSettings.empCategoryNames);
+    sums.total += static_cast<float>(set.Field("TOT_EMP").ToDouble());
+  });
   return sums;
 }
 
-HouseholdSums ReadHouseholds(Database& db, const SessionState& session, const std::string& table) {
+HouseholdSums ReadHouseholds(Database& db, const ReviewSession& session, const std::string& table) {
   HouseholdSums sums;
-  auto set = OpenAtZoneOne(db, table);
-  const auto& names = session.regionSettings.hhCategoryNames;
-  const int zones = ZoneCount(session);
-  for (int row = 0; row < zones; ++row) {
-    for (size_t k = 1; k <= 8; ++k) {
-      const std::string field = CategoryField(names, k);
-      if (k > 4 && field.empty()) continue;
-      sums.categories[k] += static_cast<float>(set->Field(field).ToDouble());
-    }
-    sums.households += static_cast<float>(set->Field("TOTAL_HHS").ToDouble());
-    sums.population += static_cast<float>(set->Field("TOTAL_POPN").ToDouble());
-    sums.vacant += static_cast<float>(set->Field("Vacant").ToDouble());
-    sums.developed += static_cast<float>(set->Field("Residential").ToDouble() + set->Field("Commercial").ToDouble() +
-                                         set->Field("Basic").ToDouble() + set->Field("Streets").ToDouble());
-    NextRow(*set, row, zones);
-  }
+  ForEachZoneRow(db, session, table, [&](platform::Recordset& set) {
+    AddCategories(sums.categories, set, session.regionSettings.hhCategoryNames);
+    sums.households += static_cast<float>(set.Field("TOTAL_HHS").ToDouble());
+    sums.population += static_cast<float>(set.Field("TOTAL_POPN").ToDouble());
+    sums.vacant += static_cast<float>(set.Field("Vacant").ToDouble());
+    sums.developed += static_cast<float>(set.Field("Residential").ToDouble() + set.Field("Commercial").ToDouble() +
+                                         set.Field("Basic").ToDouble() + set.Field("Streets").ToDouble());
+  });
   return sums;
 }
 
@@ -98,7 +97,7 @@ ReportBox HiddenZero() {
   return box;
 }
 
-std::string PeriodCaption(const SessionState& session) {
+std::string PeriodCaption(const ReviewSession& session) {
   const int period = session.currentPeriodIndex;
   return period >= 1 && period <= kMaxPeriods ? session.periodLabels[static_cast<size_t>(period)] : std::string();
 }
@@ -124,7 +123,7 @@ std::string RunNotCompletedText(const std::string& cause) {
   return std::string(kResultsUnreadableMessage) + "\n\n" + cause;
 }
 
-bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause) {
+bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page, std::string* cause) {
   *page = CategoryChangePage{};
   page->periodCaption = PeriodCaption(session);
   const auto& settings = session.regionSettings;
@@ -188,7 +187,7 @@ bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, 
   return true;
 }
 
-TotalsChangePage ComputeTotalsChangePage(const SessionState& session) {
+TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session) {
   TotalsChangePage page;
   page.periodCaption = PeriodCaption(session);
   const ReviewTotals& t = session.reviewTotals;
@@ -224,7 +223,7 @@ TotalsChangePage ComputeTotalsChangePage(const SessionState& session) {
   return page;
 }
 
-RatiosPage ComputeRatiosPage(const SessionState& session) {
+RatiosPage ComputeRatiosPage(const ReviewSession& session) {
   RatiosPage page;
   const ReviewTotals& t = session.reviewTotals;
   const float perHousehold = t.households != 0 ? t.population / t.households : 0.0f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "results/review_state.h"
 
 #include <array>
 #include <string>
@@ -59,7 +59,7 @@ inline constexpr const char* kRunNotCompletedMessage =
 // False when the run's database, a table, a field or enough zone rows are
 // missing. When the database exists but cannot be read (another program holds
 // it, the disk failed), the cause in words goes to cause.
-bool ComputeCategoryChangePage(SessionState& session, CategoryChangePage* page, std::string* cause = nullptr);
+bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page, std::string* cause = nullptr);
 inline constexpr const char* kResultsUnreadableMessage =
     "The results of this policy run cannot be read at the moment. Please try again later.";
 // The not-completed message; when the database exists but cannot be read, the
@@ -67,7 +67,7 @@ inline constexpr const char* kResultsUnreadableMessage =
 std::string RunNotCompletedText(const std::string& cause);
 // Pages 2 and 3 compute from the review totals and the base-year totals;
 // page 2 adds the zones that changed most, from the period's filed files.
-TotalsChangePage ComputeTotalsChangePage(const SessionState& session);
-RatiosPage ComputeRatiosPage(const SessionState& session);
+TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session);
+RatiosPage ComputeRatiosPage(const ReviewSession& session);
 
 }  // namespace forecast::results

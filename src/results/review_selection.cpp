@@ -10,7 +10,7 @@
 
 namespace forecast::results {
 
-std::vector<std::string> RunListEntries(const SessionState& session) {
+std::vector<std::string> RunListEntries(const ReviewSession& session) {
   std::vector<std::string> entries = {" "};
   for (int i = 1; i <= session.runTypeCount && i <= kMaxRuns; ++i) {
     entries.push_back(session.runTypeCodes[static_cast<size_t>(i)] + ": " +
@@ -19,7 +19,7 @@ std::vector<std::string> RunListEntries(const SessionState& session) {
   return entries;
 }
 
-std::vector<std::string> SetPeriodLabels(SessionState& session, int run) {
+std::vector<std::string> SetPeriodLabels(ReviewSession& session, int run) {
   std::vector<std::string> labels;
   if (run < 1 || run > kMaxRuns) return labels;
   const int periods = session.PeriodCount(run);
@@ -34,7 +34,7 @@ std::vector<std::string> SetPeriodLabels(SessionState& session, int run) {
 
 bool IsInvalidRunEntry(const std::string& entry) { return entry.empty() || entry == " " || entry == "***"; }
 
-bool RunResultsAreCurrent(const SessionState& session, int run) {
+bool RunResultsAreCurrent(const ReviewSession& session, int run) {
   if (run < 1 || run > session.runTypeCount || run > kMaxRuns) return false;
   const std::string code = session.runTypeCodes[static_cast<size_t>(run)];
   std::error_code ec;  // a name the file system refuses (too long, say) is a run not completed
@@ -54,7 +54,7 @@ bool RunResultsAreCurrent(const SessionState& session, int run) {
   return true;
 }
 
-bool ChooseReview(SessionState& session, int runPosition, int periodPosition, platform::MessageSink& messages) {
+bool ChooseReview(ReviewSession& session, int runPosition, int periodPosition, platform::MessageSink& messages) {
   session.currentPeriodIndex = periodPosition + 1;
   session.reviewRunIndex = runPosition;
   if (RunResultsAreCurrent(session, runPosition)) return true;

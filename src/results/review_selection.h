@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "results/review_state.h"
 #include "platform/messages.h"
 
 #include <filesystem>
@@ -11,11 +11,11 @@ namespace forecast::results {
 
 // The run list of the selection page: a single blank first, then one entry
 // per run, "BL: Baseline forecast", so an entry's position is the run's index.
-std::vector<std::string> RunListEntries(const SessionState& session);
+std::vector<std::string> RunListEntries(const ReviewSession& session);
 
 // Sets the period captions of a run ("2000-2005", "2005-2010", ...) and
 // returns them in order; empty when the run is out of range.
-std::vector<std::string> SetPeriodLabels(SessionState& session, int run);
+std::vector<std::string> SetPeriodLabels(ReviewSession& session, int run);
 
 // True when an entry of the run list is no run at all.
 bool IsInvalidRunEntry(const std::string& entry);
@@ -24,12 +24,12 @@ bool IsInvalidRunEntry(const std::string& entry);
 // current: no period forecast from other inputs than those now in place, and no
 // period output newer than the database. A database that fails this is kept (it is
 // the user's) but is not shown as the run's results.
-bool RunResultsAreCurrent(const SessionState& session, int run);
+bool RunResultsAreCurrent(const ReviewSession& session, int run);
 
 // GO: remembers the chosen run and period (positions counted from 0 in the
 // lists) and tells whether the run's results are current (see above); when they are not,
 // the not-completed message has been shown.
-bool ChooseReview(SessionState& session, int runPosition, int periodPosition, platform::MessageSink& messages);
+bool ChooseReview(ReviewSession& session, int runPosition, int periodPosition, platform::MessageSink& messages);
 
 // The MAP IT switch: the first line of VORAN_SYS\mapit.txt says "True" after its first colon.
 bool MapItSwitchOn(const std::filesystem::path& appFolder);

@@ -109,7 +109,10 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
     clock.Done("impedances " + std::to_string(year) + ": IMPD.exe found smallest " + found.smallest + ", largest " +
                found.largest + ", average " + found.average);
     const impedance::ChainStep step = impedance::AdvanceImpedanceChain(session);
-    if (step == impedance::ChainStep::Finished) return true;
+    if (step == impedance::ChainStep::Finished) {
+      session.previousPageName = "P7_26";
+      return true;
+    }
     if (step == impedance::ChainStep::RestoreFailed) {
       messages.Show(impedance::kRestoreFailedMessage, "VORAN");
       return false;

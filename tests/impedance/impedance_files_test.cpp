@@ -246,7 +246,6 @@ TEST_F(ImpedanceFilesTest, FilingAndTheEndOfTheChain) {
   EXPECT_EQ(folder.Read(folder.Data("IMPD20P1.BIN")), "converted year 2020");
 
   EXPECT_EQ(AdvanceImpedanceChain(session), ChainStep::Finished);
-  EXPECT_EQ(session.previousPageName, "P7_26");
   EXPECT_EQ(folder.Read(folder.Data("IMPD.TXT")), "base text");
   EXPECT_EQ(folder.Read(folder.Data("IMPD.BIN")), "base binary");
 }

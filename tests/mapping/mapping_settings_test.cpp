@@ -100,30 +100,24 @@ TEST(MappingSettings, CategoryLinesAreCutFilledAndKeptAsTheyStand) {
 
 TEST(MappingSettings, FieldNamesFollowTheNamingRule) {
   struct Case {
-    const char* type;
+    CategoryKind kind;
     const char* category;
     int year;
     const char* run;
     const char* name;
   } cases[] = {
-      {"Households", "Total Households", 2010, "BL", "HH_2010_BL_TOTAL_HHS"},
-      {"Households", "Total Households", 2000, "BL", "TOTAL_HHS2000"},
-      {"Land Use", "Usable", 2000, "BL", "Usable"},
-      {"Land Use", "Usable", 2005, "P", "HH_2005_P_Usable"},
-      {"Employment", "Total Employment", 2005, "BL", "EMP_2005_BL_TOT_EMP"},
-      {"Employment", "Retail", 2000, "BL", "Retail2000"},
-      {"Employment", "Total Population", 2000, "BL", "TOTAL_POPN2000"},
-      {"Households", "Total Area", 2015, "A1", "HH_2015_A1_TOTAL_AREA"},
-      {"Other", "Retail", 2000, "BL", ""},
+      {CategoryKind::Households, "Total Households", 2010, "BL", "HH_2010_BL_TOTAL_HHS"},
+      {CategoryKind::Households, "Total Households", 2000, "BL", "TOTAL_HHS2000"},
+      {CategoryKind::LandUse, "Usable", 2000, "BL", "Usable"},
+      {CategoryKind::LandUse, "Usable", 2005, "P", "HH_2005_P_Usable"},
+      {CategoryKind::Employment, "Total Employment", 2005, "BL", "EMP_2005_BL_TOT_EMP"},
+      {CategoryKind::Employment, "Retail", 2000, "BL", "Retail2000"},
+      {CategoryKind::Employment, "Total Population", 2000, "BL", "TOTAL_POPN2000"},
+      {CategoryKind::Households, "Total Area", 2015, "A1", "HH_2015_A1_TOTAL_AREA"},
   };
   for (const Case& c : cases) {
-    platform::RecordingMessages messages;
-    EXPECT_EQ(GetFieldName(c.type, c.category, c.year, c.run, 2000, messages), c.name) << c.type << c.year;
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(GetFieldName(c.kind, c.category, c.year, c.run, 2000), c.name) << c.name;
   }
-  platform::RecordingMessages messages;
-  EXPECT_EQ(GetFieldName("Other", "Retail", 2005, "BL", 2000, messages), "");
-  EXPECT_EQ(messages.shown.at(0).text, "Error in Get Field Name: Unknown category type Other");
 }
 
 TEST(ZoneVariables, AddsOnceReadsZeroForUnknownNamesAndReportsUnknownZones) {

@@ -7,7 +7,7 @@ namespace forecast::policy {
 namespace {
 
 TEST(ApplyYearChoices, StoresTheBoxesAndListsGridsEmployeesFirst) {
-  SessionState session;
+  ForecastInputs session;
   session.regionSettings.currentDataYear = "2000";
   session.regionSettings.lagDataYear = "1995";
   SetConstraintSelected(session, 2, 1, ConstraintGroup::Employee, true);

@@ -83,7 +83,8 @@ class ConstraintPagesTest : public ::testing::Test {
     app.session.regionSettings.forecastPeriodCount = "4";
     RegisterConstraintPages(factories);
   }
-  void TearDown() override {
+  void TearDown() override { CloseAllWindows(); }
+  static void CloseAllWindows() {
     for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -400,6 +401,8 @@ TEST_F(ConstraintPagesTest, TheSecondHalfOfADoubleClickDoesNotPressTheDialogsBut
   press(dialogContinue, QEvent::MouseButtonPress, 102000);
   press(dialogContinue, QEvent::MouseButtonRelease, 102050);
   EXPECT_NE(OpenWindow("P7_5_C"), nullptr);
+  // The dialogs reach the services and the window of this test when they close.
+  CloseAllWindows();
 }
 
 TEST_F(ConstraintPagesTest, CopyAndDeleteInTheGrid) {

@@ -6,8 +6,8 @@
 namespace forecast::policy {
 namespace {
 
-SessionState SessionOf(const char* dataYear, const char* lagYear, const char* periods) {
-  SessionState session;
+ForecastInputs SessionOf(const char* dataYear, const char* lagYear, const char* periods) {
+  ForecastInputs session;
   session.regionSettings.currentDataYear = dataYear;
   session.regionSettings.lagDataYear = lagYear;
   session.regionSettings.forecastPeriodCount = periods;
@@ -24,7 +24,7 @@ TEST(ConstraintTypeCode, NumbersEverySetOfTypesAsTheCardsExpect) {
                         {{2, 4}, 10},   {{3, 4}, 11},   {{1, 2, 4}, 12}, {{1, 3, 4}, 13},  {{2, 3, 4}, 14},
                         {{1, 2, 3, 4}, 15}};
   for (const Case& c : cases) {
-    SessionState session = SessionOf("2000", "1995", "4");
+    ForecastInputs session = SessionOf("2000", "1995", "4");
     ConstraintTypeSet set{};
     for (int type : c.types) {
       set[static_cast<size_t>(type)] = true;
@@ -39,12 +39,12 @@ TEST(ConstraintTypeCode, NumbersEverySetOfTypesAsTheCardsExpect) {
 }
 
 TEST(ConstraintTypeCode, YearsOutsideThePeriodsOrWithoutAStepHaveNoConstraints) {
-  SessionState session = SessionOf("2000", "1995", "4");
+  ForecastInputs session = SessionOf("2000", "1995", "4");
   for (int period = 1; period <= 10; ++period) SetConstraintSelected(session, 1, period, ConstraintGroup::Employee, true);
   EXPECT_EQ(ConstraintTypeCode(session, 2000, "Employee"), 0);
   EXPECT_EQ(ConstraintTypeCode(session, 2055, "Employee"), 0);  // period 11
   EXPECT_EQ(ConstraintTypeCode(session, 2050, "EMPLOYEE"), 1);
-  SessionState noStep = SessionOf("2000", "2000", "4");
+  ForecastInputs noStep = SessionOf("2000", "2000", "4");
   noStep.constraintSelected = session.constraintSelected;
   EXPECT_EQ(ConstraintTypeCode(noStep, 2010, "Employee"), 0);
 }
@@ -62,7 +62,7 @@ TEST(ConstraintCalendar, PeriodsRoundHalfToEven) {
 }
 
 TEST(ClearConstraintType, ClearsOneTypeForEveryPeriodAndGroup) {
-  SessionState session = SessionOf("2000", "1995", "4");
+  ForecastInputs session = SessionOf("2000", "1995", "4");
   for (int type = 1; type <= 4; ++type) {
     for (int period = 1; period <= 4; ++period) {
       for (ConstraintGroup group : kConstraintGroups) SetConstraintSelected(session, type, period, group, true);
@@ -74,7 +74,7 @@ TEST(ClearConstraintType, ClearsOneTypeForEveryPeriodAndGroup) {
 }
 
 TEST(YearsWithConstraints, ListsEachChosenPeriodOnceInOrder) {
-  SessionState session = SessionOf("2000", "1995", "4");
+  ForecastInputs session = SessionOf("2000", "1995", "4");
   EXPECT_TRUE(YearsWithConstraints(session).empty());
   SetConstraintSelected(session, 4, 3, ConstraintGroup::Household, true);
   SetConstraintSelected(session, 1, 1, ConstraintGroup::Employee, true);

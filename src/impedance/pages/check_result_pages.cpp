@@ -76,6 +76,7 @@ class MatchPage : public Page {
           this->app().navigator.ShowPage("P7_19");
           break;
         case impedance::ChainStep::Finished:
+          session().previousPageName = "P7_26";
           this->app().navigator.ShowPage("P7_5");
           break;
         case impedance::ChainStep::RestoreFailed:

@@ -1,6 +1,6 @@
 #include "inputs/access/access_region_import.h"
 
-#include "core/startup.h"
+#include "inputs/database_tables.h"
 #include "inputs/access/access_conversion.h"
 #include "inputs/access/access_query_translation.h"
 #include "inputs/region_files.h"

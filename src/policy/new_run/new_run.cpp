@@ -11,7 +11,7 @@ namespace forecast::policy {
 
 using platform::Value;
 
-bool AddNewRun(SessionState& session, const std::string& name, const std::string& description, std::string* error) {
+bool AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description, std::string* error) {
   const int periods = session.runTypePeriodCounts[1];
   const bool added = ChangeRunTable(
       session,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ inline constexpr const char* kRestartMessage = "Error! Please exit VORAN and res
 // one transaction. The name and description must have passed CheckNewRunName.
 // False with the reason, and nothing changed, when the table is full or cannot
 // be written.
-bool AddNewRun(SessionState& session, const std::string& name, const std::string& description, std::string* error);
+bool AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description, std::string* error);
 
 // Puts the calibrated model data files and the attractiveness factors in the
 // model working folder for a new run, each where its source exists. "" when

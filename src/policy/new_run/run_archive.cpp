@@ -14,7 +14,7 @@ namespace forecast::policy {
 namespace {
 
 // The output files of a run that exist, period by period.
-std::vector<std::filesystem::path> ExistingOutputs(const SessionState& session, int run) {
+std::vector<std::filesystem::path> ExistingOutputs(const ForecastInputs& session, int run) {
   std::vector<std::filesystem::path> found;
   const std::string code = run >= 1 && run <= kMaxRuns ? session.runTypeCodes[static_cast<size_t>(run)] : "";
   for (int p = 1; p <= session.PeriodCount(run); ++p) {
@@ -74,7 +74,7 @@ ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::s
   return result;
 }
 
-std::string MoveRunOutputs(const SessionState& session, int run, const std::filesystem::path& archiveFolder) {
+std::string MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder) {
   const std::vector<std::filesystem::path> outputs = ExistingOutputs(session, run);
   for (const std::filesystem::path& source : outputs) {
     const std::filesystem::path target = archiveFolder / source.filename();
@@ -89,7 +89,7 @@ std::string MoveRunOutputs(const SessionState& session, int run, const std::file
   return {};
 }
 
-void DeleteRunOutputs(const SessionState& session, int run) {
+void DeleteRunOutputs(const ForecastInputs& session, int run) {
   for (const std::filesystem::path& file : ExistingOutputs(session, run)) platform::RemoveFileIfExists(file);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <filesystem>
 #include <string>
@@ -43,9 +43,9 @@ ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::s
 // folder into the archive folder. Every file is copied and compared with its
 // original before any original is deleted; a failed copy stops the move with
 // nothing deleted. "" when done, else the message naming the file.
-std::string MoveRunOutputs(const SessionState& session, int run, const std::filesystem::path& archiveFolder);
+std::string MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder);
 
 // Deletes the per-period EMPAL and DRAM outputs of a run where they exist.
-void DeleteRunOutputs(const SessionState& session, int run);
+void DeleteRunOutputs(const ForecastInputs& session, int run);
 
 }  // namespace forecast::policy

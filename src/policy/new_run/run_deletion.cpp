@@ -84,7 +84,7 @@ std::vector<std::filesystem::path> RunPeriodFiles(const std::filesystem::path& a
   return found;
 }
 
-std::string DeleteRun(SessionState& session, int run, const StepHook& afterStep) {
+std::string DeleteRun(ForecastInputs& session, int run, const StepHook& afterStep) {
   if (run < 1 || run > session.runTypeCount || run > kMaxRuns || !session.inputDatabase) return "There is no such run.";
   const std::string code = session.runTypeCodes[static_cast<size_t>(run)];
   if (platform::EqualsNoCase(code, "BL")) return kBaselineKeptMessage;

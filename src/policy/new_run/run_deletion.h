@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 #include "policy/new_run/step_hook.h"
 
 #include <filesystem>
@@ -25,6 +25,6 @@ std::vector<std::filesystem::path> RunPeriodFiles(const std::filesystem::path& a
 // altogether; deleting it again finishes the work. The transaction is the
 // database's open one when there is one (the caller then commits). "" or the
 // reason; a database another program holds is refused before anything goes.
-std::string DeleteRun(SessionState& session, int run, const StepHook& afterStep = {});
+std::string DeleteRun(ForecastInputs& session, int run, const StepHook& afterStep = {});
 
 }  // namespace forecast::policy

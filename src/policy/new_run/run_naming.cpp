@@ -38,7 +38,7 @@ std::string RefusedCharacterMessage(std::string_view name, std::string_view desc
 
 int CharacterCount(std::string_view utf8) { return static_cast<int>(Decode(utf8).size()); }
 
-std::string CheckNewRunName(const SessionState& session, std::string_view name, std::string_view description) {
+std::string CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description) {
   if (const std::string refused = RefusedCharacterMessage(name, description); !refused.empty()) return refused;
   if (name.empty()) return kNoNameMessage;
   if (CharacterCount(name) > kMaxRunCodeLength) return kNameTooLongMessage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <string>
 #include <string_view>
@@ -42,6 +42,6 @@ int CharacterCount(std::string_view utf8);
 // missing, overlong or blank name, a missing or overlong description, a name
 // already used by a run. Names are compared without regard to case, since the
 // region's files are found that way. "" when the new run may be made.
-std::string CheckNewRunName(const SessionState& session, std::string_view name, std::string_view description);
+std::string CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description);
 
 }  // namespace forecast::policy

@@ -27,7 +27,7 @@ long long TypedNumber(std::string_view text) {
 
 }  // namespace
 
-std::string TimePeriodsCaption(const SessionState& session) {
+std::string TimePeriodsCaption(const ForecastInputs& session) {
   std::string caption;
   const int run = session.currentRunIndex;
   for (int p = 1; p <= session.PeriodCount(run); ++p) caption += inputs::PadRight(std::to_string(session.ForecastYear(run, p)), 6);
@@ -51,7 +51,7 @@ std::string CheckPeriodCountToUse(std::string_view text, int runPeriods) {
   return {};
 }
 
-bool SetRunPeriodCount(SessionState& session, int periods, std::string* error) {
+bool SetRunPeriodCount(ForecastInputs& session, int periods, std::string* error) {
   const int run = session.currentRunIndex;
   if (!session.inputDatabase || run < 1 || run > session.runTypeCount) {
     *error = "No forecast run is current.";
@@ -84,7 +84,7 @@ bool SetRunPeriodCount(SessionState& session, int periods, std::string* error) {
   return true;
 }
 
-void ReadRunForecastYears(SessionState& session, int run) {
+void ReadRunForecastYears(ForecastInputs& session, int run) {
   if (!session.inputDatabase || run < 1 || run > kMaxRuns) return;
   try {
   auto table = session.inputDatabase->OpenRecordset(ProjectionsTableName(session.runTypeCodes[static_cast<size_t>(run)]));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@ inline constexpr const char* kZeroPeriodsMessage =
     "shown before.";
 
 // The current run's forecast years one after another, each in six characters: "2005  2010  2015  ".
-std::string TimePeriodsCaption(const SessionState& session);
+std::string TimePeriodsCaption(const ForecastInputs& session);
 
 // What the period-count box allows while it is typed in: whether Continue is
 // enabled and the message to show, if any.
@@ -39,10 +39,10 @@ std::string CheckPeriodCountToUse(std::string_view text, int runPeriods);
 // run projections table (cut to the two heading rows and that many periods)
 // change in one transaction, then the session's count and forecast years
 // follow the table. False with the reason, and nothing changed, on failure.
-bool SetRunPeriodCount(SessionState& session, int periods, std::string* error);
+bool SetRunPeriodCount(ForecastInputs& session, int periods, std::string* error);
 
 // Reads the forecast years of a run from its run projections table (F1 of the
 // rows after the two headings) into the session.
-void ReadRunForecastYears(SessionState& session, int run);
+void ReadRunForecastYears(ForecastInputs& session, int run);
 
 }  // namespace forecast::policy

@@ -35,11 +35,11 @@ std::string ReadYears(const platform::Database& db, const std::string& table, in
 
 }  // namespace
 
-std::string DeleteRunCommandText(const SessionState& session, const std::string& code) {
+std::string DeleteRunCommandText(const ForecastInputs& session, const std::string& code) {
   return "forecast delete-run --project \"" + session.appFolder.string() + "\" --code " + code;
 }
 
-std::string RunNotWholeProblem(const SessionState& session, int run) {
+std::string RunNotWholeProblem(const ForecastInputs& session, int run) {
   if (run < 1 || run > session.runTypeCount || run > kMaxRuns) return "No forecast run is current.";
   const std::string& code = session.runTypeCodes[static_cast<size_t>(run)];
   if (!session.inputDatabase) return "The input database is not open.";

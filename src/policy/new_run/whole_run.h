@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <string>
 
@@ -10,9 +10,9 @@ namespace forecast::policy {
 // missing, holds fewer period rows than the run has periods, or gives years
 // that are not the baseline's. The message says so and how to remove the run
 // (`forecast delete-run`). "" when the run is whole.
-std::string RunNotWholeProblem(const SessionState& session, int run);
+std::string RunNotWholeProblem(const ForecastInputs& session, int run);
 
 // The command that removes a run of the session's region.
-std::string DeleteRunCommandText(const SessionState& session, const std::string& code);
+std::string DeleteRunCommandText(const ForecastInputs& session, const std::string& code);
 
 }  // namespace forecast::policy

@@ -40,7 +40,7 @@ std::int16_t YearOf(const Value& value) {
 
 std::string ProjectionsTableName(const std::string& runCode) { return "Projections_" + runCode; }
 
-RunProjections LoadRunProjections(SessionState& session) {
+RunProjections LoadRunProjections(ForecastInputs& session) {
   RunProjections result;
   const int run = session.currentRunIndex;
   if (run < 1 || run > kMaxRuns || !session.inputDatabase) {
@@ -79,7 +79,7 @@ RunProjections LoadRunProjections(SessionState& session) {
   return result;
 }
 
-std::string ReopenInputDatabase(SessionState& session) {
+std::string ReopenInputDatabase(ForecastInputs& session) {
   session.inputDatabase.reset();
   try {
     session.inputDatabase =
@@ -121,7 +121,7 @@ std::string ProjectionsProblem(const RunProjections& projections, const std::vec
   return "";
 }
 
-std::string RunProjectionsProblem(const SessionState& session, const RunProjections& projections) {
+std::string RunProjectionsProblem(const ForecastInputs& session, const RunProjections& projections) {
   const auto& names = session.regionSettings.empCategoryNames;
   const std::string problem = ProjectionsProblem(projections, {names.begin() + 1, names.end()});
   if (!problem.empty()) return problem;
@@ -132,7 +132,7 @@ std::string RunProjectionsProblem(const SessionState& session, const RunProjecti
   return RunYearsProblem(session, years);
 }
 
-std::string SaveRunProjections(SessionState& session, const RunProjections& projections) {
+std::string SaveRunProjections(ForecastInputs& session, const RunProjections& projections) {
   if (!session.inputDatabase) return "The input database is not open.";
   try {
     Database& db = *session.inputDatabase;

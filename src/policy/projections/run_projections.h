@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "inputs/forecast_inputs.h"
 
 #include <array>
 #include <string>
@@ -33,7 +33,7 @@ std::string ProjectionsTableName(const std::string& runCode);
 // (after the two heading rows) are deleted for good, the run's forecast years
 // are taken from the table, and the first six periods are returned. Throws
 // platform::DatabaseError when the table cannot be read.
-RunProjections LoadRunProjections(SessionState& session);
+RunProjections LoadRunProjections(ForecastInputs& session);
 
 // Why the lines cannot be written, naming the period and column of the first
 // cell that is not a number (a year: a whole number from 1900 to 2999; a count:
@@ -42,15 +42,15 @@ std::string ProjectionsProblem(const RunProjections& projections, const std::vec
 
 // ProjectionsProblem with the region's category names, then the years: they
 // must be the baseline's years of the same periods. "" when the lines may be written.
-std::string RunProjectionsProblem(const SessionState& session, const RunProjections& projections);
+std::string RunProjectionsProblem(const ForecastInputs& session, const RunProjections& projections);
 
 // Writes the lines back into their rows in one transaction, then releases the
 // input database and opens it again with its tables. Returns "" or the reason
 // it failed; a failed write changes nothing.
-std::string SaveRunProjections(SessionState& session, const RunProjections& projections);
+std::string SaveRunProjections(ForecastInputs& session, const RunProjections& projections);
 
 // Releases the input database and opens it again with the ten tables the card
 // writers and the run set-up use. Returns "" or the reason.
-std::string ReopenInputDatabase(SessionState& session);
+std::string ReopenInputDatabase(ForecastInputs& session);
 
 }  // namespace forecast::policy

@@ -14,7 +14,7 @@ struct NamingCase {
 class RunNamingTest : public ::testing::TestWithParam<NamingCase> {};
 
 TEST_P(RunNamingTest, ContinueTestsTheNameAndDescriptionInOrder) {
-  SessionState session;
+  ForecastInputs session;
   session.runTypeCount = 2;
   session.runTypeCodes[1] = "BL";
   session.runTypeCodes[2] = "ABC";
