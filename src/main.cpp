@@ -265,6 +265,9 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
+  } catch (const forecast::Failure& failure) {
+    // The subcommands' one boundary: the failure's own message, as a subcommand's error.
+    std::cerr << "forecast: " << failure.what() << '\n';
   } catch (const std::exception& e) {
     std::cerr << "forecast: an unexpected error ended the program: " << e.what() << '\n';
   } catch (...) {
