@@ -417,8 +417,11 @@ AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, co
   const platform::DatabaseFileKind kind = platform::DetectDatabaseFormat(source);
   if (kind.format != platform::DatabaseFormat::Access) return fail("it is not a Microsoft Access file.");
   result.report.engine = kind.engine;
-  std::string error;
-  if (!platform::HasWholePages(source, kind, &error)) return fail(error);
+  try {
+    platform::RequireWholePages(source, kind);
+  } catch (const Failure& failure) {
+    return fail(failure.what());
+  }
   std::error_code ec;
   if (std::filesystem::exists(target, ec)) return fail("the file " + target.string() + " already exists.");
   const std::filesystem::path temporary =

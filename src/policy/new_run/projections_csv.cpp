@@ -1,6 +1,7 @@
 #include "policy/new_run/projections_csv.h"
 
 #include "platform/csv.h"
+#include "platform/failure.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -21,10 +22,12 @@ std::string Where(size_t line, int column) {
 }  // namespace
 
 std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, ProjectionRows* rows) {
-  std::string error;
-  std::optional<platform::CsvRows> read = platform::ReadCsvFile(file, kMaxProjectionsFileBytes, &error);
-  if (!read) return "The projections file cannot be used: " + error;
-  platform::CsvRows& lines = *read;
+  platform::CsvRows lines;
+  try {
+    lines = platform::ReadCsvFile(file, kMaxProjectionsFileBytes);
+  } catch (const Failure& failure) {
+    return std::string("The projections file cannot be used: ") + failure.what();
+  }
   const std::string name = file.filename().string();
   if (lines.empty()) return "The projections file " + name + " is empty.";
   for (size_t l = 0; l < lines.size(); ++l) {
