@@ -49,9 +49,7 @@ TEST(DemoRegion, WrittenFilesReadBackToTheRegion) {
   EXPECT_EQ(settings.settings.empCategoryCount, 6);
   EXPECT_EQ(settings.settings.hhCategoryNames[5], "Retired");
 
-  std::vector<std::string> lines;
-  std::string error;
-  ASSERT_TRUE(ReadPrnLines(folder.Path(), kEmploymentPrnFile, &lines, &error));
+  const std::vector<std::string> lines = ReadPrnLines(folder.Path(), kEmploymentPrnFile);
   EXPECT_EQ(lines.size(), 31u);
   const BaseEmploymentTotals jobs = SumEmployment(ParseEmploymentPrn(lines, 6));
   double expected = 0;
