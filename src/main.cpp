@@ -58,11 +58,12 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   }
 
   if (writeDemoFirst && !forecast::HoldsRegion(appFolder)) {
-    std::string error;
     std::error_code ec;
     std::filesystem::create_directories(appFolder, ec);
-    if (!forecast::inputs::WriteDemoRegion(appFolder, line.demo, &error)) {
-      messages.Show("The demo region cannot be written: " + error, "VORAN");
+    try {
+      forecast::inputs::WriteDemoRegion(appFolder, line.demo);
+    } catch (const forecast::Failure& failure) {
+      messages.Show(std::string("The demo region cannot be written: ") + failure.what(), "VORAN");
       return 1;
     }
   }
@@ -211,11 +212,7 @@ int Run(int argc, char** argv) {
       std::cerr << "forecast: " << line.error << "\n\n" << forecast::HelpText(line.command);
       return 2;
     case forecast::CommandLine::Action::MakeDemo: {
-      std::string error;
-      if (!forecast::inputs::WriteDemoRegion(line.appFolder, line.demo, &error)) {
-        std::cerr << "forecast: " << error << '\n';
-        return 1;
-      }
+      forecast::inputs::WriteDemoRegion(line.appFolder, line.demo);
       std::cout << "Demo region written to " << line.appFolder.string() << '\n';
       return 0;
     }

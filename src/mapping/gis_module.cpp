@@ -1,5 +1,6 @@
 #include "mapping/gis_module.h"
 
+#include "platform/failure.h"
 #include "platform/output_file.h"
 #include "platform/process_runner.h"
 
@@ -61,10 +62,10 @@ bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fie
   return gis && gis->readFeatures(file, fieldName, features, error);
 }
 
-bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
-                           std::string* error) {
-  const GisFunctions* gis = LoadGisModule(error);
-  return gis && gis->writeVoronoiLayer(shapefile, sites, islands, error);
+void WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands) {
+  std::string error;
+  const GisFunctions* gis = LoadGisModule(&error);
+  if (!gis || !gis->writeVoronoiLayer(shapefile, sites, islands, &error)) throw Failure(error);
 }
 
 }  // namespace forecast::mapping

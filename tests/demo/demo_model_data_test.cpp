@@ -54,8 +54,7 @@ inputs::DemoRegion SmallDemoRegion() {
 class DemoModelDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(WriteDemoModelData(app_.Path(), region_, &error)) << error;
+    WriteDemoModelData(app_.Path(), region_);
   }
   testing::ScratchFolder app_;
   inputs::DemoRegion region_ = SmallDemoRegion();

@@ -43,9 +43,8 @@ class ConstraintsStandIn : public Page {
 class ImpedancePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
     const inputs::DemoRegion demo = inputs::BuildDemoRegion(testing::DemoRegionFolder::SmallOptions());
-    ASSERT_TRUE(models::WriteDemoModelData(region.Path(), demo, &error)) << error;
+    models::WriteDemoModelData(region.Path(), demo);
     years = models::DemoImpedanceYears(demo);
     ASSERT_EQ(years.size(), 2u);
     const StartupResult started = RunStartup(app.session, region.Path());
