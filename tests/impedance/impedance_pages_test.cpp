@@ -81,15 +81,14 @@ class ImpedancePagesTest : public ::testing::Test {
                                                ("IMPD" + std::to_string(year).substr(2, 2) + "_control_values.txt"));
     EXPECT_TRUE(lines.has_value());
     const std::vector<std::string> statistics(lines->begin() + 3, lines->end());
-    const auto found = impedance::ParseConverterStatistics(statistics, nullptr);
-    EXPECT_TRUE(found.has_value());
+    const ImpedanceCheckValues found = impedance::ParseConverterStatistics(statistics);
     ImpedanceControlValues values;
-    values.average = found->average;
-    values.smallest = found->smallest;
-    values.largest = found->largest;
+    values.average = found.average;
+    values.smallest = found.smallest;
+    values.largest = found.largest;
     for (size_t k = 0; k < 16; ++k) {
-      values.top[k] = found->top[k / 4][k % 4];
-      values.bottom[k] = found->bottom[k / 4][k % 4];
+      values.top[k] = found.top[k / 4][k % 4];
+      values.bottom[k] = found.bottom[k / 4][k % 4];
     }
     return values;
   }
