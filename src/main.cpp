@@ -166,9 +166,7 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   }
   if (!forecast::results::ChooseReviewByCode(session, line.runCode, line.period, messages)) return 1;
   forecast::results::CategoryChangePage page1;
-  std::string cause;
-  if (!forecast::results::ComputeCategoryChangePage(session, &page1, &cause)) {
-    messages.Show(forecast::results::RunNotCompletedText(cause), "VORAN");
+  if (!forecast::platform::ShowingFailure(messages, [&] { forecast::results::ComputeCategoryChangePage(session, &page1); })) {
     return 1;
   }
   const auto page2 = forecast::results::ComputeTotalsChangePage(session);
