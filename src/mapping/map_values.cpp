@@ -95,11 +95,10 @@ std::vector<double> VariableValues(const MapData& data, const std::string& varia
   else {
     throw Failure("Unknown variable " + variable + ".");
   }
-  platform::RecordingMessages quiet;
-  const std::string name = GetFieldName(type, variable, year, runCode, data.settings.currentDataYear, quiet);
+  const std::string name = GetFieldName(type, variable, year, runCode, data.settings.currentDataYear);
   for (size_t z = 0; z < zones; ++z) {
     const int zone = static_cast<int>(z + 1);
-    if (data.variables.HasZone(zone)) values[z] = data.variables.Get(zone, name, quiet);
+    if (data.variables.HasZone(zone)) values[z] = data.variables.Get(zone, name);
   }
   return values;
 }

@@ -61,7 +61,7 @@ std::vector<int> ProjectionYears(const std::filesystem::path& appFolder) {
 }
 
 void ReadTable(const Database& db, const std::string& kind, int year, const MappingRun& run,
-               const MappingSettings& settings, ZoneVariables* variables, platform::MessageSink& messages) {
+               const MappingSettings& settings, ZoneVariables* variables) {
   const std::string name = kind + "_" + std::to_string(year) + "_" + run.code;
   const QueryResult table = db.ReadTable(name);
   const bool employment = kind == "EMP";
@@ -72,9 +72,7 @@ void ReadTable(const Database& db, const std::string& kind, int year, const Mapp
   };
   std::vector<Item> items;
   const auto add = [&](const std::string& type, const std::string& code) {
-    const std::string variable = GetFieldName(type, code, year, run.code, settings.currentDataYear, messages);
-    if (variable.empty()) throw AlreadyReported();
-    items.push_back({Column(table, code, name), variable});
+    items.push_back({Column(table, code, name), GetFieldName(type, code, year, run.code, settings.currentDataYear)});
   };
   for (const std::string& code : codes) add(employment ? "Employment" : "Households", code);
   if (!employment) add("Land Use", "Usable");
@@ -83,7 +81,7 @@ void ReadTable(const Database& db, const std::string& kind, int year, const Mapp
     const int zone = ZoneNumber(row[static_cast<size_t>(zoneColumn)].ToText());
     for (const Item& item : items) {
       const double value = Number(row[static_cast<size_t>(item.column)], name + "." + table.columns[static_cast<size_t>(item.column)]);
-      if (!variables->Add(zone, item.variable, value, messages)) throw AlreadyReported();
+      variables->Add(zone, item.variable, value);
     }
   }
 }
@@ -162,7 +160,7 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
     if (!lines) throw std::runtime_error("Cannot read " + file.string());
     std::vector<std::string> variableNames;
     for (const std::string& code : *codes) {
-      variableNames.push_back(GetFieldName(type, code, settings.currentDataYear, "BL", settings.currentDataYear, messages));
+      variableNames.push_back(GetFieldName(type, code, settings.currentDataYear, "BL", settings.currentDataYear));
       if (variableNames.back().empty()) return false;
     }
     // The land-use file's first five values are the usable land (developed, then vacant): the
@@ -187,11 +185,11 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       if (landUse) {
         double usable = 0;
         for (size_t k = 1; k <= kUsableLandValues; ++k) usable += number(columns[k]);
-        if (!variables->Add(zone, variableNames[0], usable, messages)) return false;
+        variables->Add(zone, variableNames[0], usable);
         continue;
       }
       for (size_t k = 0; k < codes->size(); ++k) {
-        if (!variables->Add(zone, variableNames[k], number(columns[k + 1]), messages)) return false;
+        variables->Add(zone, variableNames[k], number(columns[k + 1]));
       }
     }
     return true;
@@ -216,11 +214,9 @@ bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& sett
       }
       const auto db = Database::Open(file, Database::Mode::ReadOnly);
       for (size_t i = 1; i < run.years.size(); ++i) {
-        ReadTable(*db, "EMP", run.years[i], run, settings, variables, messages);
-        ReadTable(*db, "HH", run.years[i], run, settings, variables, messages);
+        ReadTable(*db, "EMP", run.years[i], run, settings, variables);
+        ReadTable(*db, "HH", run.years[i], run, settings, variables);
       }
-    } catch (const AlreadyReported&) {
-      return false;
     } catch (const std::exception& failure) {
       ReportUnexpected(messages, "ReadTable: Error ", failure);
       return false;

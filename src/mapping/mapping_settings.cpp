@@ -124,7 +124,7 @@ bool LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* s
 }
 
 std::string GetFieldName(const std::string& type, const std::string& category, int year, const std::string& forecastName,
-                         int currentDataYear, platform::MessageSink& messages) {
+                         int currentDataYear) {
   std::string name = category;
   if (name == "Total Households") name = "TOTAL_HHS";
   else if (name == "Total Employment") name = "TOT_EMP";
@@ -138,8 +138,7 @@ std::string GetFieldName(const std::string& type, const std::string& category, i
   }
   if (type == "Employment") return "EMP_" + yearText + "_" + forecastName + "_" + name;
   if (type == "Households" || type == "Land Use") return "HH_" + yearText + "_" + forecastName + "_" + name;
-  messages.Show("Error in Get Field Name: Unknown category type " + type, "");
-  return "";
+  throw MappingFailure("Error in Get Field Name: Unknown category type " + type);
 }
 
 }  // namespace forecast::mapping

@@ -38,8 +38,9 @@ std::optional<std::vector<std::string>> ParseCategoriesLine(const std::string& l
 
 // The name of a zone variable: base-year values by category and year
 // (TOT_EMP2000, Usable), forecast values by kind, year, run and category
-// (EMP_2005_BL_TOT_EMP). Empty for an unknown type.
+// (EMP_2005_BL_TOT_EMP). Empty for an unknown type in the base year, a
+// MappingFailure for one in a forecast year.
 std::string GetFieldName(const std::string& type, const std::string& category, int year, const std::string& forecastName,
-                         int currentDataYear, platform::MessageSink& messages);
+                         int currentDataYear);
 
 }  // namespace forecast::mapping

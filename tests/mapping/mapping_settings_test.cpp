@@ -2,6 +2,7 @@
 #include "mapping/zone_variables.h"
 #include "mapping/mapping_errors.h"
 #include "platform/text_file.h"
+#include "support/failure_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -116,26 +117,20 @@ TEST(MappingSettings, FieldNamesFollowTheNamingRule) {
       {"Households", "Total Area", 2015, "A1", "HH_2015_A1_TOTAL_AREA"},
       {"Other", "Retail", 2000, "BL", ""},
   };
-  for (const Case& c : cases) {
-    platform::RecordingMessages messages;
-    EXPECT_EQ(GetFieldName(c.type, c.category, c.year, c.run, 2000, messages), c.name) << c.type << c.year;
-    EXPECT_TRUE(messages.shown.empty());
-  }
-  platform::RecordingMessages messages;
-  EXPECT_EQ(GetFieldName("Other", "Retail", 2005, "BL", 2000, messages), "");
-  EXPECT_EQ(messages.shown.at(0).text, "Error in Get Field Name: Unknown category type Other");
+  for (const Case& c : cases) EXPECT_EQ(GetFieldName(c.type, c.category, c.year, c.run, 2000), c.name) << c.type << c.year;
+  EXPECT_EQ(forecast::testing::FailureText([] { GetFieldName("Other", "Retail", 2005, "BL", 2000); }),
+            "Error in Get Field Name: Unknown category type Other");
 }
 
 TEST(ZoneVariables, AddsOnceReadsZeroForUnknownNamesAndReportsUnknownZones) {
   ZoneVariables variables;
-  platform::RecordingMessages messages;
-  EXPECT_TRUE(variables.Add(3, "Usable", 10.5, messages));
-  EXPECT_FALSE(variables.Add(3, "Usable", 99, messages));
-  EXPECT_EQ(messages.shown.at(0).text, "Error in Add Variable To Container: Variable Usable already exists for zone 3.");
-  EXPECT_EQ(variables.Get(3, "Usable", messages), 10.5);
-  EXPECT_EQ(variables.Get(3, "usable", messages), 0.0);  // names are case-sensitive; never stored reads 0
-  EXPECT_THROW(variables.Get(4, "Usable", messages), AlreadyReported);
-  EXPECT_EQ(messages.shown.back().text, "Error in Get Variable From Container: Error finding the ZoneVariables container.");
+  variables.Add(3, "Usable", 10.5);
+  EXPECT_EQ(forecast::testing::FailureText([&] { variables.Add(3, "Usable", 99); }),
+            "Error in Add Variable To Container: Variable Usable already exists for zone 3.");
+  EXPECT_EQ(variables.Get(3, "Usable"), 10.5);
+  EXPECT_EQ(variables.Get(3, "usable"), 0.0);  // names are case-sensitive; never stored reads 0
+  EXPECT_EQ(forecast::testing::FailureText([&] { variables.Get(4, "Usable"); }),
+            "Error in Get Variable From Container: Error finding the ZoneVariables container.");
 }
 
 }  // namespace
