@@ -63,7 +63,7 @@ void ComputeYear(const MappingSettings& settings, const YearNames& names, size_t
   for (int z = 1; z <= settings.zones; ++z) {
     const auto found = neighbours.find(z);
     if (found == neighbours.end()) {
-      throw std::runtime_error("Zone " + std::to_string(z) + " is not in the zone layer, so it has no neighbours");
+      throw Failure("Zone " + std::to_string(z) + " is not in the zone layer, so it has no neighbours");
     }
     const size_t own = static_cast<size_t>(z - 1);
     WeightedSum byEmployment, byHouseholds;

@@ -36,7 +36,7 @@ double Number(const platform::Value& value, const std::string& what) {
 
 int Column(const QueryResult& table, const std::string& name, const std::string& tableName) {
   const int index = table.ColumnIndex(name);
-  if (index < 0) throw std::runtime_error("Item not found in this collection: " + name + " in " + tableName);
+  if (index < 0) throw Failure("Item not found in this collection: " + name + " in " + tableName);
   return index;
 }
 
@@ -157,7 +157,7 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       return false;
     }
     const auto lines = platform::ReadTextLines(file);
-    if (!lines) throw std::runtime_error("Cannot read " + file.string());
+    if (!lines) throw Failure("Cannot read " + file.string());
     std::vector<std::string> variableNames;
     for (const std::string& code : *codes) {
       variableNames.push_back(GetFieldName(type, code, settings.currentDataYear, "BL", settings.currentDataYear));
@@ -178,8 +178,8 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       const platform::CsvRows cells = platform::ParseCsv(line);
       const std::vector<std::string> columns = cells.empty() ? std::vector<std::string>() : cells.front();
       if (columns.size() < valuesNeeded + 1) {
-        throw std::runtime_error("Subscript out of range: line " + std::to_string(i + 1) + " of " + file.string() +
-                                 " has too few values");
+        throw Failure("Subscript out of range: line " + std::to_string(i + 1) + " of " + file.string() +
+                      " has too few values");
       }
       const int zone = ZoneNumber(columns[0]);
       if (landUse) {
