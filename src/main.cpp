@@ -58,11 +58,12 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   }
 
   if (writeDemoFirst && !forecast::HoldsRegion(appFolder)) {
-    std::string error;
     std::error_code ec;
     std::filesystem::create_directories(appFolder, ec);
-    if (!forecast::inputs::WriteDemoRegion(appFolder, line.demo, &error)) {
-      messages.Show("The demo region cannot be written: " + error, "VORAN");
+    try {
+      forecast::inputs::WriteDemoRegion(appFolder, line.demo);
+    } catch (const forecast::Failure& failure) {
+      messages.Show(std::string("The demo region cannot be written: ") + failure.what(), "VORAN");
       return 1;
     }
   }
@@ -165,9 +166,7 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   }
   if (!forecast::results::ChooseReviewByCode(session, line.runCode, line.period, messages)) return 1;
   forecast::results::CategoryChangePage page1;
-  std::string cause;
-  if (!forecast::results::ComputeCategoryChangePage(session, &page1, &cause)) {
-    messages.Show(forecast::results::RunNotCompletedText(cause), "VORAN");
+  if (!forecast::platform::ShowingFailure(messages, [&] { forecast::results::ComputeCategoryChangePage(session, &page1); })) {
     return 1;
   }
   const auto page2 = forecast::results::ComputeTotalsChangePage(session);
@@ -211,11 +210,7 @@ int Run(int argc, char** argv) {
       std::cerr << "forecast: " << line.error << "\n\n" << forecast::HelpText(line.command);
       return 2;
     case forecast::CommandLine::Action::MakeDemo: {
-      std::string error;
-      if (!forecast::inputs::WriteDemoRegion(line.appFolder, line.demo, &error)) {
-        std::cerr << "forecast: " << error << '\n';
-        return 1;
-      }
+      forecast::inputs::WriteDemoRegion(line.appFolder, line.demo);
       std::cout << "Demo region written to " << line.appFolder.string() << '\n';
       return 0;
     }
@@ -265,6 +260,9 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
+  } catch (const forecast::Failure& failure) {
+    // The subcommands' one boundary: the failure's own message, as a subcommand's error.
+    std::cerr << "forecast: " << failure.what() << '\n';
   } catch (const std::exception& e) {
     std::cerr << "forecast: an unexpected error ended the program: " << e.what() << '\n';
   } catch (...) {

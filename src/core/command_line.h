@@ -56,8 +56,8 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// "1:Employee:2010,3:Household:2015"; false with a reason on a bad item.
-bool ParseConstraintList(const std::string& text, std::vector<ConstraintChoice>* choices, std::string* error);
+// "1:Employee:2010,3:Household:2015"; a Failure naming a bad item.
+std::vector<ConstraintChoice> ParseConstraintList(const std::string& text);
 
 // True when the folder already holds a region (its settings file).
 bool HoldsRegion(const std::filesystem::path& appFolder);

@@ -1,5 +1,6 @@
 #include "core/command_line_definition.h"
 
+#include "platform/failure.h"
 #include "platform/process_runner.h"
 #include "platform/text.h"
 
@@ -148,8 +149,13 @@ std::vector<CommandDefinition> Define() {
         {"--constraints", "LIST", "constraint types to use, as TYPE:GROUP:YEAR,... (1:Employee:2010)",
          [](const Value& value, CommandLine& line) -> std::string {
            if (!value) return "--constraints needs a list.";
-           std::string why;
-           return ParseConstraintList(*value, &line.constraints, &why) ? "" : why;
+           try {
+             const std::vector<ConstraintChoice> choices = ParseConstraintList(*value);
+             line.constraints.insert(line.constraints.end(), choices.begin(), choices.end());
+           } catch (const Failure& failure) {
+             return failure.what();
+           }
+           return "";
          }},
         {"--impedance-years", "LIST", "take in forecast-year impedance files for these years (2010,2020)",
          [](const Value& value, CommandLine& line) -> std::string {
@@ -327,25 +333,24 @@ std::vector<CommandDefinition> Define() {
 
 }  // namespace
 
-bool ParseConstraintList(const std::string& text, std::vector<ConstraintChoice>* choices, std::string* error) {
+std::vector<ConstraintChoice> ParseConstraintList(const std::string& text) {
+  std::vector<ConstraintChoice> choices;
   for (const std::string& item : platform::Split(text, ',')) {
     const std::vector<std::string> parts = platform::Split(platform::Trim(item), ':');
     ConstraintChoice choice;
     if (parts.size() != 3 || !ParseCount(parts[0], 1, 4, &choice.type) || !ParseYear(parts[2], &choice.year)) {
-      *error = "--constraints takes TYPE:GROUP:YEAR items separated by commas, TYPE 1 to 4, not \"" + item + "\".";
-      return false;
+      throw Failure("--constraints takes TYPE:GROUP:YEAR items separated by commas, TYPE 1 to 4, not \"" + item + "\".");
     }
     if (platform::EqualsNoCase(parts[1], "Employee")) {
       choice.group = "Employee";
     } else if (platform::EqualsNoCase(parts[1], "Household")) {
       choice.group = "Household";
     } else {
-      *error = "The group of a constraint is Employee or Household, not \"" + parts[1] + "\".";
-      return false;
+      throw Failure("The group of a constraint is Employee or Household, not \"" + parts[1] + "\".");
     }
-    choices->push_back(choice);
+    choices.push_back(choice);
   }
-  return true;
+  return choices;
 }
 
 const std::vector<CommandDefinition>& CommandDefinitions() {

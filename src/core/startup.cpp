@@ -3,6 +3,7 @@
 #include "inputs/database_tables.h"
 #include "inputs/region_files.h"
 #include "inputs/region_limits.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 
 #include <charconv>
@@ -28,8 +29,8 @@ const std::vector<std::string> kResCardColumns = {"TRIP_GEN", "IFCON", "IFKK", "
                                                   "LUIT",     "ITRHH", "BET4", "ILAGV",  "IEXTV",    "RUN_TYPE"};
 
 // A start-up step that cannot go on.
-struct StartupFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct StartupFailure : Failure {
+  using Failure::Failure;
 };
 
 std::int16_t ToInt16(const Value& value, const std::string& what) {
@@ -162,11 +163,8 @@ void CheckRunCodes(Database& db) {
 // Reads a print file, refuses values and zone counts that do not fit, and
 // hands back its lines.
 std::vector<std::string> CheckedPrnLines(const std::filesystem::path& appFolder, std::string_view name, int zones) {
-  std::string error;
-  std::vector<std::string> lines;
-  if (!inputs::ReadPrnLines(appFolder, name, &lines, &error) || !inputs::CheckPrnFile(name, lines, zones, &error)) {
-    throw StartupFailure(error);
-  }
+  std::vector<std::string> lines = inputs::ReadPrnLines(appFolder, name);
+  inputs::CheckPrnFile(name, lines, zones);
   return lines;
 }
 
@@ -184,13 +182,9 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     // Everything that can stop start-up is checked before anything is written.
     inputs::SettingsResult settings = inputs::LoadSettings(appFolder);
     if (!settings.ok) throw StartupFailure(settings.error);
-    std::string error;
-    int zones = 0;
-    if (!inputs::CheckZoneCount(settings.settings, &zones, &error) ||
-        !inputs::CheckForecastPeriodCount(settings.settings, &error) ||
-        !inputs::CheckCategoryNames(settings.settings, &error)) {
-      throw StartupFailure(error);
-    }
+    const int zones = inputs::CheckedZoneCount(settings.settings);
+    inputs::CheckForecastPeriodCount(settings.settings);
+    inputs::CheckCategoryNames(settings.settings);
     const std::vector<std::string> employmentLines = CheckedPrnLines(appFolder, inputs::kEmploymentPrnFile, zones);
     const std::vector<std::string> householdLines = CheckedPrnLines(appFolder, inputs::kHouseholdPrnFile, zones);
     const std::vector<std::string> landUseLines = CheckedPrnLines(appFolder, inputs::kLandUsePrnFile, zones);

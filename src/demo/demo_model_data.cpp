@@ -13,6 +13,7 @@
 #include "models/impedance_text.h"
 #include "models/model_error.h"
 #include "models/model_files.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 
 namespace forecast::models {
@@ -156,7 +157,7 @@ std::vector<int> DemoImpedanceYears(const DemoRegion& region) {
   return {years[1], years[std::min<size_t>(3, years.size() - 1)]};
 }
 
-bool WriteDemoModelData(const fs::path& appFolder, const DemoRegion& region, std::string* error) {
+void WriteDemoModelData(const fs::path& appFolder, const DemoRegion& region) {
   try {
     const fs::path calib = appFolder / "VORAN_SYS" / "CALIB";
     const fs::path data = appFolder / "DATA";
@@ -167,10 +168,8 @@ bool WriteDemoModelData(const fs::path& appFolder, const DemoRegion& region, std
     WriteResiduals(calib, region);
     WriteImpedances(data, region);
   } catch (const std::exception& e) {
-    *error = std::string("The demo region's model data cannot be written: ") + e.what();
-    return false;
+    throw Failure(std::string("The demo region's model data cannot be written: ") + e.what());
   }
-  return true;
 }
 
 }  // namespace forecast::models

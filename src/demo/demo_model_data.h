@@ -42,6 +42,6 @@ ImpedanceMatrix DemoImpedanceOfYear(const forecast::inputs::DemoRegion& region, 
 //    DATA/IMPD<yy>_control_values.txt with the values the travel model gives
 //    for the check.
 // Returns false with the reason in *error when a file cannot be written.
-bool WriteDemoModelData(const std::filesystem::path& appFolder, const forecast::inputs::DemoRegion& region, std::string* error);
+void WriteDemoModelData(const std::filesystem::path& appFolder, const forecast::inputs::DemoRegion& region);
 
 }  // namespace forecast::models

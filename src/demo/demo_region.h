@@ -65,11 +65,11 @@ struct DemoRegion {
 // Builds the demo region in memory; deterministic for given options.
 DemoRegion BuildDemoRegion(const DemoRegionOptions& options);
 
-// Writes the demo region into an application folder. Refuses (returns false
-// with a reason) when the folder already holds files.
-bool WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options, std::string* error);
+// Writes the demo region into an application folder. Refuses (a Failure with
+// the reason) when the folder already holds files.
+void WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options);
 
 // Writes Zone.shp, the region's zone layer for the map, into the application folder.
-bool WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region, std::string* error);
+void WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region);
 
 }  // namespace forecast::inputs

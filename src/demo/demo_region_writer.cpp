@@ -4,7 +4,9 @@
 #include "inputs/region_files.h"
 #include "demo/demo_model_data.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 #include <cmath>
@@ -282,10 +284,10 @@ bool FolderHoldsFiles(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options, std::string* error) {
+void WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options) {
   if (FolderHoldsFiles(appFolder)) {
-    *error = "The folder " + appFolder.string() + " already holds files; the demo region is written only into an empty folder.";
-    return false;
+    throw Failure("The folder " + appFolder.string() +
+                  " already holds files; the demo region is written only into an empty folder.");
   }
   try {
     const DemoRegion region = BuildDemoRegion(options);
@@ -294,7 +296,7 @@ bool WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOpt
     }
     const auto write = [&](std::string_view name, const std::vector<std::string>& lines) {
       if (!platform::WriteTextLines(RegionFile(appFolder, name), lines)) {
-        throw std::runtime_error("Cannot write " + std::string(name) + " in " + appFolder.string() + ".");
+        throw Failure("Cannot write " + std::string(name) + " in " + appFolder.string() + ".");
       }
     };
     write(kSettingsFile, SettingsLines(region));
@@ -326,13 +328,14 @@ bool WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOpt
     WriteParameterDatabase(RegionFile(appFolder, kParmDatabaseFile), region);
     WriteInputDatabase(RegionFile(appFolder, kInputDatabaseFile), region);
     // What the calibration and impedance units leave: base-year model data, residuals, impedances.
-    if (!models::WriteDemoModelData(appFolder, region, error)) return false;
-    if (!WriteDemoZoneLayer(appFolder, region, error)) return false;
+    models::WriteDemoModelData(appFolder, region);
+    WriteDemoZoneLayer(appFolder, region);
+  } catch (const Failure&) {
+    throw;
   } catch (const std::exception& e) {
-    *error = e.what();
-    return false;
+    // A folder or database that cannot be made is the planner's to mend, told as it is.
+    throw Failure(e.what());
   }
-  return true;
 }
 
 }  // namespace forecast::inputs

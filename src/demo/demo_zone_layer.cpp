@@ -5,10 +5,10 @@
 
 namespace forecast::inputs {
 
-bool WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region, std::string* error) {
+void WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region) {
   std::vector<mapping::ZoneSite> sites;
   for (const DemoZone& zone : region.zones) sites.push_back({zone.number, zone.x, zone.y});
-  return mapping::WriteVoronoiZoneLayer(platform::ResolveChild(appFolder, "Zone.shp"), sites, true, error);
+  mapping::WriteVoronoiZoneLayer(platform::ResolveChild(appFolder, "Zone.shp"), sites, true);
 }
 
 }  // namespace forecast::inputs

@@ -19,8 +19,7 @@ struct ZoneSite {
 // attribute table holds NAME, ZONE, ACRES and VoranCalc. With islands, the
 // outermost zone gets an island as a second part of its shape, and an island
 // of its nearest other zone, a feature of its own, meets that island at a
-// single corner.
-bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
-                           std::string* error);
+// single corner. A Failure says what could not be written.
+void WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands);
 
 }  // namespace forecast::mapping

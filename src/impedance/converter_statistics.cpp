@@ -1,5 +1,6 @@
 #include "impedance/converter_statistics.h"
 
+#include "platform/failure.h"
 #include "platform/text.h"
 
 namespace forecast::impedance {
@@ -29,8 +30,7 @@ bool ReadBlockRow(const std::string& line, std::array<std::string, 4>* row) {
 
 }  // namespace
 
-std::optional<ImpedanceCheckValues> ParseConverterStatistics(const std::vector<std::string>& lines,
-                                                             std::string* error) {
+ImpedanceCheckValues ParseConverterStatistics(const std::vector<std::string>& lines) {
   ImpedanceCheckValues values;
   values.smallest = ValueAfterEquals(Line(lines, 1));
   values.largest = ValueAfterEquals(Line(lines, 2));
@@ -38,8 +38,7 @@ std::optional<ImpedanceCheckValues> ParseConverterStatistics(const std::vector<s
   for (size_t row = 0; row < 4; ++row) {
     for (auto [block, first] : {std::pair{&values.top, size_t{4}}, std::pair{&values.bottom, size_t{8}}}) {
       if (!ReadBlockRow(Line(lines, first + row), &(*block)[row])) {
-        if (error) *error = "Line " + std::to_string(first + row) + " holds more than four values.";
-        return std::nullopt;
+        throw Failure("Line " + std::to_string(first + row) + " holds more than four values.");
       }
     }
   }

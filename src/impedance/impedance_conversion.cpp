@@ -57,11 +57,14 @@ ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRu
   session.impedanceDiscrepancy = false;
   const auto lines = platform::ReadTextLines(statistics);
   if (!lines || lines->empty()) return Failure(kUnreadableMessage, "VORAN");
-  std::string error;
-  const auto found = ParseConverterStatistics(*lines, &error);
-  if (!found) return Failure(kStatisticsFailedMessage, kConverterFailedTitle);
-  session.impdCheckValues = *found;
-  session.impedanceDiscrepancy = CompareImpedance(StoredControlValues(session), *found).Any();
+  ImpedanceCheckValues found;
+  try {
+    found = ParseConverterStatistics(*lines);
+  } catch (const forecast::Failure&) {
+    return Failure(kStatisticsFailedMessage, kConverterFailedTitle);  // the planner is told the statistics are unusable
+  }
+  session.impdCheckValues = found;
+  session.impedanceDiscrepancy = CompareImpedance(StoredControlValues(session), found).Any();
 
   ConversionOutcome outcome;
   outcome.discrepancy = session.impedanceDiscrepancy;

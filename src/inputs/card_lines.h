@@ -7,6 +7,7 @@
 #include "inputs/model_cards.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
 #include "policy/constraint_kinds.h"
 #include "policy/constraint_table.h"
@@ -23,9 +24,9 @@
 namespace forecast::inputs::card {
 
 // A card cannot be written; the text says which table and what is wrong.
-class CardFailure : public std::runtime_error {
+class CardFailure : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  using Failure::Failure;
 };
 
 // What the EMPAL and DRAM cards of one period start from.

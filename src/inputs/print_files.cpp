@@ -1,7 +1,9 @@
 #include "inputs/print_files.h"
 
 #include "inputs/region_files.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -88,19 +90,13 @@ BaseLandUseTotals SumLandUse(const PrnTable& rows) {
   return totals;
 }
 
-bool ReadPrnLines(const std::filesystem::path& appFolder, std::string_view name, std::vector<std::string>* lines,
-                  std::string* error) {
+std::vector<std::string> ReadPrnLines(const std::filesystem::path& appFolder, std::string_view name) {
   auto read = platform::ReadTextLines(RegionFile(appFolder, name));
-  if (!read) {
-    *error = "The base-year file VORAN_SYS\\" + std::string(name) + " is missing or cannot be read.";
-    return false;
-  }
+  if (!read) throw Failure("The base-year file VORAN_SYS\\" + std::string(name) + " is missing or cannot be read.");
   if (read->size() > kMaxPrnLines) {
-    *error = "The base-year file VORAN_SYS\\" + std::string(name) + " has more than 500 lines (at most 499 zones).";
-    return false;
+    throw Failure("The base-year file VORAN_SYS\\" + std::string(name) + " has more than 500 lines (at most 499 zones).");
   }
-  *lines = std::move(*read);
-  return true;
+  return std::move(*read);
 }
 
 }  // namespace forecast::inputs

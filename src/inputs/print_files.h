@@ -46,9 +46,8 @@ BaseEmploymentTotals SumEmployment(const PrnTable& rows);
 BaseHouseholdTotals SumHouseholds(const PrnTable& rows);
 BaseLandUseTotals SumLandUse(const PrnTable& rows);
 
-// Reads a print file of the region into its lines; false with a message when
-// missing, unreadable or longer than 500 lines.
-bool ReadPrnLines(const std::filesystem::path& appFolder, std::string_view name, std::vector<std::string>* lines,
-                  std::string* error);
+// Reads a print file of the region into its lines; a Failure when missing,
+// unreadable or longer than 500 lines.
+std::vector<std::string> ReadPrnLines(const std::filesystem::path& appFolder, std::string_view name);
 
 }  // namespace forecast::inputs

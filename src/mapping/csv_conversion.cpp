@@ -65,14 +65,14 @@ bool Convert(const std::string& rawBase, const std::string& rawExtension, const 
   const std::filesystem::path target(baseName + ".csv");
   try {
     const auto lines = platform::ReadTextLines(SourcePath(baseName, extension));
-    if (!lines) throw std::runtime_error("Cannot read " + SourcePath(baseName, extension).string());
+    if (!lines) throw Failure("Cannot read " + SourcePath(baseName, extension).string());
     std::vector<std::string> out;
     out.reserve(lines->size() + 1);
     if (!header.empty()) out.push_back(header);
     for (size_t i = 0; i < lines->size(); ++i) {
       out.push_back(CsvLine((*lines)[i], header.empty() && i == 0, residual));
     }
-    if (!platform::WriteTextLines(target, out)) throw std::runtime_error("Cannot write " + target.string());
+    if (!platform::WriteTextLines(target, out)) throw Failure("Cannot write " + target.string());
     return true;
   } catch (const std::exception& failure) {
     // An old table must not pass for up to date once its source has changed.

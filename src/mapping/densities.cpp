@@ -49,21 +49,21 @@ struct WeightedSum {
 
 void ComputeYear(const MappingSettings& settings, const YearNames& names, size_t yearIndex,
                  const ZoneVariables& variables, const std::map<int, std::vector<int>>& neighbours,
-                 std::map<std::string, DensityTable*>& tables, platform::MessageSink& messages) {
+                 std::map<std::string, DensityTable*>& tables) {
   const size_t zones = static_cast<size_t>(settings.zones);
   std::vector<double> employment(zones), households(zones), densityE(zones), densityH(zones);
   for (int z = 1; z <= settings.zones; ++z) {
     const size_t i = static_cast<size_t>(z - 1);
-    const double usable = variables.Get(z, names.usable, messages);
-    households[i] = variables.Get(z, names.households, messages);
-    employment[i] = variables.Get(z, names.employment, messages);
+    const double usable = variables.Get(z, names.usable);
+    households[i] = variables.Get(z, names.households);
+    employment[i] = variables.Get(z, names.employment);
     densityH[i] = Divide(households[i], usable);
     densityE[i] = Divide(employment[i], usable);
   }
   for (int z = 1; z <= settings.zones; ++z) {
     const auto found = neighbours.find(z);
     if (found == neighbours.end()) {
-      throw std::runtime_error("Zone " + std::to_string(z) + " is not in the zone layer, so it has no neighbours");
+      throw Failure("Zone " + std::to_string(z) + " is not in the zone layer, so it has no neighbours");
     }
     const size_t own = static_cast<size_t>(z - 1);
     WeightedSum byEmployment, byHouseholds;
@@ -147,12 +147,10 @@ bool ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings,
             GetFieldName(CategoryKind::Employment, "Total Employment", year, run.code, settings.currentDataYear),
             GetFieldName(CategoryKind::Households, "Total Households", year, run.code, settings.currentDataYear),
             GetFieldName(CategoryKind::LandUse, "Usable", year, run.code, settings.currentDataYear)};
-        ComputeYear(settings, names, y, variables, neighbours, tables, messages);
+        ComputeYear(settings, names, y, variables, neighbours, tables);
       }
     }
     return true;
-  } catch (const AlreadyReported&) {
-    return false;
   } catch (const std::exception& failure) {
     ReportUnexpected(messages, "ComputeWeightedDensitiesAndDensityGradient: Error ", failure);
     return false;
@@ -189,8 +187,7 @@ bool SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::stri
       for (const MappingRun& run : runs) {
         const std::string table = type + "_" + run.code;
         if (db->TableExists(table)) {
-          messages.Show("Error in Create Table: " + table + " already exists in " + file.string(), "");
-          throw AlreadyReported();
+          throw MappingFailure("Error in Create Table: " + table + " already exists in " + file.string());
         }
         std::vector<platform::FieldDefinition> fields = {{"Zone", platform::FieldType::Integer16, true}};
         for (int year : run.years) fields.push_back({YearField(run, year), platform::FieldType::Double, true});
@@ -210,7 +207,6 @@ bool SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::stri
     }
     std::filesystem::rename(temporary, file);
     return true;
-  } catch (const AlreadyReported&) {
   } catch (const std::exception& failure) {
     ReportUnexpected(messages, "Save Mapping Option DB: Error ", failure);
   }

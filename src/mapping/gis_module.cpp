@@ -1,5 +1,6 @@
 #include "mapping/gis_module.h"
 
+#include "platform/failure.h"
 #include "platform/output_file.h"
 #include "platform/process_runner.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kModuleName = "libforecast_gis.so";
 
 }  // namespace
 
-const GisFunctions* LoadGisModule(std::string* error) {
+const GisFunctions& LoadGisModule() {
   static std::once_flag once;
   static const GisFunctions* functions = nullptr;
   static std::string reason;
@@ -37,59 +38,57 @@ const GisFunctions* LoadGisModule(std::string* error) {
     }
     functions = entry();
   });
-  if (!functions && error) *error = reason;
-  return functions;
+  if (!functions) throw Failure(reason);
+  return *functions;
 }
 
-std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesystem::path& file, std::string* error) {
-  const GisFunctions* gis = LoadGisModule(error);
+std::vector<std::string> ReadLayerFieldNames(const std::filesystem::path& file) {
   std::vector<std::string> names;
-  if (!gis || !gis->readFieldNames(file, &names, error)) return std::nullopt;
+  CallGisModule([&](const GisFunctions& gis, std::string* error) { return gis.readFieldNames(file, &names, error); });
   return names;
 }
 
 double ReadLayerMetresPerUnit(const std::filesystem::path& file) {
-  std::string error;
-  const GisFunctions* gis = LoadGisModule(&error);
-  return gis ? gis->readMetresPerUnit(file) : 0;
+  try {
+    return LoadGisModule().readMetresPerUnit(file);
+  } catch (const Failure&) {
+    return 0;  // without the module the scale is unknown, as for a layer in degrees
+  }
 }
 
-bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName,
-                       std::vector<LayerFeature>* features, std::string* error) {
-  features->clear();
-  const GisFunctions* gis = LoadGisModule(error);
-  return gis && gis->readFeatures(file, fieldName, features, error);
+std::vector<LayerFeature> ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName) {
+  std::vector<LayerFeature> features;
+  CallGisModule([&](const GisFunctions& gis, std::string* error) {
+    return gis.readFeatures(file, fieldName, &features, error);
+  });
+  return features;
 }
 
-bool WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
-                           std::string* error) {
-  const GisFunctions* gis = LoadGisModule(error);
-  return gis && gis->writeVoronoiLayer(shapefile, sites, islands, error);
+void WriteVoronoiZoneLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands) {
+  CallGisModule([&](const GisFunctions& gis, std::string* error) {
+    return gis.writeVoronoiLayer(shapefile, sites, islands, error);
+  });
 }
 
 }  // namespace forecast::mapping
 
 namespace forecast::mapping {
 
-bool WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
-                         const std::string& zoneField, const ZoneTable& table, std::string* error) {
-  const GisFunctions* gis = LoadGisModule(error);
-  if (!gis) return false;
+void WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                         const std::string& zoneField, const ZoneTable& table) {
+  const GisFunctions& gis = LoadGisModule();
   // Written beside and renamed into place: a failure leaves no file, not even an empty one.
   platform::TemporaryOutput temporary(geopackage);
-  if (!gis->writeZoneTable(temporary.Path(), zoneLayer, zoneField, table, error)) {
+  std::string error;
+  if (!gis.writeZoneTable(temporary.Path(), zoneLayer, zoneField, table, &error)) {
     // The reason names the file the user asked for, not the temporary one.
     const std::string written = temporary.Path().string();
-    for (size_t at = error->find(written); at != std::string::npos; at = error->find(written, at)) {
-      error->replace(at, written.size(), geopackage.string());
+    for (size_t at = error.find(written); at != std::string::npos; at = error.find(written, at)) {
+      error.replace(at, written.size(), geopackage.string());
     }
-    return false;
+    throw Failure(error);
   }
-  if (!temporary.Commit()) {
-    *error = "The zones cannot be written to " + geopackage.string() + ".";
-    return false;
-  }
-  return true;
+  if (!temporary.Commit()) throw Failure("The zones cannot be written to " + geopackage.string() + ".");
 }
 
 }  // namespace forecast::mapping

@@ -2,6 +2,7 @@
 
 #include "demo/voronoi_zone_layer.h"
 #include "mapping/zone_layer.h"
+#include "platform/failure.h"
 
 #include <filesystem>
 #include <string>
@@ -33,12 +34,21 @@ struct GisFunctions {
 
 // Writes a GeoPackage layer "zones": one multipolygon per zone of the zone
 // layer (its features joined), a Zone column and one column per table column.
-bool WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
-                         const std::string& zoneField, const ZoneTable& table, std::string* error);
+// A Failure with the reason leaves no file.
+void WriteZoneGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                         const std::string& zoneField, const ZoneTable& table);
 
-// The module's functions, loaded from beside the program; nothing, with a
-// reason, when the module cannot be loaded.
-const GisFunctions* LoadGisModule(std::string* error);
+// The module's functions, loaded from beside the program once; a Failure with
+// the reason when the module cannot be loaded.
+const GisFunctions& LoadGisModule();
+
+// Calls one of the module's functions, which tell a failure by false and a
+// reason, and turns that into a Failure: the module's plain status values stop here.
+template <class Call>
+void CallGisModule(Call&& call) {
+  std::string error;
+  if (!call(LoadGisModule(), &error)) throw Failure(error);
+}
 
 // The module's own definitions of the functions above.
 namespace gis {

@@ -5,6 +5,7 @@
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
 #include "mapping/map_words.h"
+#include "platform/failure.h"
 #include "platform/output_file.h"
 #include "mapping/zone_layer.h"
 #include "mapping/zone_shapes.h"
@@ -15,6 +16,47 @@ namespace {
 
 QString RunYear(const std::string& run, int year) {
   return QStringLiteral("run %1, %2").arg(QString::fromStdString(run)).arg(year);
+}
+
+// The export and the map pictures a request asks for; a Failure stops at the first that cannot be made.
+void DrawRequestedMap(const MapRequest& request, const std::filesystem::path& appFolder, const MapData& data,
+                      const std::string& field, std::ostream& out) {
+  if (!request.gpkg.empty()) {
+    WriteZoneGeoPackage(request.gpkg, ZoneLayerPath(appFolder), field, ExportTable(data));
+    out << "written: " << request.gpkg.string() << '\n';
+    if (request.png.empty() && request.pdf.empty()) return;
+  }
+  std::vector<double> values = VariableValues(data, request.variable, request.run, request.year);
+  MapView view;
+  view.title = QString::fromStdString(VariableCaption(data.settings, request.variable));
+  view.unit = QString::fromStdString(request.percent && !request.compareRun.empty()
+                                         ? std::string("%")
+                                         : VariableUnit(data.settings, request.variable));
+  if (!request.compareRun.empty()) {
+    values = DifferenceValues(values, VariableValues(data, request.variable, request.compareRun, request.compareYear),
+                              request.percent);
+    view.subtitle = QStringLiteral("Change from %1 to %2%3")
+                        .arg(RunYear(request.compareRun, request.compareYear), RunYear(request.run, request.year),
+                             request.percent ? QStringLiteral(", in percent") : QString());
+    view.bounds = DivergingBounds(values, request.classes);
+    view.diverging = true;
+    view.method = QStringLiteral("Change");
+  } else {
+    view.subtitle = RunYear(request.run, request.year);
+    view.bounds = ClassBounds(values, request.method, request.classes);
+    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
+  }
+
+  ZoneShapes shapes = ToZoneShapes(ReadLayerFeatures(ZoneLayerPath(appFolder), field), data.settings.zones);
+  shapes.metresPerUnit = ReadLayerMetresPerUnit(ZoneLayerPath(appFolder));
+  if (!request.png.empty()) {
+    WriteMapPng(request.png, shapes, values, view);
+    out << "written: " << request.png.string() << '\n';
+  }
+  if (!request.pdf.empty()) {
+    WriteMapPdf(request.pdf, shapes, values, view);
+    out << "written: " << request.pdf.string() << '\n';
+  }
 }
 
 }  // namespace
@@ -48,70 +90,17 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
       return 1;
     }
   }
-  std::string error;
   std::string field;
   platform::RecordingMessages quiet;
   if (!LoadZoneFieldName(appFolder, &field, quiet)) {
     err << "forecast: the zone field of Zone.shp is not known.\n";
     return 1;
   }
-  if (!request.gpkg.empty()) {
-    if (!WriteZoneGeoPackage(request.gpkg, ZoneLayerPath(appFolder), field, ExportTable(data), &error)) {
-      err << "forecast: " << error << '\n';
-      return 1;
-    }
-    out << "written: " << request.gpkg.string() << '\n';
-    if (request.png.empty() && request.pdf.empty()) return 0;
-  }
-  auto values = VariableValues(data, request.variable, request.run, request.year, &error);
-  if (!values) {
-    err << "forecast: " << error << '\n';
+  try {
+    DrawRequestedMap(request, appFolder, data, field, out);
+  } catch (const Failure& failure) {
+    err << "forecast: " << failure.what() << '\n';
     return 1;
-  }
-  MapView view;
-  view.title = QString::fromStdString(VariableCaption(data.settings, request.variable));
-  view.unit = QString::fromStdString(request.percent && !request.compareRun.empty()
-                                         ? std::string("%")
-                                         : VariableUnit(data.settings, request.variable));
-  if (!request.compareRun.empty()) {
-    const auto against = VariableValues(data, request.variable, request.compareRun, request.compareYear, &error);
-    if (!against) {
-      err << "forecast: " << error << '\n';
-      return 1;
-    }
-    *values = DifferenceValues(*values, *against, request.percent);
-    view.subtitle = QStringLiteral("Change from %1 to %2%3")
-                        .arg(RunYear(request.compareRun, request.compareYear), RunYear(request.run, request.year),
-                             request.percent ? QStringLiteral(", in percent") : QString());
-    view.bounds = DivergingBounds(*values, request.classes);
-    view.diverging = true;
-    view.method = QStringLiteral("Change");
-  } else {
-    view.subtitle = RunYear(request.run, request.year);
-    view.bounds = ClassBounds(*values, request.method, request.classes);
-    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
-  }
-
-  std::vector<LayerFeature> features;
-  if (!ReadLayerFeatures(ZoneLayerPath(appFolder), field, &features, &error)) {
-    err << "forecast: " << error << '\n';
-    return 1;
-  }
-  ZoneShapes shapes = ToZoneShapes(features, data.settings.zones);
-  shapes.metresPerUnit = ReadLayerMetresPerUnit(ZoneLayerPath(appFolder));
-  if (!request.png.empty()) {
-    if (!WriteMapPng(request.png, shapes, *values, view, &error)) {
-      err << "forecast: " << error << '\n';
-      return 1;
-    }
-    out << "written: " << request.png.string() << '\n';
-  }
-  if (!request.pdf.empty()) {
-    if (!WriteMapPdf(request.pdf, shapes, *values, view, &error)) {
-      err << "forecast: " << error << '\n';
-      return 1;
-    }
-    out << "written: " << request.pdf.string() << '\n';
   }
   return 0;
 }

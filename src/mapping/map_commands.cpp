@@ -56,9 +56,10 @@ int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string&
 int RunAdjacencyCommand(const std::filesystem::path& layerFile, const std::string& field, std::ostream& out,
                         std::ostream& err) {
   std::vector<LayerFeature> features;
-  std::string error;
-  if (!ReadLayerFeatures(layerFile, field, &features, &error)) {
-    err << "forecast: " << error << '\n';
+  try {
+    features = ReadLayerFeatures(layerFile, field);
+  } catch (const Failure& failure) {
+    err << "forecast: " << failure.what() << '\n';
     return 1;
   }
   const Adjacency adjacency = FindAdjacentNeighbors(features, kLargestZoneNumber);

@@ -60,8 +60,12 @@ std::string ZoneFieldProblem(const std::vector<LayerFeature>& features, int zone
 std::string SuggestedZoneField(const std::filesystem::path& layer, const std::vector<std::string>& fields, int zones) {
   for (const std::string& field : fields) {
     std::vector<LayerFeature> features;
-    std::string error;
-    if (!ReadLayerFeatures(layer, field, &features, &error) || features.empty()) continue;
+    try {
+      features = ReadLayerFeatures(layer, field);
+    } catch (const Failure&) {
+      continue;  // a field that cannot be read is no suggestion
+    }
+    if (features.empty()) continue;
     const bool allZones = std::all_of(features.begin(), features.end(), [zones](const LayerFeature& feature) {
       return feature.zoneValue && *feature.zoneValue >= 1 && *feature.zoneValue <= zones;
     });
@@ -117,12 +121,14 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   std::string field = zoneField;
   if (field.empty() && !LoadZoneFieldName(appFolder, &field, messages)) field.clear();
   std::vector<LayerFeature> features;
-  std::string error;
   std::string problem;
   if (!field.empty()) {
-    if (!ReadLayerFeatures(layer, field, &features, &error)) {
+    try {
+      features = ReadLayerFeatures(layer, field);
+    } catch (const Failure&) {
       problem = "The field " + field + " is not in " + layer.filename().string() + ".";
-    } else {
+    }
+    if (problem.empty()) {
       problem = ZoneFieldProblem(features, settings.zones);
       if (!problem.empty()) problem = "The field " + field + " of " + layer.filename().string() + " " + problem;
     }
@@ -130,12 +136,14 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   if (field.empty() || !problem.empty()) {
     // A kept field that no longer works is forgotten, so that the next start asks again.
     if (!problem.empty() && field == kept) platform::RemoveFileIfExists(ZoneFieldFile(appFolder));
-    const auto fields = ReadLayerFieldNames(layer, &error);
-    if (!fields) {
-      messages.Show(error, "");
+    std::vector<std::string> fields;
+    try {
+      fields = ReadLayerFieldNames(layer);
+    } catch (const Failure& failure) {
+      messages.Show(failure.what(), "");
       return result;
     }
-    result.offeredFields = OfferedZoneFields(*fields);
+    result.offeredFields = OfferedZoneFields(fields);
     result.suggestedField = SuggestedZoneField(layer, result.offeredFields, settings.zones);
     result.failedField = problem.empty() ? std::string() : field;
     result.fieldProblem = problem;

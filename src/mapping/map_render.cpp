@@ -2,6 +2,7 @@
 
 #include "mapping/classification.h"
 #include "mapping/map_words.h"
+#include "platform/failure.h"
 #include "platform/text_file.h"
 
 #include <QBuffer>
@@ -303,29 +304,27 @@ RenderedMap RenderMap(const ZoneShapes& shapes, const std::vector<double>& value
 namespace {
 
 // Written whole through a temporary file, so that a full disk leaves nothing half-made.
-bool WriteBytes(const std::filesystem::path& file, const QByteArray& bytes, std::string* error) {
+void WriteBytes(const std::filesystem::path& file, const QByteArray& bytes) {
   if (bytes.isEmpty() || !platform::WriteFileAtomically(file, std::string(bytes.constData(), static_cast<size_t>(bytes.size())))) {
-    *error = "The map cannot be written to " + file.string() +
-             (platform::DiskTooFullFor(file, static_cast<std::uintmax_t>(bytes.size())) ? ": the disk is full." : ".");
-    return false;
+    throw Failure("The map cannot be written to " + file.string() +
+                  (platform::DiskTooFullFor(file, static_cast<std::uintmax_t>(bytes.size())) ? ": the disk is full." : "."));
   }
-  return true;
 }
 
 }  // namespace
 
-bool WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
-                 const MapView& view, std::string* error) {
+void WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view) {
   const RenderedMap rendered = RenderMap(shapes, values, view);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!rendered.image.save(&buffer, "PNG")) bytes.clear();
-  return WriteBytes(file, bytes, error);
+  WriteBytes(file, bytes);
 }
 
-bool WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
-                 const MapView& view, std::string* error) {
+void WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -336,15 +335,12 @@ bool WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, co
     writer.setResolution(150);
     writer.setTitle(view.title);
     QPainter painter;
-    if (!painter.begin(&writer)) {
-      *error = "The map cannot be written to " + file.string() + ".";
-      return false;
-    }
+    if (!painter.begin(&writer)) throw Failure("The map cannot be written to " + file.string() + ".");
     const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
     PaintMap(painter, QRectF(0, 0, page.width(), page.height()), shapes, ZonePaths(shapes), values, view);
     if (!painter.end()) bytes.clear();
   }
-  return WriteBytes(file, bytes, error);
+  WriteBytes(file, bytes);
 }
 
 }  // namespace forecast::mapping

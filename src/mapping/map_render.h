@@ -59,10 +59,10 @@ struct RenderedMap {
 RenderedMap RenderMap(const ZoneShapes& shapes, const std::vector<double>& values, const MapView& view,
                       QSize size = QSize(1400, 1000));
 
-// The map as a picture file or as one PDF page; false with a reason.
-bool WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
-                 const MapView& view, std::string* error);
-bool WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
-                 const MapView& view, std::string* error);
+// The map as a picture file or as one PDF page; a Failure with the reason.
+void WriteMapPng(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view);
+void WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, const std::vector<double>& values,
+                 const MapView& view);
 
 }  // namespace forecast::mapping

@@ -4,6 +4,7 @@
 #include "mapping/csv_conversion.h"
 #include "mapping/mapping_errors.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,28 +72,19 @@ std::vector<std::string> MapVariables(const MappingSettings& settings) {
   return variables;
 }
 
-std::optional<std::vector<double>> VariableValues(const MapData& data, const std::string& variable,
-                                                  const std::string& runCode, int year, std::string* error) {
+std::vector<double> VariableValues(const MapData& data, const std::string& variable, const std::string& runCode,
+                                   int year) {
   const MappingRun* run = data.FindRun(runCode);
-  if (!run) {
-    *error = "The run " + runCode + " has no complete results.";
-    return std::nullopt;
-  }
+  if (!run) throw Failure("The run " + runCode + " has no complete results.");
   const auto yearAt = std::find(run->years.begin(), run->years.end(), year);
-  if (yearAt == run->years.end()) {
-    *error = "The run " + runCode + " has no year " + std::to_string(year) + ".";
-    return std::nullopt;
-  }
+  if (yearAt == run->years.end()) throw Failure("The run " + runCode + " has no year " + std::to_string(year) + ".");
   const size_t yearIndex = static_cast<size_t>(yearAt - run->years.begin());
   const size_t zones = static_cast<size_t>(data.settings.zones);
   std::vector<double> values(zones, kUndefinedDensity);
   const auto density = data.densities.find(variable);
   if (density != data.densities.end()) {
     const auto table = density->second.find(runCode);
-    if (table == density->second.end()) {
-      *error = "The density databases hold no table for the run " + runCode + ".";
-      return std::nullopt;
-    }
+    if (table == density->second.end()) throw Failure("The density databases hold no table for the run " + runCode + ".");
     for (size_t z = 0; z < zones && z < table->second.size(); ++z) values[z] = table->second[z][yearIndex];
     return values;
   }
@@ -101,14 +93,12 @@ std::optional<std::vector<double>> VariableValues(const MapData& data, const std
   else if (Contains(data.settings.householdCodes, variable)) kind = CategoryKind::Households;
   else if (variable == "Usable") kind = CategoryKind::LandUse;
   else {
-    *error = "Unknown variable " + variable + ".";
-    return std::nullopt;
+    throw Failure("Unknown variable " + variable + ".");
   }
-  platform::RecordingMessages quiet;
   const std::string name = GetFieldName(kind, variable, year, runCode, data.settings.currentDataYear);
   for (size_t z = 0; z < zones; ++z) {
     const int zone = static_cast<int>(z + 1);
-    if (data.variables.HasZone(zone)) values[z] = data.variables.Get(zone, name, quiet);
+    if (data.variables.HasZone(zone)) values[z] = data.variables.Get(zone, name);
   }
   return values;
 }

@@ -33,10 +33,9 @@ bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform
 std::vector<std::string> MapVariables(const MappingSettings& settings);
 
 // The value of every zone 1..Z (index zone - 1) of a variable in a run's year;
-// the undefined value where there is none. Nothing, with a reason, for an
+// the undefined value where there is none. A Failure with the reason for an
 // unknown variable, run or year.
-std::optional<std::vector<double>> VariableValues(const MapData& data, const std::string& variable,
-                                                  const std::string& run, int year, std::string* error);
+std::vector<double> VariableValues(const MapData& data, const std::string& variable, const std::string& run, int year);
 
 // Every zone with every value of the container (named as the container names
 // them, but the base year's Usable as Usable_<year>) and the three indicators

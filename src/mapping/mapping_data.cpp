@@ -37,7 +37,7 @@ double Number(const platform::Value& value, const std::string& what) {
 
 int Column(const QueryResult& table, const std::string& name, const std::string& tableName) {
   const int index = table.ColumnIndex(name);
-  if (index < 0) throw std::runtime_error("Item not found in this collection: " + name + " in " + tableName);
+  if (index < 0) throw Failure("Item not found in this collection: " + name + " in " + tableName);
   return index;
 }
 
@@ -64,7 +64,7 @@ std::vector<int> ProjectionYears(const std::filesystem::path& appFolder) {
 // The result table of one year: EMP holds the employment categories, HH the
 // household categories and the usable land.
 void ReadTable(const Database& db, CategoryKind kind, int year, const MappingRun& run,
-               const MappingSettings& settings, ZoneVariables* variables, platform::MessageSink& messages) {
+               const MappingSettings& settings, ZoneVariables* variables) {
   const bool employment = kind == CategoryKind::Employment;
   const std::string name = (employment ? "EMP_" : "HH_") + std::to_string(year) + "_" + run.code;
   const QueryResult table = db.ReadTable(name);
@@ -84,7 +84,7 @@ void ReadTable(const Database& db, CategoryKind kind, int year, const MappingRun
     const int zone = ZoneNumber(row[static_cast<size_t>(zoneColumn)].ToText());
     for (const Item& item : items) {
       const double value = Number(row[static_cast<size_t>(item.column)], name + "." + table.columns[static_cast<size_t>(item.column)]);
-      if (!variables->Add(zone, item.variable, value, messages)) throw AlreadyReported();
+      variables->Add(zone, item.variable, value);
     }
   }
 }
@@ -161,7 +161,7 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       return false;
     }
     const auto lines = platform::ReadTextLines(file);
-    if (!lines) throw std::runtime_error("Cannot read " + file.string());
+    if (!lines) throw Failure("Cannot read " + file.string());
     std::vector<std::string> variableNames;
     for (const std::string& code : *codes) {
       variableNames.push_back(GetFieldName(kind, code, settings.currentDataYear, "BL", settings.currentDataYear));
@@ -181,18 +181,18 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
       const platform::CsvRows cells = platform::ParseCsv(line);
       const std::vector<std::string> columns = cells.empty() ? std::vector<std::string>() : cells.front();
       if (columns.size() < valuesNeeded + 1) {
-        throw std::runtime_error("Subscript out of range: line " + std::to_string(i + 1) + " of " + file.string() +
-                                 " has too few values");
+        throw Failure("Subscript out of range: line " + std::to_string(i + 1) + " of " + file.string() +
+                      " has too few values");
       }
       const int zone = ZoneNumber(columns[0]);
       if (landUse) {
         double usable = 0;
         for (size_t k = 1; k <= kUsableLandValues; ++k) usable += number(columns[k]);
-        if (!variables->Add(zone, variableNames[0], usable, messages)) return false;
+        variables->Add(zone, variableNames[0], usable);
         continue;
       }
       for (size_t k = 0; k < codes->size(); ++k) {
-        if (!variables->Add(zone, variableNames[k], number(columns[k + 1]), messages)) return false;
+        variables->Add(zone, variableNames[k], number(columns[k + 1]));
       }
     }
     return true;
@@ -217,11 +217,9 @@ bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& sett
       }
       const auto db = Database::Open(file, Database::Mode::ReadOnly);
       for (size_t i = 1; i < run.years.size(); ++i) {
-        ReadTable(*db, CategoryKind::Employment, run.years[i], run, settings, variables, messages);
-        ReadTable(*db, CategoryKind::Households, run.years[i], run, settings, variables, messages);
+        ReadTable(*db, CategoryKind::Employment, run.years[i], run, settings, variables);
+        ReadTable(*db, CategoryKind::Households, run.years[i], run, settings, variables);
       }
-    } catch (const AlreadyReported&) {
-      return false;
     } catch (const std::exception& failure) {
       ReportUnexpected(messages, "ReadTable: Error ", failure);
       return false;

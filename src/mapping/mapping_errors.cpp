@@ -11,6 +11,10 @@ int ErrorNumber(const std::exception& failure) {
 
 void ReportUnexpected(platform::MessageSink& messages, std::string_view label, const std::exception& failure,
                       std::string_view suffix) {
+  if (const auto* own = dynamic_cast<const MappingFailure*>(&failure)) {
+    messages.Show(own->what(), own->Title());
+    return;
+  }
   messages.Show(std::string(label) + std::to_string(ErrorNumber(failure)) + " - " + failure.what() + std::string(suffix),
                 "Error");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/failure.h"
 #include "platform/messages.h"
 
 #include <exception>
@@ -8,17 +9,19 @@
 
 namespace forecast::mapping {
 
-// The mapping modules report an unexpected failure once, in a box titled
-// "Error": the procedure's label, the error number, " - " and the description.
-// Callers that see an AlreadyReported failure return failure without a second box.
-struct AlreadyReported : std::exception {
-  const char* what() const noexcept override { return "already reported"; }
+// A mapping procedure's own failure, worded as the planner reads it, in an
+// untitled box.
+class MappingFailure : public Failure {
+ public:
+  explicit MappingFailure(const std::string& message) : Failure(message, "") {}
 };
 
 // The number shown for a failure: the system's error code when it has one.
 int ErrorNumber(const std::exception& failure);
 
-// Shows label & number & " - " & description (& suffix) titled "Error".
+// The mapping modules report a failure once, where the procedure gives up: a
+// MappingFailure as it is worded; any other in a box titled "Error" as label &
+// number & " - " & description (& suffix).
 void ReportUnexpected(platform::MessageSink& messages, std::string_view label, const std::exception& failure,
                       std::string_view suffix = "");
 

@@ -52,8 +52,8 @@ bool ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* s
       return false;
     }
     const auto lines = platform::ReadTextLines(file);
-    if (!lines) throw std::runtime_error("Cannot read " + file.string());
-    if (lines->empty()) throw std::runtime_error("Input past end of file");
+    if (!lines) throw Failure("Cannot read " + file.string());
+    if (lines->empty()) throw Failure("Input past end of file");
     int counts[3] = {0, 0, 0};
     int found = 0;
     for (const std::string& raw : platform::Split(platform::Trim((*lines)[0]), ' ')) {

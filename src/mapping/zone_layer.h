@@ -28,8 +28,8 @@ std::filesystem::path ZoneLayerPath(const std::filesystem::path& appFolder);
 std::filesystem::path ZoneFieldFile(const std::filesystem::path& appFolder);
 
 // The attribute field names of the first layer of any vector file OGR reads,
-// in field order. Nothing, with a reason, when it cannot be opened.
-std::optional<std::vector<std::string>> ReadLayerFieldNames(const std::filesystem::path& file, std::string* error);
+// in field order. A Failure with the reason when it cannot be opened.
+std::vector<std::string> ReadLayerFieldNames(const std::filesystem::path& file);
 
 // The fields offered for the zone number: all but the map's scratch field.
 std::vector<std::string> OfferedZoneFields(const std::vector<std::string>& fieldNames);
@@ -39,10 +39,9 @@ std::vector<std::string> OfferedZoneFields(const std::vector<std::string>& field
 double ReadLayerMetresPerUnit(const std::filesystem::path& file);
 
 // Every feature of the first layer, in the layer's order, with the value of the
-// named field (matched without regard to case). False with a reason when the
-// file cannot be read or has no such field.
-bool ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName,
-                       std::vector<LayerFeature>* features, std::string* error);
+// named field (matched without regard to case). A Failure with the reason when
+// the file cannot be read or has no such field.
+std::vector<LayerFeature> ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName);
 
 // The zone field name from shapefileJoinField.txt. False without a message when
 // the file is missing (the user is then asked); after a message when it has no

@@ -6,22 +6,18 @@
 
 namespace forecast::mapping {
 
-bool ZoneVariables::Add(int zone, const std::string& name, double value, platform::MessageSink& messages) {
+void ZoneVariables::Add(int zone, const std::string& name, double value) {
   auto& variables = zones_[zone];
   if (!variables.emplace(name, value).second) {
-    messages.Show("Error in Add Variable To Container: Variable " + name + " already exists for zone " +
-                      std::to_string(zone) + ".",
-                  "");
-    return false;
+    throw MappingFailure("Error in Add Variable To Container: Variable " + name + " already exists for zone " +
+                         std::to_string(zone) + ".");
   }
-  return true;
 }
 
-double ZoneVariables::Get(int zone, const std::string& name, platform::MessageSink& messages) const {
+double ZoneVariables::Get(int zone, const std::string& name) const {
   const auto found = zones_.find(zone);
   if (found == zones_.end()) {
-    messages.Show("Error in Get Variable From Container: Error finding the ZoneVariables container.", "");
-    throw AlreadyReported();
+    throw MappingFailure("Error in Get Variable From Container: Error finding the ZoneVariables container.");
   }
   const auto value = found->second.find(name);
   return value == found->second.end() ? 0.0 : value->second;

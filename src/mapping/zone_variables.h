@@ -13,11 +13,11 @@ namespace forecast::mapping {
 // Per zone, the named values the maps and the densities read.
 class ZoneVariables {
  public:
-  // False, after a message, when the zone already holds the name; the first value stays.
-  bool Add(int zone, const std::string& name, double value, platform::MessageSink& messages);
+  // A MappingFailure when the zone already holds the name; the first value stays.
+  void Add(int zone, const std::string& name, double value);
   // The stored value; a name never stored reads as 0. A zone without any value
-  // is reported and throws AlreadyReported.
-  double Get(int zone, const std::string& name, platform::MessageSink& messages) const;
+  // is a MappingFailure.
+  double Get(int zone, const std::string& name) const;
   // The stored value, without messages; nothing when the zone lacks it.
   std::optional<double> Find(int zone, const std::string& name) const;
   bool HasZone(int zone) const { return zones_.count(zone) != 0; }

@@ -35,10 +35,10 @@ std::vector<std::string> AtrmodReport(const AtrmodCard& card, const Attractivene
   return report.Lines();
 }
 
-bool RunAtrmodProgram(const std::filesystem::path& folder, std::string* error) {
+void RunAtrmodProgram(const std::filesystem::path& folder) {
   // The card says which side's file is the output; the other side's file stays.
   std::vector<std::string> outputs = {names::kAtrmodReport};
-  return RunModelStep(folder, outputs, [&] {
+  RunModelStep(folder, outputs, [&] {
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kAtrmodCard);
     const AtrmodCard card = ParseAtrmodCard(cardLines, names::kAtrmodCard);
     const std::string output = KFactorFileName(card.side);
@@ -64,7 +64,7 @@ bool RunAtrmodProgram(const std::filesystem::path& folder, std::string* error) {
       RemoveOutput(folder, output);
       throw;
     }
-  }, error);
+  });
 }
 
 }  // namespace forecast::models

@@ -167,8 +167,8 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
   return report.Lines();
 }
 
-bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
-  return RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
+void RunDramProgram(const std::filesystem::path& folder) {
+  RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kDramCard);
     const DramCard card = ParseDramCard(cardLines, names::kDramCard);
     // Finite but huge inputs overflow; they are named, and nothing that makes
@@ -179,7 +179,7 @@ bool RunDramProgram(const std::filesystem::path& folder, std::string* error) {
     RequireSensible(result.forecast, names::kHouseholdForecast, in.extremes);
     WriteHouseholdTable(folder / names::kHouseholdForecast, result.forecast);
     WriteOutputLines(folder / names::kDramReport, DramReport(card, in.households, result));
-  }, error);
+  });
 }
 
 }  // namespace forecast::models

@@ -10,7 +10,7 @@ namespace forecast::models {
 
 // DRAMT.EXE: reads DRAM.CRD, EMPFCST.BIN, DRMDAT.BIN, IMPD.BIN and DKFAC.BIN
 // in the folder and writes DRMFCST.BIN and then DRAM.OUT.
-bool RunDramProgram(const std::filesystem::path& folder, std::string* error);
+void RunDramProgram(const std::filesystem::path& folder);
 
 // How far the region's persons per household may move in a period before the
 // planner is warned: 5 percent.

@@ -86,8 +86,8 @@ std::vector<int> BasicCategoriesFromDramCard(const std::filesystem::path& folder
 
 }  // namespace
 
-bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
-  return RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
+void RunEmpalProgram(const std::filesystem::path& folder) {
+  RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
     const std::vector<std::string> cardLines = ReadInputLines(folder, names::kEmpalCard);
     const EmpalCard card = ParseEmpalCard(cardLines, names::kEmpalCard);
     // Finite but huge inputs overflow; they are named, and nothing that makes
@@ -102,7 +102,7 @@ bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error) {
     WriteEmploymentTable(folder / names::kEmploymentForecast, result.forecast);
     // The report last: the caller takes it for the sign of success.
     WriteOutputLines(folder / names::kEmpalReport, EmpalReport(card, result));
-  }, error);
+  });
 }
 
 }  // namespace forecast::models

@@ -10,7 +10,7 @@ namespace forecast::models {
 
 // EMPALT.EXE: reads EMPAL.CRD, DRMEMP.BIN, DRMDAT.BIN, IMPD.BIN and EKFAC.BIN
 // in the folder and writes EMPFCST.BIN and then EMPAL.OUT.
-bool RunEmpalProgram(const std::filesystem::path& folder, std::string* error);
+void RunEmpalProgram(const std::filesystem::path& folder);
 
 std::vector<std::string> EmpalReport(const EmpalCard& card, const EmploymentAllocation& result);
 

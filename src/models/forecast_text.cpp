@@ -52,8 +52,8 @@ std::vector<std::string> HouseholdForecastLines(const HouseholdTable& table) {
   return lines;
 }
 
-bool RunForecastConversion(const std::filesystem::path& folder, std::string* error) {
-  return RunModelStep(folder, {names::kEmploymentForecastText, names::kHouseholdForecastText}, [&] {
+void RunForecastConversion(const std::filesystem::path& folder) {
+  RunModelStep(folder, {names::kEmploymentForecastText, names::kHouseholdForecastText}, [&] {
     const EmploymentTable employment = ReadEmploymentTable(folder, names::kEmploymentForecast);
     const HouseholdTable households = ReadHouseholdTable(folder, names::kHouseholdForecast);
     std::vector<int> householdZones;
@@ -67,7 +67,7 @@ bool RunForecastConversion(const std::filesystem::path& folder, std::string* err
     RequireSensibleInputs(inputs);
     WriteOutputLines(folder / names::kEmploymentForecastText, EmploymentForecastLines(employment));
     WriteOutputLines(folder / names::kHouseholdForecastText, HouseholdForecastLines(households));
-  }, error);
+  });
 }
 
 }  // namespace forecast::models

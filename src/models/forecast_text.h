@@ -20,6 +20,6 @@ std::vector<std::string> EmploymentForecastLines(const EmploymentTable& table);
 std::vector<std::string> HouseholdForecastLines(const HouseholdTable& table);
 
 // FCSTCNVT.EXE: EMPFCST.BIN and DRMFCST.BIN to EMPFCST.TXT and DRMFCST.TXT.
-bool RunForecastConversion(const std::filesystem::path& folder, std::string* error);
+void RunForecastConversion(const std::filesystem::path& folder);
 
 }  // namespace forecast::models

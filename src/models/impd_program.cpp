@@ -9,8 +9,8 @@
 
 namespace forecast::models {
 
-bool RunImpdProgram(const std::filesystem::path& folder, std::string* error) {
-  return RunModelStep(folder, {names::kImpedances, names::kImpedanceStatistics}, [&] {
+void RunImpdProgram(const std::filesystem::path& folder) {
+  RunModelStep(folder, {names::kImpedances, names::kImpedanceStatistics}, [&] {
     const ImpedanceMatrix matrix = ParseImpedanceText(ReadInputLines(folder, names::kImpedanceText), names::kImpedanceText);
     // The matrix is written as read, so a sensible input is a sensible output;
     // a huge impedance would only turn the models' deterrence into 0 or inf.
@@ -20,7 +20,7 @@ bool RunImpdProgram(const std::filesystem::path& folder, std::string* error) {
     WriteImpedanceMatrix(folder / names::kImpedances, matrix);
     // The statistics last: the caller waits for them as the sign that the conversion is done.
     WriteOutputLines(folder / names::kImpedanceStatistics, ImpedanceStatisticsLines(matrix));
-  }, error);
+  });
 }
 
 }  // namespace forecast::models

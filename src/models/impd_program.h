@@ -6,6 +6,6 @@
 namespace forecast::models {
 
 // IMPD.exe: reads IMPD.TXT in the folder and writes IMPD.BIN and then impsetout.txt.
-bool RunImpdProgram(const std::filesystem::path& folder, std::string* error);
+void RunImpdProgram(const std::filesystem::path& folder);
 
 }  // namespace forecast::models

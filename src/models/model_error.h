@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -8,9 +10,9 @@ namespace forecast::models {
 // A problem with a model program's input (missing, wrong kind, truncated,
 // inconsistent) or with writing its output. The message names the file and
 // is shown to the planner as it is.
-class ModelInputError : public std::runtime_error {
+class ModelInputError : public Failure {
  public:
-  explicit ModelInputError(const std::string& message) : std::runtime_error(message) {}
+  explicit ModelInputError(const std::string& message) : Failure(message) {}
 };
 
 }  // namespace forecast::models

@@ -25,24 +25,24 @@ __attribute__((constructor(101))) void ShortenThreadSpin() {
 
 }  // namespace
 
-bool RunModelStep(const std::filesystem::path& folder, const std::vector<std::string>& outputs, const std::function<void()>& body,
-                  std::string* error) {
+void RunModelStep(const std::filesystem::path& folder, const std::vector<std::string>& outputs, const std::function<void()>& body) {
   for (const std::string& name : outputs) RemoveOutput(folder, name);
+  std::string error;
   try {
     body();
-    return true;
+    return;
   } catch (const ModelInputError& e) {
-    *error = e.what();
+    error = e.what();
   } catch (const std::bad_alloc&) {
-    *error = "Not enough memory for the inputs in " + folder.string() + ".";
+    error = "Not enough memory for the inputs in " + folder.string() + ".";
   } catch (const std::exception& e) {
-    *error = std::string("Unexpected failure: ") + e.what();
+    error = std::string("Unexpected failure: ") + e.what();
   }
   for (const std::string& name : outputs) RemoveOutput(folder, name);
-  return false;
+  throw ModelInputError(error);
 }
 
-int ModelProgramMain(const char* programName, bool (*run)(const std::filesystem::path&, std::string*)) {
+int ModelProgramMain(const char* programName, void (*run)(const std::filesystem::path&)) {
   PrepareHeapForModelRun();
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
@@ -50,9 +50,10 @@ int ModelProgramMain(const char* programName, bool (*run)(const std::filesystem:
     std::cerr << programName << ": cannot find the working folder.\n";
     return 1;
   }
-  std::string error;
-  if (!run(folder, &error)) {
-    std::cerr << programName << ": " << error << '\n';
+  try {
+    run(folder);
+  } catch (const Failure& failure) {
+    std::cerr << programName << ": " << failure.what() << '\n';
     return 1;
   }
   return 0;

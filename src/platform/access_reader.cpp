@@ -230,8 +230,7 @@ class MdbReader : public AccessReader {
   explicit MdbReader(std::filesystem::path file) : file_(std::move(file)) {
     const DatabaseFileKind kind = DetectDatabaseFormat(file_);
     if (kind.format != DatabaseFormat::Access) throw AccessError("The file " + file_.string() + " is not an Access database.");
-    std::string error;
-    if (!HasWholePages(file_, kind, &error)) throw AccessError(error);
+    RequireWholePages(file_, kind);
     std::error_code ec;
     pageCount_ = std::filesystem::file_size(file_, ec) / kind.pageSize;
     mdb_ = mdb_open(file_.c_str(), MDB_NOFLAGS);

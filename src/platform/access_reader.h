@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,9 +14,9 @@ namespace forecast::platform {
 
 // A failure to read an Access file; the message names the file and, where
 // known, the table.
-class AccessError : public std::runtime_error {
+class AccessError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  using Failure::Failure;
 };
 
 // The column types of the Jet and ACE engines.

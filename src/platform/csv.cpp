@@ -1,5 +1,6 @@
 #include "platform/csv.h"
 
+#include "platform/failure.h"
 #include "platform/text_file.h"
 
 #include <fstream>
@@ -78,33 +79,28 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   return line;
 }
 
-std::optional<CsvRows> ReadCsvFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string* error) {
+CsvRows ReadCsvFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (ec || !std::filesystem::exists(status)) {
-    *error = file.string() + " does not exist.";
-    return std::nullopt;
+    throw Failure(file.string() + " does not exist.");
   }
   if (!std::filesystem::is_regular_file(status)) {
-    *error = file.string() + " is not a file" + (std::filesystem::is_directory(status) ? " but a folder." : ".");
-    return std::nullopt;
+    throw Failure(file.string() + " is not a file" + (std::filesystem::is_directory(status) ? " but a folder." : "."));
   }
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec || size > maxBytes) {
-    *error = file.string() + " is larger (" + std::to_string(size) + " bytes) than such a file can be (" +
-             std::to_string(maxBytes) + " bytes).";
-    return std::nullopt;
+    throw Failure(file.string() + " is larger (" + std::to_string(size) + " bytes) than such a file can be (" +
+                  std::to_string(maxBytes) + " bytes).");
   }
   std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<size_t>(size), '\0');
   // A file that grew since it was measured is still read no further than the bound.
   if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    *error = file.string() + " cannot be read.";
-    return std::nullopt;
+    throw Failure(file.string() + " cannot be read.");
   }
   if (in.peek() != std::char_traits<char>::eof()) {
-    *error = file.string() + " grew while it was read.";
-    return std::nullopt;
+    throw Failure(file.string() + " grew while it was read.");
   }
   return ParseCsv(text);
 }

@@ -20,10 +20,10 @@ CsvRows ParseCsv(std::string_view text);
 // line break is quoted.
 std::string CsvLine(const std::vector<std::string>& fields);
 
-// Reads a CSV file of at most maxBytes. Refused with a reason, before anything
-// is read whole: a path that is not a regular file (a folder, a device, a
-// pipe), or a file larger than maxBytes.
-std::optional<CsvRows> ReadCsvFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string* error);
+// Reads a CSV file of at most maxBytes. Refused with a Failure naming the file,
+// before anything is read whole: a path that is not a regular file (a folder, a
+// device, a pipe), or a file larger than maxBytes.
+CsvRows ReadCsvFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 // Writes the rows as CSV lines ended by CR LF, through a temporary file.
 bool WriteCsvFile(const std::filesystem::path& file, const CsvRows& rows);

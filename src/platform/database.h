@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,10 +20,10 @@ namespace forecast::platform {
 enum class DatabaseFault { Other, InUse, DiskFull, ReadOnly, NotADatabase, AccessFile };
 
 // Every failure of the database layer; the message names the file or table.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public Failure {
  public:
   explicit DatabaseError(const std::string& message, DatabaseFault fault = DatabaseFault::Other)
-      : std::runtime_error(message), fault_(fault) {}
+      : Failure(message), fault_(fault) {}
   DatabaseFault Fault() const { return fault_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/database_format.h"
 
+#include "platform/failure.h"
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -58,19 +60,14 @@ bool IsAccessFile(const std::filesystem::path& file) {
   return DetectDatabaseFormat(file).format == DatabaseFormat::Access;
 }
 
-bool HasWholePages(const std::filesystem::path& file, const DatabaseFileKind& kind, std::string* error) {
+void RequireWholePages(const std::filesystem::path& file, const DatabaseFileKind& kind) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    *error = "The file " + file.string() + " cannot be read: " + ec.message() + ".";
-    return false;
-  }
+  if (ec) throw Failure("The file " + file.string() + " cannot be read: " + ec.message() + ".");
   if (kind.pageSize == 0 || size == 0 || size % kind.pageSize != 0) {
-    *error = "The file " + file.string() + " is damaged: its size of " + std::to_string(size) +
-             " bytes is not a whole number of " + std::to_string(kind.pageSize) + "-byte pages.";
-    return false;
+    throw Failure("The file " + file.string() + " is damaged: its size of " + std::to_string(size) +
+                  " bytes is not a whole number of " + std::to_string(kind.pageSize) + "-byte pages.");
   }
-  return true;
 }
 
 }  // namespace forecast::platform

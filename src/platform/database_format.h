@@ -25,7 +25,7 @@ DatabaseFileKind DetectDatabaseFormat(const std::filesystem::path& file);
 bool IsAccessFile(const std::filesystem::path& file);
 
 // An Access file is a whole number of pages; a file cut short or padded is
-// refused before any reader sees it. False with the reason naming the file.
-bool HasWholePages(const std::filesystem::path& file, const DatabaseFileKind& kind, std::string* error);
+// refused before any reader sees it, with a Failure naming the file.
+void RequireWholePages(const std::filesystem::path& file, const DatabaseFileKind& kind);
 
 }  // namespace forecast::platform

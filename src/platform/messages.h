@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,19 @@ class MessageSink {
   virtual ~MessageSink() = default;
   virtual void Show(const std::string& text, const std::string& title) = 0;
 };
+
+// The one boundary of a page handler or a subcommand: runs the work and shows
+// a failure it throws with its own text and title. Says whether the work ran through.
+template <class Work>
+bool ShowingFailure(MessageSink& messages, Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    messages.Show(failure.what(), failure.Title());
+    return false;
+  }
+}
 
 // Keeps every message, for tests.
 class RecordingMessages : public MessageSink {

@@ -18,41 +18,26 @@ void ReadRunArrays(platform::Recordset& runs, ForecastInputs& session) {
   session.runTypeCount = count;
 }
 
-bool ChangeRunTable(ForecastInputs& session, const std::function<bool(platform::Recordset&, std::string*)>& change,
-                    std::string* error) {
-  if (!session.inputDatabase) {
-    *error = "The input database is not open.";
-    return false;
-  }
+void ChangeRunTable(ForecastInputs& session, const std::function<void(platform::Recordset&)>& change) {
+  if (!session.inputDatabase) throw platform::DatabaseError("The input database is not open.");
   platform::Database& db = *session.inputDatabase;
-  try {
-    platform::Transaction transaction(db);
-    auto runs = db.OpenRecordset("runtype");
-    if (!change(*runs, error)) return false;
-    transaction.Commit();
-    ReadRunArrays(*runs, session);
-  } catch (const platform::DatabaseError& e) {
-    *error = e.what();
-    return false;
-  }
-  return true;
+  platform::Transaction transaction(db);
+  auto runs = db.OpenRecordset("runtype");
+  change(*runs);
+  transaction.Commit();
+  ReadRunArrays(*runs, session);
 }
 
-bool MakeRunCurrent(ForecastInputs& session, int index, std::string* error) {
-  const bool changed = ChangeRunTable(
-      session,
-      [index](platform::Recordset& runs, std::string*) {
-        for (int i = 1; i <= runs.RecordCount(); ++i) {
-          if (!runs.FindFirst("ID", platform::Value(i))) continue;
-          runs.Edit();
-          runs.SetField("yn_current_run", platform::Value(i == index));
-          runs.Update();
-        }
-        return true;
-      },
-      error);
-  if (changed) session.currentRunIndex = index;
-  return changed;
+void MakeRunCurrent(ForecastInputs& session, int index) {
+  ChangeRunTable(session, [index](platform::Recordset& runs) {
+    for (int i = 1; i <= runs.RecordCount(); ++i) {
+      if (!runs.FindFirst("ID", platform::Value(i))) continue;
+      runs.Edit();
+      runs.SetField("yn_current_run", platform::Value(i == index));
+      runs.Update();
+    }
+  });
+  session.currentRunIndex = index;
 }
 
 }  // namespace forecast::policy

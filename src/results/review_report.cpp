@@ -1,6 +1,7 @@
 #include "results/review_report.h"
 
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "results/result_files.h"
@@ -32,7 +33,7 @@ struct HouseholdSums {
 // Opens a result table at zone 1; the rows from there on are read in stored order.
 std::unique_ptr<platform::Recordset> OpenAtZoneOne(Database& db, const std::string& table) {
   auto set = db.OpenRecordset(table);
-  if (!set->FindFirst("Zone", platform::Value(1))) throw std::runtime_error("no zone 1 in " + table);
+  if (!set->FindFirst("Zone", platform::Value(1))) throw Failure("no zone 1 in " + table);
   return set;
 }
 
@@ -48,7 +49,7 @@ void ForEachZoneRow(Database& db, const ReviewSession& session, const std::strin
   for (int row = 0; row < zones; ++row) {
     add(*set);
     set->MoveNext();
-    if (row + 1 < zones && set->AtEnd()) throw std::runtime_error("fewer rows than zones in " + set->TableName());
+    if (row + 1 < zones && set->AtEnd()) throw Failure("fewer rows than zones in " + set->TableName());
   }
 }
 
@@ -117,13 +118,19 @@ const std::array<std::string, 2>& RatioRowLabels() {
   return labels;
 }
 
-std::string RunNotCompletedText(const std::string& cause) {
-  if (cause.empty()) return kRunNotCompletedMessage;
+namespace {
+
+// The not-completed message; when the database exists but cannot be read, the
+// message that says so, followed by the real cause.
+Failure RunNotCompleted(const std::string& cause) {
+  if (cause.empty()) return Failure(kRunNotCompletedMessage);
   // The run may well be complete: what stands in the way is said, not that it was never finished.
-  return std::string(kResultsUnreadableMessage) + "\n\n" + cause;
+  return Failure(std::string(kResultsUnreadableMessage) + "\n\n" + cause);
 }
 
-bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page, std::string* cause) {
+}  // namespace
+
+void ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page) {
   *page = CategoryChangePage{};
   page->periodCaption = PeriodCaption(session);
   const auto& settings = session.regionSettings;
@@ -135,7 +142,7 @@ bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page,
   ReviewTotals& totals = session.reviewTotals;
   const int run = session.reviewRunIndex;
   const int period = session.currentPeriodIndex;
-  if (run < 1 || run > kMaxRuns || period < 1 || period > kMaxPeriods) return false;
+  if (run < 1 || run > kMaxRuns || period < 1 || period > kMaxPeriods) throw RunNotCompleted("");
   const std::string runCode = session.runTypeCodes[static_cast<size_t>(run)];
   const bool first = period == 1;
   const int y1 = session.ForecastYear(run, period);
@@ -179,12 +186,10 @@ bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page,
       page->households[k] = Box(platform::FormatGeneral(platform::RoundHalfEven(static_cast<double>(change), 3)));
     }
   } catch (const platform::DatabaseError& e) {
-    if (cause) *cause = platform::DescribeFault(e.Fault());
-    return false;
+    throw RunNotCompleted(platform::DescribeFault(e.Fault()));
   } catch (const std::exception&) {
-    return false;
+    throw RunNotCompleted("");
   }
-  return true;
 }
 
 TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session) {

@@ -56,15 +56,14 @@ inline constexpr const char* kRunNotCompletedMessage =
 
 // Reads the result tables of the review run for the current period, leaves
 // the regional sums in the session's review totals and computes page 1.
-// False when the run's database, a table, a field or enough zone rows are
-// missing. When the database exists but cannot be read (another program holds
-// it, the disk failed), the cause in words goes to cause.
-bool ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page, std::string* cause = nullptr);
+// The headings and caption are filled in any case; a Failure saying
+// kRunNotCompletedMessage when the run's database, a table, a field or enough
+// zone rows are missing. When the database exists but cannot be read (another
+// program holds it, the disk failed), the Failure says kResultsUnreadableMessage
+// followed by the cause in words.
+void ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page);
 inline constexpr const char* kResultsUnreadableMessage =
     "The results of this policy run cannot be read at the moment. Please try again later.";
-// The not-completed message; when the database exists but cannot be read, the
-// message that says so, followed by the real cause.
-std::string RunNotCompletedText(const std::string& cause);
 // Pages 2 and 3 compute from the review totals and the base-year totals;
 // page 2 adds the zones that changed most, from the period's filed files.
 TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session);

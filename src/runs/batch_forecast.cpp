@@ -165,11 +165,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
       messages.Show("There is no run " + line.runCode + " in the run table.", "VORAN");
       return kBatchBadArguments;
     }
-    std::string error;
-    if (!policy::MakeRunCurrent(session, index, &error)) {
-      messages.Show(error, "VORAN");
-      return kBatchFailed;
-    }
+    if (!platform::ShowingFailure(messages, [&] { policy::MakeRunCurrent(session, index); })) return kBatchFailed;
   }
   if (session.currentRunIndex == 0) {
     messages.Show("No run of the region is the current one; choose one with --run.", "VORAN");

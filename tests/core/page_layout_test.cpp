@@ -211,10 +211,8 @@ TEST_P(PageLayoutTest, TheZoneFieldChooserAndTheMapWindowShowWhole) {
 
   ASSERT_EQ(mapping::PrepareMapData(region.Path(), "ZONE", messages).outcome, mapping::MapPrepResult::Outcome::Built);
   mapping::MapData data;
-  std::vector<mapping::LayerFeature> features;
-  std::string error;
   ASSERT_TRUE(mapping::LoadMapData(region.Path(), &data, messages));
-  ASSERT_TRUE(mapping::ReadLayerFeatures(mapping::ZoneLayerPath(region.Path()), "ZONE", &features, &error)) << error;
+  const std::vector<mapping::LayerFeature> features = mapping::ReadLayerFeatures(mapping::ZoneLayerPath(region.Path()), "ZONE");
   const int zones = data.settings.zones;
   mapping::MapWindow map(region.Path(), std::move(data), mapping::ToZoneShapes(features, zones), "ZONE", messages);
   // The map window opens over the wizard, no larger than the screen it is on.

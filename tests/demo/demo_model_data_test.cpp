@@ -54,8 +54,7 @@ inputs::DemoRegion SmallDemoRegion() {
 class DemoModelDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(WriteDemoModelData(app_.Path(), region_, &error)) << error;
+    WriteDemoModelData(app_.Path(), region_);
   }
   testing::ScratchFolder app_;
   inputs::DemoRegion region_ = SmallDemoRegion();
@@ -115,8 +114,7 @@ TEST_F(DemoModelDataTest, ImpedanceFilesAreConsistentAndTheRingRoadShortensTrips
 TEST_F(DemoModelDataTest, TheControlValuesAreWhatTheConverterFinds) {
   const fs::path data = app_ / "DATA";
   fs::copy_file(data / "IMPD10.TXT", data / "IMPD.TXT", fs::copy_options::overwrite_existing);
-  std::string error;
-  ASSERT_TRUE(RunImpdProgram(data, &error)) << error;
+  RunImpdProgram(data);
   const std::vector<std::string> found = ReadInputLines(data, "impsetout.txt");
   const std::vector<std::string> control = ReadInputLines(data, "IMPD10_control_values.txt");
   ASSERT_EQ(control.size(), found.size() + 3);

@@ -3,6 +3,7 @@
 #include "inputs/region_files.h"
 #include "inputs/region_settings.h"
 #include "platform/database.h"
+#include "support/failure_text.h"
 #include "support/region_fixture.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,7 @@ TEST(DemoRegion, WrittenFilesReadBackToTheRegion) {
   EXPECT_EQ(settings.settings.empCategoryCount, 6);
   EXPECT_EQ(settings.settings.hhCategoryNames[5], "Retired");
 
-  std::vector<std::string> lines;
-  std::string error;
-  ASSERT_TRUE(ReadPrnLines(folder.Path(), kEmploymentPrnFile, &lines, &error));
+  const std::vector<std::string> lines = ReadPrnLines(folder.Path(), kEmploymentPrnFile);
   EXPECT_EQ(lines.size(), 31u);
   const BaseEmploymentTotals jobs = SumEmployment(ParseEmploymentPrn(lines, 6));
   double expected = 0;
@@ -67,8 +66,7 @@ TEST(DemoRegion, WrittenFilesReadBackToTheRegion) {
 TEST(DemoRegion, RefusesAFolderThatHoldsFiles) {
   testing::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "something");
-  std::string error;
-  EXPECT_FALSE(WriteDemoRegion(dir.Path(), {}, &error));
+  const std::string error = testing::FailureText([&] { WriteDemoRegion(dir.Path(), {}); });
   EXPECT_NE(error.find("already holds files"), std::string::npos);
 }
 

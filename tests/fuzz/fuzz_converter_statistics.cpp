@@ -8,7 +8,10 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string error;
-  forecast::impedance::ParseConverterStatistics(forecast::fuzz::Lines(data, size), &error);
+  try {
+    forecast::impedance::ParseConverterStatistics(forecast::fuzz::Lines(data, size));
+  } catch (const forecast::Failure&) {
+    // a refusal is an answer too
+  }
   return 0;
 }

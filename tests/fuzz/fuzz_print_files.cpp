@@ -17,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int zoneLines = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) zoneLines += lines[i].find_first_not_of(' ') == std::string::npos ? 0 : 1;
   // Start-up reads no further than this check lets it.
-  std::string error;
-  if (!in::CheckPrnFile("GIS_emp.prn", lines, zoneLines, &error)) return 0;
+  try {
+    in::CheckPrnFile("GIS_emp.prn", lines, zoneLines);
+  } catch (const forecast::Failure&) {
+    return 0;
+  }
   in::SumEmployment(in::ParseEmploymentPrn(lines, categories));
   in::SumHouseholds(in::ParseHouseholdPrn(lines, categories));
   in::SumLandUse(in::ParseLandUsePrn(lines));

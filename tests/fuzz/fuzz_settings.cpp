@@ -11,10 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto result = forecast::inputs::ParseSettings(forecast::fuzz::Lines(data, size));
   if (result.ok) {
-    std::string error;
-    int zones = 0;
-    forecast::inputs::CheckZoneCount(result.settings, &zones, &error);
-    forecast::inputs::CheckForecastPeriodCount(result.settings, &error);
+    try {
+      forecast::inputs::CheckedZoneCount(result.settings);
+      forecast::inputs::CheckForecastPeriodCount(result.settings);
+    } catch (const forecast::Failure&) {
+      // a refusal is an answer too
+    }
   }
   return 0;
 }

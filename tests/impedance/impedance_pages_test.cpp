@@ -44,9 +44,8 @@ class ConstraintsStandIn : public Page {
 class ImpedancePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
     const inputs::DemoRegion demo = inputs::BuildDemoRegion(testing::DemoRegionFolder::SmallOptions());
-    ASSERT_TRUE(models::WriteDemoModelData(region.Path(), demo, &error)) << error;
+    models::WriteDemoModelData(region.Path(), demo);
     years = models::DemoImpedanceYears(demo);
     ASSERT_EQ(years.size(), 2u);
     const StartupResult started = RunStartup(app.session, region.Path());
@@ -83,15 +82,14 @@ class ImpedancePagesTest : public ::testing::Test {
                                                ("IMPD" + std::to_string(year).substr(2, 2) + "_control_values.txt"));
     EXPECT_TRUE(lines.has_value());
     const std::vector<std::string> statistics(lines->begin() + 3, lines->end());
-    const auto found = impedance::ParseConverterStatistics(statistics, nullptr);
-    EXPECT_TRUE(found.has_value());
+    const ImpedanceCheckValues found = impedance::ParseConverterStatistics(statistics);
     ImpedanceControlValues values;
-    values.average = found->average;
-    values.smallest = found->smallest;
-    values.largest = found->largest;
+    values.average = found.average;
+    values.smallest = found.smallest;
+    values.largest = found.largest;
     for (size_t k = 0; k < 16; ++k) {
-      values.top[k] = found->top[k / 4][k % 4];
-      values.bottom[k] = found->bottom[k / 4][k % 4];
+      values.top[k] = found.top[k / 4][k % 4];
+      values.bottom[k] = found.bottom[k / 4][k % 4];
     }
     return values;
   }

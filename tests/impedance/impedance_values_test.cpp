@@ -5,6 +5,7 @@
 #include "impedance/year_choice.h"
 #include "impedance_test_folder.h"
 #include "platform/text.h"
+#include "support/failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -106,28 +107,23 @@ TEST(ConverterStatisticsTest, ReadsValuesAfterEqualsAndBlockFields) {
   const auto lines = platform::Split(testing::MatchingStatistics(), '\n');
   std::vector<std::string> trimmed;
   for (const auto& line : lines) trimmed.push_back(line.substr(0, line.find('\r')));
-  std::string error;
-  const auto values = ParseConverterStatistics(trimmed, &error);
-  ASSERT_TRUE(values.has_value()) << error;
-  EXPECT_EQ(values->smallest, "3.80");
-  EXPECT_EQ(values->largest, "31.6");
-  EXPECT_EQ(values->average, "12.7");
-  EXPECT_EQ(values->top[1][2], "16");
-  EXPECT_EQ(values->bottom[3][3], "55.50");
-  EXPECT_FALSE(CompareImpedance(testing::MatchingControlValues(), *values).Any());
+  const ImpedanceCheckValues values = ParseConverterStatistics(trimmed);
+  EXPECT_EQ(values.smallest, "3.80");
+  EXPECT_EQ(values.largest, "31.6");
+  EXPECT_EQ(values.average, "12.7");
+  EXPECT_EQ(values.top[1][2], "16");
+  EXPECT_EQ(values.bottom[3][3], "55.50");
+  EXPECT_FALSE(CompareImpedance(testing::MatchingControlValues(), values).Any());
 }
 
 TEST(ConverterStatisticsTest, AFifthValueOnABlockLineIsAnErrorAndMissingLinesReadEmpty) {
-  std::string error;
   std::vector<std::string> lines = {"min = 1", "max = 9", "avg = 5", "Row 1      1.0     2.0     3.0     4.0     5.0"};
-  EXPECT_FALSE(ParseConverterStatistics(lines, &error).has_value());
-  EXPECT_NE(error.find("Line 4"), std::string::npos);
+  EXPECT_EQ(testing::FailureText([&] { ParseConverterStatistics(lines); }), "Line 4 holds more than four values.");
 
   lines.pop_back();
-  const auto values = ParseConverterStatistics(lines, &error);
-  ASSERT_TRUE(values.has_value());
-  EXPECT_EQ(values->top[0][0], "");
-  EXPECT_EQ(values->bottom[3][3], "");
+  const ImpedanceCheckValues values = ParseConverterStatistics(lines);
+  EXPECT_EQ(values.top[0][0], "");
+  EXPECT_EQ(values.bottom[3][3], "");
 }
 
 TEST(ImpedanceReportTest, ListsShowTheBlocksColumnByColumn) {

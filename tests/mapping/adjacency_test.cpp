@@ -2,6 +2,7 @@
 #include "mapping/adjacency.h"
 #include "mapping/zone_layer.h"
 #include "platform/text_file.h"
+#include "support/failure_text.h"
 #include "support/region_fixture.h"
 #include "support/temp_dir.h"
 
@@ -20,10 +21,7 @@ std::string Zone(int zone) { return "\"ZONE\": " + std::to_string(zone); }
 
 Adjacency SearchLayer(const std::filesystem::path& file, const std::vector<JsonFeature>& features, int maxZone) {
   testing::WriteGeoJson(file, features);
-  std::vector<LayerFeature> read;
-  std::string error;
-  EXPECT_TRUE(ReadLayerFeatures(file, "ZONE", &read, &error)) << error;
-  return FindAdjacentNeighbors(read, maxZone);
+  return FindAdjacentNeighbors(ReadLayerFeatures(file, "ZONE"), maxZone);
 }
 
 TEST(Adjacency, SharedPointsOfAnyKindMakeNeighbours) {
@@ -155,20 +153,16 @@ TEST(Adjacency, FieldIsMatchedWithoutRegardToCaseAndAMissingOneIsNamed) {
   forecast::testing::TempDir dir;
   const auto file = dir.Path() / "layer.geojson";
   testing::WriteGeoJson(file, {{"\"Zone_No\": 1, \"VoranCalc\": 0, \"Name\": \"a\"", Square(0, 0, 1, 1)}});
-  std::vector<LayerFeature> features;
-  std::string error;
-  EXPECT_TRUE(ReadLayerFeatures(file, "ZONE_NO", &features, &error)) << error;
+  const std::vector<LayerFeature> features = ReadLayerFeatures(file, "ZONE_NO");
   ASSERT_EQ(features.size(), 1u);
   EXPECT_EQ(features[0].zoneValue, 1);
-  EXPECT_FALSE(ReadLayerFeatures(file, "ZONEID", &features, &error));
+  // The message names the file the user gave.
+  EXPECT_EQ(forecast::testing::FailureText([&] { ReadLayerFeatures(file, "ZONEID"); }),
+            "Error in Find Adjacent Neighbors: Field ZONEID not found in layer.geojson.");
   // GeoJSON is in degrees: no length of its own, so no scale bar.
   EXPECT_EQ(ReadLayerMetresPerUnit(file), 0.0);
-  // The message names the file the user gave.
-  EXPECT_EQ(error, "Error in Find Adjacent Neighbors: Field ZONEID not found in layer.geojson.");
-  const auto fields = ReadLayerFieldNames(file, &error);
-  ASSERT_TRUE(fields);
-  EXPECT_EQ(OfferedZoneFields(*fields), (std::vector<std::string>{"Zone_No", "Name"}));
-  EXPECT_FALSE(ReadLayerFieldNames(dir.Path() / "none.shp", &error));
+  EXPECT_EQ(OfferedZoneFields(ReadLayerFieldNames(file)), (std::vector<std::string>{"Zone_No", "Name"}));
+  EXPECT_NE(forecast::testing::FailureText([&] { ReadLayerFieldNames(dir.Path() / "none.shp"); }), "");
 }
 
 // The demo region's zone layer, searched through the index, agrees with a test
@@ -177,9 +171,7 @@ TEST(Adjacency, DemoLayerAgreesWithAnAllPairsTest) {
   inputs::DemoRegionOptions options;
   options.zones = 80;
   forecast::testing::DemoRegionFolder region(options);
-  std::vector<LayerFeature> features;
-  std::string error;
-  ASSERT_TRUE(ReadLayerFeatures(ZoneLayerPath(region.Path()), "ZONE", &features, &error)) << error;
+  const std::vector<LayerFeature> features = ReadLayerFeatures(ZoneLayerPath(region.Path()), "ZONE");
   ASSERT_EQ(features.size(), 81u);  // one per zone and a second feature of one zone
 
   GEOSContextHandle_t h = GEOS_init_r();
@@ -212,9 +204,8 @@ TEST(Adjacency, DemoLayerAgreesWithAnAllPairsTest) {
   EXPECT_EQ(cornerOnly, 2);  // one pair, seen from both sides
   EXPECT_EQ(found.neighbours.size(), 80u);
 
-  const auto fields = ReadLayerFieldNames(ZoneLayerPath(region.Path()), &error);
-  ASSERT_TRUE(fields);
-  EXPECT_EQ(*fields, (std::vector<std::string>{"NAME", "ZONE", "ACRES", "VoranCalc"}));
+  EXPECT_EQ(ReadLayerFieldNames(ZoneLayerPath(region.Path())),
+            (std::vector<std::string>{"NAME", "ZONE", "ACRES", "VoranCalc"}));
   EXPECT_TRUE(std::filesystem::exists(region.Path() / "Zone.prj"));
   EXPECT_FALSE(std::filesystem::exists(ZoneFieldFile(region.Path())));
 }

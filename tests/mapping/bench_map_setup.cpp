@@ -46,9 +46,10 @@ int WriteLayer(const std::filesystem::path& file, int zones) {
     const double y = unit(random);
     if (x * x + y * y <= 1) sites.push_back({static_cast<int>(sites.size()) + 1, x * 50, y * 50});
   }
-  std::string error;
-  if (!forecast::mapping::WriteVoronoiZoneLayer(file, sites, false, &error)) {
-    std::cerr << error << '\n';
+  try {
+    forecast::mapping::WriteVoronoiZoneLayer(file, sites, false);
+  } catch (const forecast::Failure& failure) {
+    std::cerr << failure.what() << '\n';
     return 1;
   }
   return 0;

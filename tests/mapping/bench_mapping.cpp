@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   std::vector<LayerFeature> features;
-  std::string error;
-  if (!ReadLayerFeatures(layer, field, &features, &error)) {
-    std::cerr << error << '\n';
+  try {
+    features = ReadLayerFeatures(layer, field);
+  } catch (const forecast::Failure& failure) {
+    std::cerr << failure.what() << '\n';
     return 1;
   }
   const auto shapes = ToZoneShapes(features, 32767);

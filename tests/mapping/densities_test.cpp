@@ -24,9 +24,9 @@ Densities Compute(const ThreeZones& zones, platform::MessageSink& messages, bool
   ZoneVariables variables;
   for (int z = 1; z <= 3; ++z) {
     const size_t i = static_cast<size_t>(z - 1);
-    variables.Add(z, "Usable", zones.usable[i], messages);
-    variables.Add(z, "TOTAL_HHS2000", zones.households[i], messages);
-    variables.Add(z, "TOT_EMP2000", zones.employment[i], messages);
+    variables.Add(z, "Usable", zones.usable[i]);
+    variables.Add(z, "TOTAL_HHS2000", zones.households[i]);
+    variables.Add(z, "TOT_EMP2000", zones.employment[i]);
   }
   Densities densities;
   const bool done = ComputeWeightedDensitiesAndDensityGradient(settings, {{"BL", "", {2000}}}, variables, neighbours,

@@ -25,8 +25,7 @@ TEST(GeoPackageExport, HoldsEveryZoneWithTheContainersValuesAndTheIndicators) {
   MapData data;
   ASSERT_TRUE(LoadMapData(region.Path(), &data, messages));
   const auto file = region.Path() / "zones.gpkg";
-  std::string error;
-  ASSERT_TRUE(WriteZoneGeoPackage(file, ZoneLayerPath(region.Path()), "ZONE", ExportTable(data), &error)) << error;
+  WriteZoneGeoPackage(file, ZoneLayerPath(region.Path()), "ZONE", ExportTable(data));
 
   GDALAllRegister();
   GDALDatasetH dataset = GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);

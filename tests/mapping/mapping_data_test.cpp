@@ -73,20 +73,20 @@ TEST(MappingRuns, ValuesOfTheBaseYearAndOfEveryRunAreNamedByTheRule) {
   const auto emp = *platform::ReadTextLines(region.SysFile("GIS_emp.csv"));
   const auto lu = *platform::ReadTextLines(region.SysFile("GIS_lu.csv"));
   const auto cells = [](const std::string& line) { return platform::Split(line, ','); };
-  EXPECT_EQ(variables.Get(3, "TOT_EMP2000", messages), std::stod(cells(emp[3])[5]));
-  EXPECT_EQ(variables.Get(3, "Retail2000", messages), std::stod(cells(emp[3])[2]));
+  EXPECT_EQ(variables.Get(3, "TOT_EMP2000"), std::stod(cells(emp[3])[5]));
+  EXPECT_EQ(variables.Get(3, "Retail2000"), std::stod(cells(emp[3])[2]));
   // Usable land of the base year: residential, commercial, basic, streets and vacant land,
   // the same quantity as the result tables' Usable, not residential land alone.
   double usable = 0;
   for (size_t k = 1; k <= 5; ++k) usable += std::stod(cells(lu[3])[k]);
   EXPECT_GT(usable, std::stod(cells(lu[3])[1]));
-  EXPECT_DOUBLE_EQ(variables.Get(3, "Usable", messages), usable);
+  EXPECT_DOUBLE_EQ(variables.Get(3, "Usable"), usable);
   // Forecast years: the result tables.
   const int y = region.Years()[1];
-  EXPECT_EQ(variables.Get(5, "EMP_" + std::to_string(y) + "_BL_TOT_EMP", messages), MappingRegion::Value(5, y, "TOT_EMP"));
-  EXPECT_EQ(variables.Get(5, "HH_" + std::to_string(y) + "_P_TOTAL_HHS", messages),
+  EXPECT_EQ(variables.Get(5, "EMP_" + std::to_string(y) + "_BL_TOT_EMP"), MappingRegion::Value(5, y, "TOT_EMP"));
+  EXPECT_EQ(variables.Get(5, "HH_" + std::to_string(y) + "_P_TOTAL_HHS"),
             MappingRegion::Value(5, y, "Total_HHs"));
-  EXPECT_EQ(variables.Get(5, "HH_" + std::to_string(y) + "_P_Usable", messages), MappingRegion::Value(5, y, "Usable"));
+  EXPECT_EQ(variables.Get(5, "HH_" + std::to_string(y) + "_P_Usable"), MappingRegion::Value(5, y, "Usable"));
 }
 
 TEST(MappingRuns, AZoneTwiceInABaseYearTableStopsTheLoad) {

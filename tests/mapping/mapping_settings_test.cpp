@@ -2,6 +2,7 @@
 #include "mapping/zone_variables.h"
 #include "mapping/mapping_errors.h"
 #include "platform/text_file.h"
+#include "support/failure_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -122,14 +123,13 @@ TEST(MappingSettings, FieldNamesFollowTheNamingRule) {
 
 TEST(ZoneVariables, AddsOnceReadsZeroForUnknownNamesAndReportsUnknownZones) {
   ZoneVariables variables;
-  platform::RecordingMessages messages;
-  EXPECT_TRUE(variables.Add(3, "Usable", 10.5, messages));
-  EXPECT_FALSE(variables.Add(3, "Usable", 99, messages));
-  EXPECT_EQ(messages.shown.at(0).text, "Error in Add Variable To Container: Variable Usable already exists for zone 3.");
-  EXPECT_EQ(variables.Get(3, "Usable", messages), 10.5);
-  EXPECT_EQ(variables.Get(3, "usable", messages), 0.0);  // names are case-sensitive; never stored reads 0
-  EXPECT_THROW(variables.Get(4, "Usable", messages), AlreadyReported);
-  EXPECT_EQ(messages.shown.back().text, "Error in Get Variable From Container: Error finding the ZoneVariables container.");
+  variables.Add(3, "Usable", 10.5);
+  EXPECT_EQ(forecast::testing::FailureText([&] { variables.Add(3, "Usable", 99); }),
+            "Error in Add Variable To Container: Variable Usable already exists for zone 3.");
+  EXPECT_EQ(variables.Get(3, "Usable"), 10.5);
+  EXPECT_EQ(variables.Get(3, "usable"), 0.0);  // names are case-sensitive; never stored reads 0
+  EXPECT_EQ(forecast::testing::FailureText([&] { variables.Get(4, "Usable"); }),
+            "Error in Get Variable From Container: Error finding the ZoneVariables container.");
 }
 
 }  // namespace

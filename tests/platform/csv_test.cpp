@@ -1,4 +1,5 @@
 #include "platform/csv.h"
+#include "support/failure_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,7 @@ TEST(Csv, WrittenLinesReadBackTheSame) {
   const CsvRows rows = {{"Zone", "Name, long", "say \"hi\""}, {"1", "", "two\r\nlines"}};
   forecast::testing::TempDir dir;
   ASSERT_TRUE(WriteCsvFile(dir.Path() / "t.csv", rows));
-  std::string error;
-  const auto read = ReadCsvFile(dir.Path() / "t.csv", 1000, &error);
-  ASSERT_TRUE(read) << error;
-  EXPECT_EQ(*read, rows);
+  EXPECT_EQ(ReadCsvFile(dir.Path() / "t.csv", 1000), rows);
   std::ifstream in(dir.Path() / "t.csv", std::ios::binary);
   std::string first;
   std::getline(in, first);
@@ -46,9 +44,7 @@ TEST(Csv, FoldersDevicesAndOversizedFilesAreRefusedUnread) {
   for (const Case& c : {Case{dir.Path() / "folder", "is not a file but a folder."}, Case{"/dev/zero", "is not a file."},
                         Case{dir.Path() / "big.csv", "is larger (101 bytes) than such a file can be (100 bytes)."},
                         Case{dir.Path() / "none.csv", "does not exist."}}) {
-    std::string error;
-    EXPECT_FALSE(ReadCsvFile(c.file, 100, &error)) << c.file;
-    EXPECT_EQ(error, c.file.string() + " " + c.reason);
+    EXPECT_EQ(forecast::testing::FailureText([&] { ReadCsvFile(c.file, 100); }), c.file.string() + " " + c.reason);
   }
 }
 

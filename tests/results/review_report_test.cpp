@@ -6,6 +6,7 @@
 #include "results/review_report.h"
 #include "results/review_selection.h"
 #include "results_fixture.h"
+#include "support/failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class ReviewTest : public ::testing::Test {
 TEST_F(ReviewTest, TheFirstPeriodIsComparedWithTheBaseYear) {
   demo.session.currentPeriodIndex = 1;
   CategoryChangePage page;
-  ASSERT_TRUE(ComputeCategoryChangePage(demo.session, &page));
+  ComputeCategoryChangePage(demo.session, &page);
   EXPECT_EQ(page.periodCaption, "2000-2005");
   EXPECT_EQ(page.employmentHeadings[2], "Retail");
   EXPECT_EQ(page.employmentHeadings[6], "");
@@ -62,7 +63,7 @@ TEST_F(ReviewTest, TheFirstPeriodIsComparedWithTheBaseYear) {
 TEST_F(ReviewTest, ALaterPeriodIsComparedWithThePeriodBefore) {
   demo.session.currentPeriodIndex = 3;
   CategoryChangePage page;
-  ASSERT_TRUE(ComputeCategoryChangePage(demo.session, &page));
+  ComputeCategoryChangePage(demo.session, &page);
   EXPECT_EQ(page.periodCaption, "2010-2015");
   // The fixture grows every zone by 4 per cent of the base per period: 1.12 / 1.08 - 1 = 3.7037 per cent.
   EXPECT_EQ(page.employment[3].text, "3.704");
@@ -109,11 +110,12 @@ TEST_F(ReviewTest, TablesWithFewerRowsThanZonesFailThePage) {
   platform::Database::Open(ResultDatabasePath(demo.region.Path(), "BL"))->Execute("DELETE FROM HH_2010_BL WHERE Zone = 12");
   demo.session.currentPeriodIndex = 2;
   CategoryChangePage page;
-  EXPECT_FALSE(ComputeCategoryChangePage(demo.session, &page));
+  const auto failure = [&] { return testing::FailureText([&] { ComputeCategoryChangePage(demo.session, &page); }); };
+  EXPECT_EQ(failure(), kRunNotCompletedMessage);
   demo.session.currentPeriodIndex = 1;
-  EXPECT_TRUE(ComputeCategoryChangePage(demo.session, &page));
+  EXPECT_EQ(failure(), "");
   std::filesystem::remove(ResultDatabasePath(demo.region.Path(), "BL"));
-  EXPECT_FALSE(ComputeCategoryChangePage(demo.session, &page));
+  EXPECT_EQ(failure(), kRunNotCompletedMessage);
 }
 
 // Another program holding the result database is named, not taken for a run
@@ -124,14 +126,10 @@ TEST_F(ReviewTest, ALockedResultDatabaseSaysItIsInUse) {
   holder->Execute("DELETE FROM HH_2005_BL WHERE Zone = 0");
   demo.session.currentPeriodIndex = 1;
   CategoryChangePage page;
-  std::string cause;
-  EXPECT_FALSE(ComputeCategoryChangePage(demo.session, &page, &cause));
-  EXPECT_EQ(RunNotCompletedText(cause),
-            std::string(kResultsUnreadableMessage) + "\n\nThe database is in use by another program.");
+  const auto failure = [&] { return testing::FailureText([&] { ComputeCategoryChangePage(demo.session, &page); }); };
+  EXPECT_EQ(failure(), std::string(kResultsUnreadableMessage) + "\n\nThe database is in use by another program.");
   holder->Execute("ROLLBACK");
-  cause.clear();
-  EXPECT_TRUE(ComputeCategoryChangePage(demo.session, &page, &cause));
-  EXPECT_EQ(RunNotCompletedText(cause), kRunNotCompletedMessage);
+  EXPECT_EQ(failure(), "");
 }
 
 // Page 2 against base totals of 100: a change of exactly 20 or -10 is no warning.

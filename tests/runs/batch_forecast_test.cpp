@@ -77,7 +77,7 @@ TEST(BatchForecast, RunsTheWholeRoadAndTheReportEqualsThePages) {
   ASSERT_TRUE(RunStartup(session, region.Path()).ok);
   ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 2, messages));
   results::CategoryChangePage page1;
-  ASSERT_TRUE(results::ComputeCategoryChangePage(session, &page1));
+  results::ComputeCategoryChangePage(session, &page1);
   const std::vector<std::string> text = results::ReportText(session, page1, results::ComputeTotalsChangePage(session),
                                                             results::ComputeRatiosPage(session));
   const auto has = [&](const std::string& label, const QString& value) {

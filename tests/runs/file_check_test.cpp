@@ -41,8 +41,7 @@ TEST(FileCheckTest, ARunThatIsNotWholeIsNotForecast) {
     SCOPED_TRACE(c.what);
     RunRegion r;
     SessionState& session = r.app.session;
-    std::string error;
-    ASSERT_TRUE(policy::AddNewRun(session, "GRO", "Growth", &error)) << error;
+    policy::AddNewRun(session, "GRO", "Growth");
     session.inputDatabase->CopyTable("Projections", "Projections_GRO");
     session.inputDatabase->Execute(c.sql);
     EXPECT_EQ(RunFileCheck(r.app.services, {}), FileCheckOutcome::RunNotWhole);

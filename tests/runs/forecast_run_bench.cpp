@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
   options.householdCategories = Argument(arguments, 4, 8);
   options.periods = 6;
 
-  std::string error;
-  if (!inputs::WriteDemoRegion(folder, options, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  try {
+    inputs::WriteDemoRegion(folder, options);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
     return 1;
   }
   SessionState session;

@@ -14,8 +14,7 @@ inputs::DemoRegionOptions DemoRegionFolder::SmallOptions() {
 }
 
 DemoRegionFolder::DemoRegionFolder(const inputs::DemoRegionOptions& options) {
-  std::string error;
-  if (!inputs::WriteDemoRegion(dir_.Path(), options, &error)) throw std::runtime_error(error);
+  inputs::WriteDemoRegion(dir_.Path(), options);
 }
 
 std::filesystem::path DemoRegionFolder::File(const std::string& relative) const {

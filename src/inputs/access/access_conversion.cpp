@@ -68,7 +68,7 @@ void Send(int channel, const std::string& word, const std::vector<std::string>& 
   std::string line = word;
   for (const std::string& field : fields) line += "\t" + Escape(field);
   line += "\n";
-  if (!platform::WriteAll(channel, line)) throw std::runtime_error("the report channel closed");
+  if (!platform::WriteAll(channel, line)) throw Failure("the report channel closed");
 }
 
 struct ColumnPlan {
@@ -148,7 +148,7 @@ void ConvertTable(platform::AccessReader& reader, Database& db, const std::strin
   Send(channel, kTable, {name});
   const platform::AccessTable table = reader.Table(name);
   if (platform::ToLower(name).rfind("sqlite_", 0) == 0) {
-    throw std::runtime_error("table " + name + ": the name is reserved by the database engine");
+    throw Failure("table " + name + ": the name is reserved by the database engine");
   }
   if (table.hasValidationRule) Send(channel, kSkipped, {"validation rule of table " + name});
   std::vector<ColumnPlan> plans;
@@ -174,8 +174,8 @@ void ConvertTable(platform::AccessReader& reader, Database& db, const std::strin
     rows.push_back(std::move(row));
   });
   if (static_cast<std::int64_t>(rows.size()) != table.storedRowCount) {
-    throw std::runtime_error("table " + name + ": " + std::to_string(rows.size()) + " rows could be read of the " +
-                             std::to_string(table.storedRowCount) + " the table holds");
+    throw Failure("table " + name + ": " + std::to_string(rows.size()) + " rows could be read of the " +
+                  std::to_string(table.storedRowCount) + " the table holds");
   }
   // An AutoNumber becomes the database's own automatic key, so that rows the
   // program adds are numbered on, but only where that keeps the stored order.
@@ -194,7 +194,7 @@ void ConvertTable(platform::AccessReader& reader, Database& db, const std::strin
   }
   std::vector<FieldDefinition> fields;
   for (const ColumnPlan& plan : plans) fields.push_back(plan.field);
-  if (fields.empty()) throw std::runtime_error("table " + name + ": no column can be carried over");
+  if (fields.empty()) throw Failure("table " + name + ": no column can be carried over");
   db.CreateTable(name, fields);
   std::string marks;
   for (std::size_t i = 0; i < fields.size(); ++i) marks += i ? ", ?" : "?";
@@ -417,8 +417,11 @@ AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, co
   const platform::DatabaseFileKind kind = platform::DetectDatabaseFormat(source);
   if (kind.format != platform::DatabaseFormat::Access) return fail("it is not a Microsoft Access file.");
   result.report.engine = kind.engine;
-  std::string error;
-  if (!platform::HasWholePages(source, kind, &error)) return fail(error);
+  try {
+    platform::RequireWholePages(source, kind);
+  } catch (const Failure& failure) {
+    return fail(failure.what());
+  }
   std::error_code ec;
   if (std::filesystem::exists(target, ec)) return fail("the file " + target.string() + " already exists.");
   const std::filesystem::path temporary =

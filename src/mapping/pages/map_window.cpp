@@ -262,15 +262,17 @@ void MapWindow::Show(const std::string& variable, const std::string& run, int ye
 }
 
 void MapWindow::Redraw() {
-  std::string error;
   const std::string variable = variable_->currentData().toString().toStdString();
   const std::string run = run_->currentText().toStdString();
-  auto values = VariableValues(data_, variable, run, year_->currentText().toInt(), &error);
   MapView view;
   view.title = variable_->currentText();
   view.unit = QString::fromStdString(VariableUnit(data_.settings, variable));
-  if (!values) {
-    view.subtitle = QString::fromStdString(error);
+  std::vector<double> values;
+  try {
+    values = VariableValues(data_, variable, run, year_->currentText().toInt());
+  } catch (const Failure& failure) {
+    // Nothing to draw: the map says why in its subtitle.
+    view.subtitle = QString::fromStdString(failure.what());
     canvas_->SetMap({}, view);
     return;
   }
@@ -280,23 +282,27 @@ void MapWindow::Redraw() {
   percent_->setEnabled(comparing);
   method_->setEnabled(!comparing);
   if (comparing) {
-    const auto against = VariableValues(data_, variable, compareRun_->currentText().toStdString(),
-                                        compareYear_->currentText().toInt(), &error);
-    if (against) *values = DifferenceValues(*values, *against, percent_->isChecked());
+    try {
+      const std::vector<double> against =
+          VariableValues(data_, variable, compareRun_->currentText().toStdString(), compareYear_->currentText().toInt());
+      values = DifferenceValues(values, against, percent_->isChecked());
+    } catch (const Failure&) {
+      // without the other run's values the map stays that of the run alone
+    }
     view.subtitle = QStringLiteral("Change from run %1, %2 to run %3, %4%5")
                         .arg(compareRun_->currentText(), compareYear_->currentText(), run_->currentText(),
                              year_->currentText(), percent_->isChecked() ? QStringLiteral(", in percent") : QString());
-    view.bounds = DivergingBounds(*values, classes_->value());
+    view.bounds = DivergingBounds(values, classes_->value());
     view.diverging = true;
     view.method = QStringLiteral("Change");
     if (percent_->isChecked()) view.unit = QStringLiteral("%");
   } else {
     const auto method = static_cast<ClassMethod>(method_->currentData().toInt());
     view.subtitle = QStringLiteral("run %1, %2").arg(run_->currentText(), year_->currentText());
-    view.bounds = ClassBounds(*values, method, classes_->value());
+    view.bounds = ClassBounds(values, method, classes_->value());
     view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(method));
   }
-  canvas_->SetMap(std::move(*values), view);
+  canvas_->SetMap(std::move(values), view);
   if (identified_ > 0) Identify(identified_);
 }
 
@@ -312,12 +318,15 @@ void MapWindow::Identify(int zone) {
     table_->setItem(row, 1, valueItem);
   };
   add("Zone", QString::number(zone));
-  std::string error;
   for (const std::string& variable : MapVariables(data_.settings)) {
-    const auto values = VariableValues(data_, variable, run_->currentText().toStdString(), year_->currentText().toInt(),
-                                       &error);
-    if (!values || zone > static_cast<int>(values->size())) continue;
-    const double value = (*values)[static_cast<size_t>(zone - 1)];
+    std::vector<double> values;
+    try {
+      values = VariableValues(data_, variable, run_->currentText().toStdString(), year_->currentText().toInt());
+    } catch (const Failure&) {
+      continue;  // a variable the run lacks has no row
+    }
+    if (zone > static_cast<int>(values.size())) continue;
+    const double value = values[static_cast<size_t>(zone - 1)];
     // The unit stands with the value, so the name goes without it.
     add(QString::fromStdString(VariableName(data_.settings, variable)),
         QString::fromStdString(ValueWithUnit(value, VariableUnit(data_.settings, variable))));
@@ -339,21 +348,18 @@ void MapWindow::Export() {
 }
 
 bool MapWindow::ExportTo(const std::filesystem::path& path) {
-  std::string error = platform::OutputRefusal(path, appFolder_);
-  bool ok = false;
-  const std::string extension = platform::ToLower(path.extension().string());
-  if (!error.empty()) {
+  return platform::ShowingFailure(messages_, [&] {
     // Refused: a folder, a device, or one of the region's own files.
-  } else if (extension == ".gpkg") {
-    ok = WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_), &error);
-  } else if (extension == ".pdf") {
-    ok = WriteMapPdf(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
-  } else {
-    ok = WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View(), &error);
-  }
-  if (ok) return true;
-  messages_.Show(error, "VORAN");
-  return false;
+    if (const std::string refused = platform::OutputRefusal(path, appFolder_); !refused.empty()) throw Failure(refused);
+    const std::string extension = platform::ToLower(path.extension().string());
+    if (extension == ".gpkg") {
+      WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_));
+    } else if (extension == ".pdf") {
+      WriteMapPdf(path, canvas_->Shapes(), canvas_->Values(), canvas_->View());
+    } else {
+      WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View());
+    }
+  });
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

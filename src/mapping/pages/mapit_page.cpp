@@ -125,15 +125,15 @@ class MapItPage : public Page {
   void StartSession(const std::filesystem::path& appFolder) {
     mapping::MapData mapData;
     std::string field;
-    std::string error;
     std::vector<mapping::LayerFeature> features;
     if (!mapping::LoadMapData(appFolder, &mapData, app().messages, ResultsCurrent()) ||
         !mapping::LoadZoneFieldName(appFolder, &field, app().messages)) {
       Restore();
       return;
     }
-    if (!mapping::ReadLayerFeatures(mapping::ZoneLayerPath(appFolder), field, &features, &error)) {
-      app().messages.Show(error, "VORAN");
+    if (!platform::ShowingFailure(app().messages, [&] {
+          features = mapping::ReadLayerFeatures(mapping::ZoneLayerPath(appFolder), field);
+        })) {
       Restore();
       return;
     }

@@ -11,33 +11,25 @@ namespace forecast::policy {
 
 using platform::Value;
 
-bool AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description, std::string* error) {
+void AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description) {
   const int periods = session.runTypePeriodCounts[1];
-  const bool added = ChangeRunTable(
-      session,
-      [&](platform::Recordset& runs, std::string* why) {
-        const int count = runs.RecordCount();
-        if (count >= kMaxRuns) {
-          *why = kTooManyRunsMessage;
-          return false;
-        }
-        for (runs.MoveFirst(); !runs.AtEnd(); runs.MoveNext()) {
-          runs.Edit();
-          runs.SetField("yn_current_run", Value(false));
-          runs.Update();
-        }
-        runs.AddNew();
-        runs.SetField("ID", Value(count + 1));
-        runs.SetField("run_type", Value(name));
-        runs.SetField("run_type_desc", Value(description));
-        runs.SetField("run_type_num_fcst_yrs", Value(periods));
-        runs.SetField("yn_current_run", Value(true));
-        runs.Update();
-        return true;
-      },
-      error);
-  if (added) session.currentRunIndex = session.runTypeCount;
-  return added;
+  ChangeRunTable(session, [&](platform::Recordset& runs) {
+    const int count = runs.RecordCount();
+    if (count >= kMaxRuns) throw Failure(kTooManyRunsMessage);
+    for (runs.MoveFirst(); !runs.AtEnd(); runs.MoveNext()) {
+      runs.Edit();
+      runs.SetField("yn_current_run", Value(false));
+      runs.Update();
+    }
+    runs.AddNew();
+    runs.SetField("ID", Value(count + 1));
+    runs.SetField("run_type", Value(name));
+    runs.SetField("run_type_desc", Value(description));
+    runs.SetField("run_type_num_fcst_yrs", Value(periods));
+    runs.SetField("yn_current_run", Value(true));
+    runs.Update();
+  });
+  session.currentRunIndex = session.runTypeCount;
 }
 
 namespace {

@@ -14,9 +14,9 @@ inline constexpr const char* kRestartMessage = "Error! Please exit VORAN and res
 // Appends a run to table runtype with the baseline's number of periods, marks
 // it as the only current run and makes it the session's current run, all in
 // one transaction. The name and description must have passed CheckNewRunName.
-// False with the reason, and nothing changed, when the table is full or cannot
-// be written.
-bool AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description, std::string* error);
+// Nothing is changed when the table is full (a Failure saying
+// kTooManyRunsMessage) or cannot be written (a DatabaseError).
+void AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description);
 
 // Puts the calibrated model data files and the attractiveness factors in the
 // model working folder for a new run, each where its source exists. "" when

@@ -1,6 +1,7 @@
 #include "policy/new_run/projections_csv.h"
 
 #include "platform/csv.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 
@@ -21,19 +22,22 @@ std::string Where(size_t line, int column) {
 
 }  // namespace
 
-std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, ProjectionRows* rows) {
-  std::string error;
-  std::optional<platform::CsvRows> read = platform::ReadCsvFile(file, kMaxProjectionsFileBytes, &error);
-  if (!read) return "The projections file cannot be used: " + error;
-  platform::CsvRows& lines = *read;
+ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods) {
+  platform::CsvRows lines;
+  try {
+    lines = platform::ReadCsvFile(file, kMaxProjectionsFileBytes);
+  } catch (const Failure& failure) {
+    throw Failure(std::string("The projections file cannot be used: ") + failure.what());
+  }
   const std::string name = file.filename().string();
-  if (lines.empty()) return "The projections file " + name + " is empty.";
+  if (lines.empty()) throw Failure("The projections file " + name + " is empty.");
   for (size_t l = 0; l < lines.size(); ++l) {
     for (size_t c = 0; c < lines[l].size(); ++c) {
       if (lines[l][c].size() > kMaxCellLength) {
-        return "Line " + std::to_string(l + 1) + " of the projections file " + name + " holds a cell of " +
-               std::to_string(lines[l][c].size()) + " characters; a cell of the projections table holds at most " +
-               std::to_string(kMaxCellLength) + ".";
+        throw Failure("Line " + std::to_string(l + 1) + " of the projections file " + name + " holds a cell of " +
+                      std::to_string(lines[l][c].size()) +
+                      " characters; a cell of the projections table holds at most " + std::to_string(kMaxCellLength) +
+                      ".");
       }
     }
   }
@@ -42,20 +46,20 @@ std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, P
   for (int c = 1; headerOk && c <= kColumns; ++c) {
     headerOk = platform::EqualsNoCase(platform::Trim(header[static_cast<size_t>(c - 1)]), "F" + std::to_string(c));
   }
-  if (!headerOk) return "The first line of the projections file " + name + " must name the columns F1 to F11.";
+  if (!headerOk) throw Failure("The first line of the projections file " + name + " must name the columns F1 to F11.");
   const int periodRows = static_cast<int>(lines.size()) - 1 - kHeadingRows;
   if (periodRows < periods || periodRows > kMaxPeriods) {
-    return "The projections file " + name + " must hold the two heading rows and from " + std::to_string(periods) +
-           " to " + std::to_string(kMaxPeriods) + " forecast periods; it holds " +
-           std::to_string(std::max(periodRows, 0)) + ".";
+    throw Failure("The projections file " + name + " must hold the two heading rows and from " +
+                  std::to_string(periods) + " to " + std::to_string(kMaxPeriods) + " forecast periods; it holds " +
+                  std::to_string(std::max(periodRows, 0)) + ".");
   }
   double previousYear = 0;
   for (size_t l = 1; l < lines.size(); ++l) {
     auto& cells = lines[l];
     const size_t line = l + 1;
     if (cells.size() != kColumns) {
-      return "Line " + std::to_string(line) + " of the projections file " + name + " has " +
-             std::to_string(cells.size()) + " cells instead of 11.";
+      throw Failure("Line " + std::to_string(line) + " of the projections file " + name + " has " +
+                    std::to_string(cells.size()) + " cells instead of 11.");
     }
     if (l <= kHeadingRows) continue;
     for (int c = 1; c <= kColumns; ++c) {
@@ -63,18 +67,17 @@ std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, P
       cell = platform::Trim(cell);
       const auto number = platform::ParseNumber(cell);
       if (!number || !std::isfinite(*number) || *number < 0) {
-        return "The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
-               ", which is not a number of zero or more.";
+        throw Failure("The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
+                      ", which is not a number of zero or more.");
       }
       if (c == 1 && (*number != std::trunc(*number) || *number < 1000 || *number > 9999 || *number <= previousYear)) {
-        return "The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
-               "; forecast years are four-digit years that rise from row to row.";
+        throw Failure("The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
+                      "; forecast years are four-digit years that rise from row to row.");
       }
       if (c == 1) previousYear = *number;
     }
   }
-  rows->assign(lines.begin() + 1, lines.end());
-  return {};
+  return ProjectionRows(lines.begin() + 1, lines.end());
 }
 
 void ReplaceProjectionRows(platform::Database& db, const std::string& table, const ProjectionRows& rows) {

@@ -23,9 +23,9 @@ inline constexpr std::uintmax_t kMaxProjectionsFileBytes = 4096 * (kMaxPeriods +
 // not: byte-order mark, CR LF and quoted fields are read), cells of at most
 // 255 characters, the header, eleven cells on every row, at least `periods` and at most ten period
 // rows, four-digit years that rise, and numbers that are not negative in every
-// other cell. "" when the rows may be used, else the message naming the row
-// and column at fault.
-std::string ReadProjectionsCsv(const std::filesystem::path& file, int periods, ProjectionRows* rows);
+// other cell. The rows after the header, else a Failure naming the row and
+// column at fault.
+ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods);
 
 using platform::ParseCsv;
 

@@ -92,9 +92,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   if (!Start(line, session, messages, kChanging)) return kFailed;
 
   // Every value first, so that a refused one changes nothing.
-  const std::string refused = CheckNewRunName(session, line.runCode, line.description);
-  if (!refused.empty()) {
-    messages.Show(refused, "VORAN");
+  if (!platform::ShowingFailure(messages, [&] { CheckNewRunName(session, line.runCode, line.description); })) {
     return kRefused;
   }
   const int baselinePeriods = session.runTypePeriodCounts[1];
@@ -109,8 +107,10 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   }
   ProjectionRows rows;
   if (!line.projectionsFile.empty()) {
-    std::string wrong = ReadProjectionsCsv(line.projectionsFile, periods, &rows);
-    if (wrong.empty()) wrong = RunYearsProblem(session, PeriodYears(rows, periods));
+    if (!platform::ShowingFailure(messages, [&] { rows = ReadProjectionsCsv(line.projectionsFile, periods); })) {
+      return kRefused;
+    }
+    const std::string wrong = RunYearsProblem(session, PeriodYears(rows, periods));
     if (!wrong.empty()) {
       messages.Show(wrong, "VORAN");
       return kRefused;
@@ -129,9 +129,8 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   // The run row, its projections table, their rows and the period count are
   // one transaction with the start-up's writes: the run is made whole or not at all.
   platform::Database& db = *session.inputDatabase;
-  std::string error;
-  try {
-    if (!AddNewRun(session, line.runCode, line.description, &error)) throw platform::DatabaseError(error);
+  const bool made = platform::ShowingFailure(messages, [&] {
+    AddNewRun(session, line.runCode, line.description);
     session.newRunChosen = true;
     AfterStep(afterStep, "run row added");
     const std::string table = ProjectionsTableName(line.runCode);
@@ -141,13 +140,11 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
       ReplaceProjectionRows(db, table, rows);
       AfterStep(afterStep, "projection rows replaced");
     }
-    if (!SetRunPeriodCount(session, periods, &error)) throw platform::DatabaseError(error);
+    SetRunPeriodCount(session, periods);
     AfterStep(afterStep, "period count set");
     db.Commit();
-  } catch (const platform::DatabaseError& e) {
-    messages.Show(e.what(), "VORAN");
-    return kFailed;
-  }
+  });
+  if (!made) return kFailed;
   AfterStep(afterStep, "committed");
   // The working copies of the model data files; the file check makes them
   // again before every forecast, so a kill here leaves nothing half-made.

@@ -38,20 +38,26 @@ std::string RefusedCharacterMessage(std::string_view name, std::string_view desc
 
 int CharacterCount(std::string_view utf8) { return static_cast<int>(Decode(utf8).size()); }
 
-std::string CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description) {
-  if (const std::string refused = RefusedCharacterMessage(name, description); !refused.empty()) return refused;
-  if (name.empty()) return kNoNameMessage;
-  if (CharacterCount(name) > kMaxRunCodeLength) return kNameTooLongMessage;
-  if (platform::Trim(std::string(name)).empty()) return kRefusedCharacterMessage;
+void CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description) {
+  using Reason = RunNameRefusal::Reason;
+  if (const std::string refused = RefusedCharacterMessage(name, description); !refused.empty()) {
+    throw RunNameRefusal(Reason::Character, refused);
+  }
+  if (name.empty()) throw RunNameRefusal(Reason::NoName, kNoNameMessage);
+  if (CharacterCount(name) > kMaxRunCodeLength) throw RunNameRefusal(Reason::NameTooLong, kNameTooLongMessage);
+  if (platform::Trim(std::string(name)).empty()) throw RunNameRefusal(Reason::Character, kRefusedCharacterMessage);
   // A description of blanks only describes nothing.
-  if (platform::Trim(std::string(description)).empty()) return kNoDescriptionMessage;
-  if (CharacterCount(description) > kMaxDescriptionLength) return kDescriptionTooLongMessage;
+  if (platform::Trim(std::string(description)).empty()) throw RunNameRefusal(Reason::NoDescription, kNoDescriptionMessage);
+  if (CharacterCount(description) > kMaxDescriptionLength) {
+    throw RunNameRefusal(Reason::DescriptionTooLong, kDescriptionTooLongMessage);
+  }
   const QString asked = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
   for (int i = 1; i <= kMaxRuns; ++i) {
     const std::string& code = session.runTypeCodes[static_cast<size_t>(i)];
-    if (!code.empty() && QString::fromStdString(code).compare(asked, Qt::CaseInsensitive) == 0) return kNameUsedMessage;
+    if (!code.empty() && QString::fromStdString(code).compare(asked, Qt::CaseInsensitive) == 0) {
+      throw RunNameRefusal(Reason::NameUsed, kNameUsedMessage);
+    }
   }
-  return {};
 }
 
 }  // namespace forecast::policy

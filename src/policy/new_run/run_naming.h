@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
+#include "platform/failure.h"
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@ inline constexpr const char* kDescriptionTooLongMessage =
     "Your Forecast description is too long. It should only be 50 characters long.";
 inline constexpr const char* kNameUsedMessage =
     "You have already used this name for another forecast run. Please rename your forecast run.";
+
+// A new run's name or description refused, with one of the messages above.
+class RunNameRefusal : public Failure {
+ public:
+  enum class Reason { Character, NoName, NameTooLong, NoDescription, DescriptionTooLong, NameUsed };
+  RunNameRefusal(Reason reason, const std::string& message) : Failure(message), reason_(reason) {}
+  Reason WhyRefused() const { return reason_; }
+
+ private:
+  Reason reason_;
+};
 
 inline constexpr int kMaxRunCodeLength = 3;
 inline constexpr int kMaxDescriptionLength = 50;
@@ -41,7 +53,8 @@ int CharacterCount(std::string_view utf8);
 // The tests of Continue on the naming page, in order: refused characters, a
 // missing, overlong or blank name, a missing or overlong description, a name
 // already used by a run. Names are compared without regard to case, since the
-// region's files are found that way. "" when the new run may be made.
-std::string CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description);
+// region's files are found that way. A RunNameRefusal when the new run may
+// not be made.
+void CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description);
 
 }  // namespace forecast::policy

@@ -51,15 +51,12 @@ std::string CheckPeriodCountToUse(std::string_view text, int runPeriods) {
   return {};
 }
 
-bool SetRunPeriodCount(ForecastInputs& session, int periods, std::string* error) {
+void SetRunPeriodCount(ForecastInputs& session, int periods) {
   const int run = session.currentRunIndex;
-  if (!session.inputDatabase || run < 1 || run > session.runTypeCount) {
-    *error = "No forecast run is current.";
-    return false;
-  }
+  if (!session.inputDatabase || run < 1 || run > session.runTypeCount) throw Failure("No forecast run is current.");
   const size_t slot = static_cast<size_t>(run);
   platform::Database& db = *session.inputDatabase;
-  try {
+  {
     platform::Transaction transaction(db);
     auto runs = db.OpenRecordset("runtype");
     if (!runs->FindFirst("ID", Value(run))) throw platform::DatabaseError("The table runtype has no row with ID = " + std::to_string(run) + ".");
@@ -75,13 +72,9 @@ bool SetRunPeriodCount(ForecastInputs& session, int periods, std::string* error)
       table->Delete();
     }
     transaction.Commit();
-  } catch (const platform::DatabaseError& e) {
-    *error = e.what();
-    return false;
   }
   session.runTypePeriodCounts[slot] = static_cast<std::int16_t>(periods);
   ReadRunForecastYears(session, run);
-  return true;
 }
 
 void ReadRunForecastYears(ForecastInputs& session, int run) {

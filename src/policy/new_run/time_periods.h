@@ -38,8 +38,8 @@ std::string CheckPeriodCountToUse(std::string_view text, int runPeriods);
 // Gives the current run `periods` forecast periods: its runtype row and its
 // run projections table (cut to the two heading rows and that many periods)
 // change in one transaction, then the session's count and forecast years
-// follow the table. False with the reason, and nothing changed, on failure.
-bool SetRunPeriodCount(ForecastInputs& session, int periods, std::string* error);
+// follow the table. A Failure with the reason, and nothing changed, when it cannot.
+void SetRunPeriodCount(ForecastInputs& session, int periods);
 
 // Reads the forecast years of a run from its run projections table (F1 of the
 // rows after the two headings) into the session.

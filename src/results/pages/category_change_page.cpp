@@ -1,3 +1,4 @@
+#include "platform/failure.h"
 #include "results/pages/change_chart.h"
 #include "results/pages/report_parts.h"
 #include "results/pages/results_pages.h"
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace forecast::pages {
 
@@ -19,8 +21,13 @@ class CategoryChangePage : public Page {
  public:
   explicit CategoryChangePage(AppServices& app) : Page(app, "P7_45") {
     results::CategoryChangePage report;
-    std::string cause;
-    const bool ok = results::ComputeCategoryChangePage(session(), &report, &cause);
+    // The page is laid out either way; a failure is said once it stands.
+    std::optional<Failure> failed;
+    try {
+      results::ComputeCategoryChangePage(session(), &report);
+    } catch (const Failure& failure) {
+      failed = failure;
+    }
     AddTitle(kReportTitle);
     AddParagraph("Employment and Household growth or decline in your region, as measured by");
     AddParagraph("Regional Percentage Change")->setObjectName("subtitle");
@@ -63,8 +70,8 @@ class CategoryChangePage : public Page {
     ConnectReportPrint(this);
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_2"); });
-    if (!ok) {
-      this->app().messages.Show(results::RunNotCompletedText(cause), "VORAN");
+    if (failed) {
+      this->app().messages.Show(failed->what(), failed->Title());
       this->app().navigator.ShowPage("P7_30_4");
     }
   }

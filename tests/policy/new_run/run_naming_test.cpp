@@ -1,4 +1,5 @@
 #include "policy/new_run/run_naming.h"
+#include "support/failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ TEST_P(RunNamingTest, ContinueTestsTheNameAndDescriptionInOrder) {
   session.runTypeCodes[1] = "BL";
   session.runTypeCodes[2] = "ABC";
   const NamingCase& c = GetParam();
-  EXPECT_EQ(CheckNewRunName(session, c.name, c.description), c.message) << '"' << c.name << "\" / " << c.description;
+  EXPECT_EQ(testing::FailureText([&] { CheckNewRunName(session, c.name, c.description); }), c.message)
+      << '"' << c.name << "\" / " << c.description;
 }
 
 const std::string kFifty(50, 'd');

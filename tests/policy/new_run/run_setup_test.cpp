@@ -8,6 +8,7 @@
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/run_changes.h"
 #include "policy/new_run/time_periods.h"
+#include "support/failure_text.h"
 #include "support/fakes.h"
 #include "support/region_fixture.h"
 
@@ -54,8 +55,7 @@ class RunSetupTest : public ::testing::Test {
     }
   }
   void AddRun(const std::string& code) {
-    std::string error;
-    ASSERT_TRUE(AddNewRun(session(), code, "Policy " + code, &error)) << error;
+    AddNewRun(session(), code, "Policy " + code);
   }
 
   testing::DemoRegionFolder region;
@@ -83,9 +83,7 @@ TEST_F(RunSetupTest, AHundredAndFirstRunIsRefusedWithTheTableUnchanged) {
     session().inputDatabase->Execute("INSERT INTO runtype VALUES (?, ?, 'd', 6, 0)", {platform::Value(i), platform::Value("R" + std::to_string(i))});
   }
   const auto before = RunTable().rows;
-  std::string error;
-  EXPECT_FALSE(AddNewRun(session(), "NEW", "one too many", &error));
-  EXPECT_EQ(error, kTooManyRunsMessage);
+  EXPECT_EQ(testing::FailureText([&] { AddNewRun(session(), "NEW", "one too many"); }), kTooManyRunsMessage);
   const auto after = RunTable().rows;
   ASSERT_EQ(after.size(), before.size());
   EXPECT_TRUE(after[0][4].ToBool());
@@ -297,8 +295,7 @@ TEST_F(RunSetupTest, FewerPeriodsCutTheRunsRowAndTableTogether) {
   AddRun("ABC");
   ASSERT_EQ(EnsureRunProjectionsTable(session(), 2), "");
   session().inputDatabase->Execute("INSERT INTO \"Projections_ABC\" (F1) VALUES ('2055')");  // a surplus row
-  std::string error;
-  ASSERT_TRUE(SetRunPeriodCount(session(), 3, &error)) << error;
+  SetRunPeriodCount(session(), 3);
   const auto table = Table("Projections_ABC");
   ASSERT_EQ(table.rows.size(), 5u);
   EXPECT_EQ(RunTable().rows[1][3].ToInteger(), 3);
@@ -325,8 +322,7 @@ TEST_F(RunSetupTest, ARunsYearsAreThoseOfItsOwnProjectionsTable) {
 
 TEST_F(RunSetupTest, AFailedPeriodChangeLeavesTheRunTableAsItWas) {
   AddRun("ABC");  // no projections table yet: the change cannot be made
-  std::string error;
-  EXPECT_FALSE(SetRunPeriodCount(session(), 2, &error));
+  const std::string error = testing::FailureText([&] { SetRunPeriodCount(session(), 2); });
   EXPECT_NE(error.find("Projections_ABC"), std::string::npos) << error;
   EXPECT_EQ(RunTable().rows[1][3].ToInteger(), session().runTypePeriodCounts[1]);
   EXPECT_EQ(session().runTypePeriodCounts[2], session().runTypePeriodCounts[1]);

@@ -110,9 +110,10 @@ class RerunChoicePage : public Page {
       app().messages.Show(kNoRunChosenMessage, "VORAN");
       return;
     }
-    std::string error;
-    if (!policy::MakeRunCurrent(session(), runs_->currentIndex() + 1, &error)) {
-      app().messages.Show("The forecast run cannot be chosen: " + error, "VORAN");
+    try {
+      policy::MakeRunCurrent(session(), runs_->currentIndex() + 1);
+    } catch (const Failure& failure) {
+      app().messages.Show(std::string("The forecast run cannot be chosen: ") + failure.what(), "VORAN");
       return;
     }
     app().navigator.ShowForm("p7_8_1c");
@@ -212,16 +213,20 @@ class NewRunNamePage : public Page {
   void Continue() {
     const std::string name = name_->text().toStdString();
     const std::string description = description_->toPlainText().toStdString();
-    const std::string refused = policy::CheckNewRunName(session(), name, description);
-    if (!refused.empty()) {
-      app().messages.Show(refused, "VORAN");
-      if (refused == policy::kNameUsedMessage) ContinueButton()->setEnabled(false);
+    try {
+      policy::CheckNewRunName(session(), name, description);
+    } catch (const policy::RunNameRefusal& refusal) {
+      app().messages.Show(refusal.what(), refusal.Title());
+      if (refusal.WhyRefused() == policy::RunNameRefusal::Reason::NameUsed) ContinueButton()->setEnabled(false);
       return;
     }
-    std::string error;
-    if (!policy::AddNewRun(session(), name, description, &error)) {
-      app().messages.Show(error == policy::kTooManyRunsMessage ? error : "The new forecast run cannot be recorded: " + error,
-                          "VORAN");
+    try {
+      policy::AddNewRun(session(), name, description);
+    } catch (const platform::DatabaseError& e) {
+      app().messages.Show(std::string("The new forecast run cannot be recorded: ") + e.what(), "VORAN");
+      return;
+    } catch (const Failure& refusal) {
+      app().messages.Show(refusal.what(), refusal.Title());  // the run table is full
       return;
     }
     const std::string copied = policy::CopyBaseModelFiles(session().appFolder);

@@ -135,9 +135,10 @@ class FewerPeriodsPage : public Page {
       app().messages.Show(wrong, "VORAN");
       return;
     }
-    std::string error;
-    if (!policy::SetRunPeriodCount(session(), std::stoi(text), &error)) {
-      app().messages.Show("The number of forecast time periods cannot be changed: " + error, "VORAN");
+    try {
+      policy::SetRunPeriodCount(session(), std::stoi(text));
+    } catch (const Failure& failure) {
+      app().messages.Show(std::string("The number of forecast time periods cannot be changed: ") + failure.what(), "VORAN");
       return;
     }
     if (session().previousPageName == "P7_8_3") {
