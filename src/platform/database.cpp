@@ -239,10 +239,13 @@ std::vector<std::string> Database::TableNames() const {
 }
 
 std::string Database::CanonicalTableName(std::string_view table) const {
-  for (const std::string& name : TableNames()) {
-    if (EqualsNoCase(name, table)) return name;
-  }
-  return {};
+  // One lookup instead of listing every table: the forecast asks this for each
+  // table it reads. NOCASE folds ASCII letters, as names are compared here.
+  const QueryResult found = Query(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name = ? COLLATE NOCASE "
+      "ORDER BY rowid LIMIT 1",
+      {Value(std::string(table))});
+  return found.rows.empty() ? std::string() : found.rows.front()[0].ToText();
 }
 
 bool Database::TableExists(std::string_view table) const { return !CanonicalTableName(table).empty(); }
