@@ -13,6 +13,12 @@ namespace forecast {
 // the pages. Each part lives beside the logic that uses it; the pages reach
 // every field by its own name.
 struct SessionState : virtual ForecastInputs, ReviewSession, ImpedanceSession, RunChoices {
+  // One per process and never copied or moved: a defaulted assignment would
+  // assign the shared forecast inputs once through each part that holds them.
+  SessionState() = default;
+  SessionState(const SessionState&) = delete;
+  SessionState& operator=(const SessionState&) = delete;
+
   std::string resumePageName;
   std::string exitBackPageName;
   std::string previousPageName;

@@ -45,6 +45,12 @@ struct ImpedanceState {
 // What the impedance logic works on: the forecast inputs and the impedance
 // files. The inputs are a virtual base, shared with the other parts of the
 // session that build on them.
-struct ImpedanceSession : virtual ForecastInputs, ImpedanceState {};
+struct ImpedanceSession : virtual ForecastInputs, ImpedanceState {
+  // Never copied or moved, like the session that holds it: a defaulted
+  // assignment would reach the shared inputs more than once.
+  ImpedanceSession() = default;
+  ImpedanceSession(const ImpedanceSession&) = delete;
+  ImpedanceSession& operator=(const ImpedanceSession&) = delete;
+};
 
 }  // namespace forecast

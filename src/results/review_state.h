@@ -28,6 +28,12 @@ struct ReviewState {
 // What the review logic works on: the forecast inputs and the review. The
 // inputs are a virtual base, shared with the other parts of the session that
 // build on them.
-struct ReviewSession : virtual ForecastInputs, ReviewState {};
+struct ReviewSession : virtual ForecastInputs, ReviewState {
+  // Never copied or moved, like the session that holds it: a defaulted
+  // assignment would reach the shared inputs more than once.
+  ReviewSession() = default;
+  ReviewSession(const ReviewSession&) = delete;
+  ReviewSession& operator=(const ReviewSession&) = delete;
+};
 
 }  // namespace forecast
