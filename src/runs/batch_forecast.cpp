@@ -198,7 +198,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   if (RunFileCheck(app, {}) != FileCheckOutcome::Done) return kBatchFailed;
   clock.Done("file check: files gathered, ATRMODT.EXE run for EMP and RES");
 
-  if (!WriteAllCards(app)) return kBatchFailed;
+  if (!platform::ShowingFailure(messages, [&] { WriteAllCards(app); })) return kBatchFailed;
   clock.Done("cards: EMPAL and DRAM cards of " + std::to_string(RunPeriodCount(session)) + " periods");
 
   if (!CopySettingsForModels(session)) {

@@ -134,7 +134,9 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
   const Side sides[] = {{"EMP", files::kAtrmodEmpKFactors, files::kEmpKFactors, files::kPeriodEmpKFactors},
                         {"RES", files::kAtrmodResKFactors, files::kResKFactors, files::kPeriodResKFactors}};
   for (const Side& side : sides) {
-    if (!inputs::WriteAtrmodCard(cards, side.name)) return FileCheckOutcome::SystemFailure;
+    if (!platform::ShowingFailure(app.messages, [&] { inputs::WriteAtrmodCard(cards, side.name); })) {
+      return FileCheckOutcome::SystemFailure;
+    }
     const auto atrmodFolder = inputs::FolderPath(folder, inputs::ModelFolder::Atrmod);
     const auto output = FilePath(folder, side.output);
     const auto report = FilePath(folder, files::kAtrmodOut);

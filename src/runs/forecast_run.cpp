@@ -199,14 +199,14 @@ std::string WithProgramReason(const std::string& message, const std::string& pro
 
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
 
-bool WriteAllCards(AppServices& app) {
+void WriteAllCards(AppServices& app) {
   inputs::CardContext context{app.session, app.messages, app.clock};
   const int run = app.session.currentRunIndex;
   for (int p = 1; p <= app.session.PeriodCount(run); ++p) {
     const int year = app.session.ForecastYear(run, p);
-    if (!inputs::WriteEmpalCard(context, year, p) || !inputs::WriteDramCard(context, year, p)) return false;
+    inputs::WriteEmpalCard(context, year, p);
+    inputs::WriteDramCard(context, year, p);
   }
-  return true;
 }
 
 bool CopySettingsForModels(const SessionState& session) {

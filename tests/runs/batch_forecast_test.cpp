@@ -183,7 +183,7 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     if (c.writeCards) {
       testing::FakeApp fake;
       AppServices app{session, messages, fake.processes, fake.clock, fake.navigator};
-      ASSERT_TRUE(WriteAllCards(app));
+      WriteAllCards(app);
     }
     messages.shown.clear();
     EXPECT_EQ(results::ChooseReviewByCode(session, "BL", 1, messages), c.current);

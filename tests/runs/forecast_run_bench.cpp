@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   platform::SystemClock clock;
   NoPages pages;
   AppServices app{session, messages, processes, clock, pages};
-  if (runs::RunFileCheck(app, {}) != runs::FileCheckOutcome::Done || !runs::WriteAllCards(app) ||
-      !runs::CopySettingsForModels(session)) {
+  if (runs::RunFileCheck(app, {}) != runs::FileCheckOutcome::Done ||
+      !platform::ShowingFailure(messages, [&] { runs::WriteAllCards(app); }) || !runs::CopySettingsForModels(session)) {
     return 1;
   }
 

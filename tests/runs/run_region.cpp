@@ -32,7 +32,7 @@ std::filesystem::path RunRegion::Period(const inputs::PerPeriodFile& file, int p
 
 void RunRegion::PrepareForecast() {
   if (runs::RunFileCheck(app.services, {}) != runs::FileCheckOutcome::Done) throw std::runtime_error("file check failed");
-  if (!runs::WriteAllCards(app.services)) throw std::runtime_error("cards failed");
+  runs::WriteAllCards(app.services);
   if (!runs::CopySettingsForModels(app.session)) throw std::runtime_error("settings copy failed");
   app.messages.shown.clear();
   models.runs.clear();
