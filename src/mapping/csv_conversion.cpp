@@ -139,7 +139,7 @@ bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversio
       return true;
     }
     MappingSettings settings;
-    if (!LoadSettingsVars(appFolder, &settings, messages)) return false;
+    LoadSettingsVars(appFolder, &settings);
     const auto convertAll = [&](const std::string& prefix, int count, const std::vector<std::string>& codes) {
       for (int k = 1; k <= count; ++k) {
         const std::string header = "Zone,Observed,Estimated,Diff," + codes[static_cast<size_t>(k - 1)];

@@ -88,11 +88,13 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   StepTimer timer(reportStep);
 
   MappingSettings settings;
-  if (!LoadSettingsVars(appFolder, &settings, messages)) return result;
+  if (!platform::ShowingFailure(messages, [&] { LoadSettingsVars(appFolder, &settings); })) return result;
   timer.Done("settings");
 
   std::vector<MappingRun> runs;
-  if (!LoadPoliciesFromDB(appFolder, settings, &runs, messages, resultsCurrent)) return result;
+  if (!platform::ShowingFailure(messages, [&] { LoadPoliciesFromDB(appFolder, settings, &runs, resultsCurrent); })) {
+    return result;
+  }
   timer.Done("run list (" + std::to_string(runs.size()) + " runs)");
 
   if (!ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles, messages)) return result;
@@ -153,7 +155,9 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
   timer.Done("zone layer (" + std::to_string(features.size()) + " features)");
 
   ZoneVariables variables;
-  if (!ReadDBs(appFolder, settings, runs, &variables, messages)) return result;
+  if (!platform::ShowingFailure(messages, [&] { ReadDBs(appFolder, settings, runs, &variables, messages); })) {
+    return result;
+  }
   timer.Done("zone values");
 
   const Adjacency adjacency = FindAdjacentNeighbors(features, settings.zones);

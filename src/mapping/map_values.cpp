@@ -51,10 +51,16 @@ const MappingRun* MapData::FindRun(const std::string& code) const {
 
 bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages,
                  const ResultsCurrentTest& resultsCurrent) {
-  if (!LoadSettingsVars(appFolder, &data->settings, messages)) return false;
-  if (!LoadPoliciesFromDB(appFolder, data->settings, &data->runs, messages, resultsCurrent)) return false;
+  if (!platform::ShowingFailure(messages, [&] {
+        LoadSettingsVars(appFolder, &data->settings);
+        LoadPoliciesFromDB(appFolder, data->settings, &data->runs, resultsCurrent);
+      })) {
+    return false;
+  }
   if (!ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles, messages)) return false;
-  if (!ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages)) return false;
+  if (!platform::ShowingFailure(messages, [&] { ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages); })) {
+    return false;
+  }
   try {
     ReadDensityDatabases(appFolder, data);
   } catch (const std::exception& failure) {
