@@ -90,9 +90,8 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
       return 1;
     }
   }
-  std::string field;
-  platform::RecordingMessages quiet;
-  if (!LoadZoneFieldName(appFolder, &field, quiet)) {
+  const std::string field = KeptZoneFieldName(appFolder);
+  if (field.empty()) {
     err << "forecast: the zone field of Zone.shp is not known.\n";
     return 1;
   }

@@ -61,7 +61,7 @@ TEST(MappingRuns, ValuesOfTheBaseYearAndOfEveryRunAreNamedByTheRule) {
   platform::RecordingMessages messages;
   std::vector<MappingRun> runs;
   LoadPoliciesFromDB(region.Path(), settings, &runs);
-  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles, messages));
+  ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles);
   ZoneVariables variables;
   ReadDBs(region.Path(), settings, runs, &variables, messages);
   EXPECT_TRUE(messages.shown.empty());
@@ -91,7 +91,7 @@ TEST(MappingRuns, AZoneTwiceInABaseYearTableStopsTheLoad) {
   MappingRegion region;
   const MappingSettings settings = Settings(region);
   platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles, messages));
+  ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles);
   auto lines = *platform::ReadTextLines(region.SysFile("GIS_hh.csv"));
   lines.push_back(lines[2]);
   platform::WriteTextLines(region.SysFile("GIS_hh.csv"), lines);
