@@ -98,12 +98,13 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   const int baselinePeriods = session.runTypePeriodCounts[1];
   int periods = baselinePeriods;
   if (line.periodsGiven || !line.periodsText.empty()) {
-    const std::string wrong = CheckPeriodCountToUse(line.periodsText, baselinePeriods);
-    if (!wrong.empty()) {
-      messages.Show(wrong == kNoPeriodsTypedMessage ? kNoPeriodsGivenMessage : wrong, "VORAN");
+    try {
+      periods = PeriodCountToUse(line.periodsText, baselinePeriods);
+    } catch (const PeriodCountRefusal& refusal) {
+      const bool noneGiven = refusal.WhyRefused() == PeriodCountRefusal::Reason::NoneTyped;
+      messages.Show(noneGiven ? kNoPeriodsGivenMessage : refusal.what(), "VORAN");
       return kRefused;
     }
-    periods = std::stoi(line.periodsText);
   }
   ProjectionRows rows;
   if (!line.projectionsFile.empty()) {
@@ -148,11 +149,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   AfterStep(afterStep, "committed");
   // The working copies of the model data files; the file check makes them
   // again before every forecast, so a kill here leaves nothing half-made.
-  const std::string copied = CopyBaseModelFiles(session.appFolder);
-  if (!copied.empty()) {
-    messages.Show(copied, "VORAN");
-    return kFailed;
-  }
+  if (!platform::ShowingFailure(messages, [&] { CopyBaseModelFiles(session.appFolder); })) return kFailed;
   out << "Run " << line.runCode << " (" << line.description << ") is the current run, with " << periods
       << " forecast periods; forecast it with: forecast batch --project " << line.appFolder.string() << " --run "
       << line.runCode << '\n';

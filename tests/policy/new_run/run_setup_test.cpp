@@ -92,10 +92,14 @@ TEST_F(RunSetupTest, AHundredAndFirstRunIsRefusedWithTheTableUnchanged) {
 TEST_F(RunSetupTest, BaseModelFilesAreCopiedWhereTheyExistAndAnEmptyOneStopsTheStep) {
   const auto source = inputs::FilePath(region.Path(), files::kCalibDrmEmp);
   Write(source, "calibrated");
-  EXPECT_EQ(CopyBaseModelFiles(region.Path()), "");
+  EXPECT_NO_THROW(CopyBaseModelFiles(region.Path()));
   EXPECT_EQ(Content(inputs::FilePath(region.Path(), files::kDrmEmp)), "calibrated");
   Write(inputs::FilePath(region.Path(), files::kCalibDrmDat), "");
-  EXPECT_EQ(CopyBaseModelFiles(region.Path()), kRestartMessage);
+  platform::RecordingMessages messages;
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { CopyBaseModelFiles(region.Path()); }));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, kRestartMessage);
+  EXPECT_EQ(messages.shown[0].title, "VORAN");
 }
 
 TEST_F(RunSetupTest, ArchiveNamesAreCheckedBeforeTheFolderIsMade) {
@@ -287,7 +291,9 @@ TEST(PeriodCountTest, TheBoxEnablesContinueOnlyForANumberUpToTheRunsCount) {
     const TypedPeriodCount typed = CheckTypedPeriodCount(c.text, 4);
     EXPECT_EQ(typed.continueEnabled, c.enabled) << c.text;
     EXPECT_EQ(typed.message, c.typedMessage) << c.text;
-    EXPECT_EQ(CheckPeriodCountToUse(c.text, 4), c.continueMessage) << c.text;
+    platform::RecordingMessages messages;
+    platform::ShowingFailure(messages, [&] { PeriodCountToUse(c.text, 4); });
+    EXPECT_EQ(messages.shown.empty() ? "" : messages.shown[0].text, c.continueMessage) << c.text;
   }
 }
 

@@ -229,11 +229,7 @@ class NewRunNamePage : public Page {
       app().messages.Show(refusal.what(), refusal.Title());  // the run table is full
       return;
     }
-    const std::string copied = policy::CopyBaseModelFiles(session().appFolder);
-    if (!copied.empty()) {
-      app().messages.Show(copied, "VORAN");
-      return;
-    }
+    if (!platform::ShowingFailure(app().messages, [this] { policy::CopyBaseModelFiles(session().appFolder); })) return;
     app().navigator.ShowForm("p7_8_3");
   }
 
