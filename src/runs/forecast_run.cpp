@@ -220,9 +220,7 @@ std::string ProcessingText(int year) { return "Processing Forecast Time Period: 
 
 ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress) {
   SessionState& session = app.session;
-  const std::string notWhole = policy::RunNotWholeProblem(session, session.currentRunIndex);
-  if (!notWhole.empty()) {
-    app.messages.Show(notWhole, "VORAN");
+  if (!platform::ShowingFailure(app.messages, [&] { policy::RequireWholeRun(session, session.currentRunIndex); })) {
     return ForecastOutcome::Failed;
   }
   const int periods = RunPeriodCount(session);

@@ -104,7 +104,7 @@ class WholeRunTest : public ::testing::Test {
       EXPECT_EQ(session->runTypeCount, 1);
       EXPECT_EQ(session->CurrentRunCode(), "BL");
     } else {
-      EXPECT_EQ(RunNotWholeProblem(*session, run), "");
+      EXPECT_NO_THROW(RequireWholeRun(*session, run));
       EXPECT_EQ(session->PeriodCount(run), periods);
     }
   }
