@@ -111,9 +111,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
     if (!platform::ShowingFailure(messages, [&] { rows = ReadProjectionsCsv(line.projectionsFile, periods); })) {
       return kRefused;
     }
-    const std::string wrong = RunYearsProblem(session, PeriodYears(rows, periods));
-    if (!wrong.empty()) {
-      messages.Show(wrong, "VORAN");
+    if (!platform::ShowingFailure(messages, [&] { CheckRunYears(session, PeriodYears(rows, periods)); })) {
       return kRefused;
     }
   }

@@ -58,8 +58,11 @@ void RequireWholeRun(const ForecastInputs& session, int run) {
   }
   const std::string remove = "remove it with " + DeleteRunCommandText(session, code) + " and set it up again.";
   if (!problem.empty()) throw Failure(start + problem + " It was not set up completely; " + remove);
-  const std::string collides = RunYearsProblem(session, years);
-  if (!collides.empty()) throw Failure(start + collides + " Correct the years of its projections, or " + remove);
+  try {
+    CheckRunYears(session, years);
+  } catch (const Failure& collides) {
+    throw Failure(start + collides.what() + " Correct the years of its projections, or " + remove);
+  }
 }
 
 }  // namespace forecast::policy
