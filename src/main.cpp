@@ -158,9 +158,9 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
     return 1;
   }
   if (!line.pdfFile.empty()) {
-    const std::string refused = forecast::platform::OutputRefusal(std::filesystem::absolute(line.pdfFile), session.appFolder);
-    if (!refused.empty()) {
-      messages.Show(refused, "VORAN");
+    if (!forecast::platform::ShowingFailure(messages, [&] {
+          forecast::platform::RequireWritableOutput(std::filesystem::absolute(line.pdfFile), session.appFolder);
+        })) {
       return 2;
     }
   }
