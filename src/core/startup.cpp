@@ -180,11 +180,10 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     const std::filesystem::path parmFile = inputs::RegionFile(appFolder, inputs::kParmDatabaseFile);
 
     // Everything that can stop start-up is checked before anything is written.
-    inputs::SettingsResult settings = inputs::LoadSettings(appFolder);
-    if (!settings.ok) throw StartupFailure(settings.error);
-    const int zones = inputs::CheckedZoneCount(settings.settings);
-    inputs::CheckForecastPeriodCount(settings.settings);
-    inputs::CheckCategoryNames(settings.settings);
+    const inputs::RegionSettings settings = inputs::LoadSettings(appFolder);
+    const int zones = inputs::CheckedZoneCount(settings);
+    inputs::CheckForecastPeriodCount(settings);
+    inputs::CheckCategoryNames(settings);
     const std::vector<std::string> employmentLines = CheckedPrnLines(appFolder, inputs::kEmploymentPrnFile, zones);
     const std::vector<std::string> householdLines = CheckedPrnLines(appFolder, inputs::kHouseholdPrnFile, zones);
     const std::vector<std::string> landUseLines = CheckedPrnLines(appFolder, inputs::kLandUsePrnFile, zones);
@@ -201,7 +200,7 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
       throw StartupFailure("The procedure \"transfer\" is missing from VORAN_SYS\\" +
                            std::string(inputs::kInputDatabaseFile) + ".");
     }
-    session.regionSettings = settings.settings;
+    session.regionSettings = settings;
 
     // The start-up writes (the database's own refresh, the baseline's copy of
     // the projections and its period count) stand or fall together with the
