@@ -28,11 +28,6 @@ const std::vector<std::string> kEmpCardColumns = {"IFCON", "IFKFAC", "AKFAC", "I
 const std::vector<std::string> kResCardColumns = {"TRIP_GEN", "IFCON", "IFKK", "IFLAND", "KFAC_ATT", "IEQSLN",
                                                   "LUIT",     "ITRHH", "BET4", "ILAGV",  "IEXTV",    "RUN_TYPE"};
 
-// A start-up step that cannot go on.
-struct StartupFailure : Failure {
-  using Failure::Failure;
-};
-
 std::int16_t ToInt16(const Value& value, const std::string& what) {
   const auto number = value.AsNumber();
   if (!number || *number != static_cast<double>(static_cast<std::int64_t>(*number)) ||
@@ -170,8 +165,7 @@ std::vector<std::string> CheckedPrnLines(const std::filesystem::path& appFolder,
 
 }  // namespace
 
-StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options) {
-  StartupResult result;
+void RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options) {
   try {
     session.appFolder = appFolder;
     session.regressionValues = inputs::LoadRegressionReport(appFolder);
@@ -227,16 +221,12 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     } else {
       transaction.Commit();
     }
-    result.ok = true;
   } catch (const std::exception& e) {
-    result.error = e.what();
-  }
-  if (!result.ok) {
     // Nothing half-loaded stays open.
     session.inputDatabase.reset();
     session.parmDatabase.reset();
+    throw StartupFailure(e.what());
   }
-  return result;
 }
 
 }  // namespace forecast

@@ -144,9 +144,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   CommandLineMessages messages(pageMessages);
   StepClock clock(out);
   SessionState session;
-  const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder));
-  if (!started.ok) {
-    messages.Show(started.error, "VORAN");
+  if (!platform::ShowingFailure(messages, [&] { RunStartup(session, std::filesystem::absolute(line.appFolder)); })) {
     return kBatchFailed;
   }
   clock.Done("start-up: region " + session.regionSettings.regionName);

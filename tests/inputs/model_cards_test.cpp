@@ -31,8 +31,7 @@ DemoRegionOptions SixHouseholdCategories() {
 class ModelCardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const StartupResult started = RunStartup(session, region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(session, region.Path()));
   }
 
   void AddConstraint(int year, int type, const char* group, int zone, int category, const Value& value) {
@@ -165,7 +164,7 @@ TEST_F(ModelCardsTest, UnhandledFailuresAreReportedAndLeaveNoCard) {
   for (const Case& c : cases) {
     testing::DemoRegionFolder fresh{SixHouseholdCategories()};
     SessionState state;
-    ASSERT_TRUE(RunStartup(state, fresh.Path()).ok);
+    ASSERT_NO_THROW(RunStartup(state, fresh.Path()));
     platform::Database::Open(RegionFile(fresh.Path(), c.parameters ? kParmDatabaseFile : kInputDatabaseFile))
         ->Execute(c.sql);
     const auto card = PerPeriodPath(fresh.Path(), files::kDramCard, 2005, "BL");

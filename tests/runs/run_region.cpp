@@ -15,8 +15,7 @@ inputs::DemoRegionOptions DemoOptions(int periods) {
 }
 
 RunRegion::RunRegion(int periods) : region(DemoOptions(periods)) {
-  const StartupResult started = RunStartup(app.session, region.Path());
-  if (!started.ok) throw std::runtime_error(started.error);
+  RunStartup(app.session, region.Path());
 }
 
 std::filesystem::path RunRegion::File(const inputs::ModelFile& file) const { return inputs::FilePath(Path(), file); }

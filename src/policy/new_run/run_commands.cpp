@@ -42,9 +42,8 @@ bool HasCompleteResults(const SessionState& session, int run) {
 }
 
 bool Start(const CommandLine& line, SessionState& session, platform::MessageSink& messages, StartupOptions options) {
-  const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder), options);
-  if (!started.ok) messages.Show(started.error, "VORAN");
-  return started.ok;
+  return platform::ShowingFailure(messages,
+                                  [&] { RunStartup(session, std::filesystem::absolute(line.appFolder), options); });
 }
 
 // A command that changes the region holds its input database alone, and its

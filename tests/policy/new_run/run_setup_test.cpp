@@ -35,8 +35,7 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
 class RunSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const StartupResult started = RunStartup(session(), region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(session(), region.Path()));
   }
   SessionState& session() { return app.session; }
   platform::QueryResult Table(const std::string& name) { return session().inputDatabase->ReadTable(name); }
