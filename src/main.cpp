@@ -72,10 +72,11 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
   if (!forecast::pages::OfferAccessImport(appFolder, nullptr, messages)) return 1;
 
   forecast::SessionState session;
-  const forecast::StartupResult started = forecast::RunStartup(session, appFolder);
-  if (!started.ok) {
-    std::cerr << "forecast: " << started.error << '\n';
-    messages.Show("The forecasting unit cannot start.\n\n" + started.error, "VORAN");
+  try {
+    forecast::RunStartup(session, appFolder);
+  } catch (const forecast::StartupFailure& failure) {
+    std::cerr << "forecast: " << failure.what() << '\n';
+    messages.Show(std::string("The forecasting unit cannot start.\n\n") + failure.what(), "VORAN");
     return 1;
   }
 
@@ -114,10 +115,9 @@ void DrawOffscreenWithoutDisplay() {
 // nothing into the region's databases.
 bool StartForMaps(const forecast::CommandLine& line, forecast::SessionState& session,
                   forecast::platform::MessageSink& messages) {
-  const forecast::StartupResult started =
-      forecast::RunStartup(session, std::filesystem::absolute(line.appFolder), {.readOnly = true});
-  if (!started.ok) {
-    messages.Show(started.error, "VORAN");
+  if (!forecast::platform::ShowingFailure(messages, [&] {
+        forecast::RunStartup(session, std::filesystem::absolute(line.appFolder), {.readOnly = true});
+      })) {
     return false;
   }
   for (int run = 1; run <= session.runTypeCount; ++run) forecast::policy::ReadRunForecastYears(session, run);
@@ -151,16 +151,15 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   forecast::platform::StderrMessages messages;
   forecast::SessionState session;
   // A report only reads: the region may be read-only or another's.
-  const forecast::StartupResult started =
-      forecast::RunStartup(session, std::filesystem::absolute(line.appFolder), {.readOnly = true});
-  if (!started.ok) {
-    messages.Show(started.error, "VORAN");
+  if (!forecast::platform::ShowingFailure(messages, [&] {
+        forecast::RunStartup(session, std::filesystem::absolute(line.appFolder), {.readOnly = true});
+      })) {
     return 1;
   }
   if (!line.pdfFile.empty()) {
-    const std::string refused = forecast::platform::OutputRefusal(std::filesystem::absolute(line.pdfFile), session.appFolder);
-    if (!refused.empty()) {
-      messages.Show(refused, "VORAN");
+    if (!forecast::platform::ShowingFailure(messages, [&] {
+          forecast::platform::RequireWritableOutput(std::filesystem::absolute(line.pdfFile), session.appFolder);
+        })) {
       return 2;
     }
   }

@@ -28,11 +28,6 @@ const std::vector<std::string> kEmpCardColumns = {"IFCON", "IFKFAC", "AKFAC", "I
 const std::vector<std::string> kResCardColumns = {"TRIP_GEN", "IFCON", "IFKK", "IFLAND", "KFAC_ATT", "IEQSLN",
                                                   "LUIT",     "ITRHH", "BET4", "ILAGV",  "IEXTV",    "RUN_TYPE"};
 
-// A start-up step that cannot go on.
-struct StartupFailure : Failure {
-  using Failure::Failure;
-};
-
 std::int16_t ToInt16(const Value& value, const std::string& what) {
   const auto number = value.AsNumber();
   if (!number || *number != static_cast<double>(static_cast<std::int64_t>(*number)) ||
@@ -170,8 +165,7 @@ std::vector<std::string> CheckedPrnLines(const std::filesystem::path& appFolder,
 
 }  // namespace
 
-StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options) {
-  StartupResult result;
+void RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options) {
   try {
     session.appFolder = appFolder;
     session.regressionValues = inputs::LoadRegressionReport(appFolder);
@@ -180,11 +174,10 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     const std::filesystem::path parmFile = inputs::RegionFile(appFolder, inputs::kParmDatabaseFile);
 
     // Everything that can stop start-up is checked before anything is written.
-    inputs::SettingsResult settings = inputs::LoadSettings(appFolder);
-    if (!settings.ok) throw StartupFailure(settings.error);
-    const int zones = inputs::CheckedZoneCount(settings.settings);
-    inputs::CheckForecastPeriodCount(settings.settings);
-    inputs::CheckCategoryNames(settings.settings);
+    const inputs::RegionSettings settings = inputs::LoadSettings(appFolder);
+    const int zones = inputs::CheckedZoneCount(settings);
+    inputs::CheckForecastPeriodCount(settings);
+    inputs::CheckCategoryNames(settings);
     const std::vector<std::string> employmentLines = CheckedPrnLines(appFolder, inputs::kEmploymentPrnFile, zones);
     const std::vector<std::string> householdLines = CheckedPrnLines(appFolder, inputs::kHouseholdPrnFile, zones);
     const std::vector<std::string> landUseLines = CheckedPrnLines(appFolder, inputs::kLandUsePrnFile, zones);
@@ -201,7 +194,7 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
       throw StartupFailure("The procedure \"transfer\" is missing from VORAN_SYS\\" +
                            std::string(inputs::kInputDatabaseFile) + ".");
     }
-    session.regionSettings = settings.settings;
+    session.regionSettings = settings;
 
     // The start-up writes (the database's own refresh, the baseline's copy of
     // the projections and its period count) stand or fall together with the
@@ -228,16 +221,12 @@ StartupResult RunStartup(SessionState& session, const std::filesystem::path& app
     } else {
       transaction.Commit();
     }
-    result.ok = true;
   } catch (const std::exception& e) {
-    result.error = e.what();
-  }
-  if (!result.ok) {
     // Nothing half-loaded stays open.
     session.inputDatabase.reset();
     session.parmDatabase.reset();
+    throw StartupFailure(e.what());
   }
-  return result;
 }
 
 }  // namespace forecast

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "core/session_state.h"
+#include "platform/failure.h"
 
 #include <filesystem>
 #include <string>
 
 namespace forecast {
 
-struct StartupResult {
-  bool ok = false;
-  std::string error;  // one clear sentence naming the file or table and the problem
+// A region that cannot be started: one clear sentence naming the file or table and the problem.
+class StartupFailure : public Failure {
+ public:
+  using Failure::Failure;
 };
 
 struct StartupOptions {
@@ -31,8 +33,9 @@ struct StartupOptions {
 // baseline, the input database, settings, parameter records, run table,
 // forecast years and the base-year print files. Every file, table and row is
 // checked before the first write, and the writes are one transaction with the
-// loads: a start-up that fails leaves the region as it was.
-StartupResult RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options = {});
+// loads: a start-up that fails leaves the region as it was, closes what it
+// opened and throws StartupFailure.
+void RunStartup(SessionState& session, const std::filesystem::path& appFolder, StartupOptions options = {});
 
 // The single steps, for the pages that reload part of the state.
 void LoadAtrmodParameters(platform::Database& db, const char* table, TextRecord* record);

@@ -5,11 +5,11 @@
 
 namespace forecast::inputs {
 
-bool WriteAtrmodCard(CardContext& context, std::string_view side) {
+void WriteAtrmodCard(CardContext& context, std::string_view side) {
   const ForecastInputs& session = context.session;
   const std::string what = "ATRMOD card for the side " + std::string(side);
-  return card::WriteCard(context.messages, FilePath(session.appFolder, files::kAtrmodCard), what,
-                         [&](std::vector<std::string>& lines) {
+  card::WriteCard(FilePath(session.appFolder, files::kAtrmodCard), what,
+                  [&](std::vector<std::string>& lines) {
     const bool employment = side == "EMP";
     if (employment || side == "RES") {
       const TextRecord& switches = employment ? session.empAtrmodParameters : session.resAtrmodParameters;

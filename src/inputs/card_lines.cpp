@@ -131,15 +131,14 @@ void AppendConstraintBlocks(std::vector<std::string>& lines, Database& db, polic
   }
 }
 
-bool FinishCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
-                const std::vector<std::string>* lines, const std::string& failure) {
+void FinishCard(const std::filesystem::path& file, const std::string& what, const std::vector<std::string>* lines,
+                const std::string& failure) {
   std::string why = failure;
   if (lines && !platform::WriteTextLines(file, *lines, platform::Durability::WorkingFile)) why = "the file " + file.string() + " cannot be written.";
-  if (why.empty()) return true;
+  if (why.empty()) return;
   // A card left from an earlier run must not pass for this one.
   platform::RemoveFileIfExists(file);
-  messages.Show("The " + what + " cannot be written: " + why, "VORAN");
-  return false;
+  throw CardFailure("The " + what + " cannot be written: " + why, "VORAN");
 }
 
 }  // namespace forecast::inputs::card

@@ -77,38 +77,38 @@ platform::QueryResult ProjectionRow(platform::Database& db, const std::string& r
 void AppendConstraintBlocks(std::vector<std::string>& lines, platform::Database& db, policy::ConstraintGroup group,
                             int year, int code, const policy::ConstraintLimits& limits);
 
-// Builds a card with `build` and writes it; reports a failure as described in
-// model_cards.h and leaves no card of that name.
+// Builds a card with `build` and writes it. A failure throws CardFailure
+// worded as described in model_cards.h and leaves no card of that name.
 template <typename Build>
-bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
-               Build&& build);
-bool FinishCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
-                const std::vector<std::string>* lines, const std::string& failure);
+void WriteCard(const std::filesystem::path& file, const std::string& what, Build&& build);
+// Writes the lines built, or, with none, removes the card and throws the failure.
+void FinishCard(const std::filesystem::path& file, const std::string& what, const std::vector<std::string>* lines,
+                const std::string& failure);
 // WriteCard for the card of one period of the current run (EMPAL or DRAM),
 // whose constraints are those of `group`; build(lines, start).
 template <typename Build>
-bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
+void WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
                      policy::ConstraintGroup group, Build&& build);
 
 template <typename Build>
-bool WriteCard(platform::MessageSink& messages, const std::filesystem::path& file, const std::string& what,
-               Build&& build) {
+void WriteCard(const std::filesystem::path& file, const std::string& what, Build&& build) {
   std::vector<std::string> lines;
   try {
     build(lines);
   } catch (const std::exception& e) {
-    return FinishCard(messages, file, what, nullptr, e.what());
+    FinishCard(file, what, nullptr, e.what());
+    return;
   }
-  return FinishCard(messages, file, what, &lines, "");
+  FinishCard(file, what, &lines, "");
 }
 
 template <typename Build>
-bool WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
+void WritePeriodCard(CardContext& context, const PerPeriodFile& file, int year, int period,
                      policy::ConstraintGroup group, Build&& build) {
   const ForecastInputs& session = context.session;
   const std::string what = std::string(file.prefix) + " card for " + std::to_string(year);
-  return WriteCard(context.messages, PerPeriodPath(session.appFolder, file, year, session.CurrentRunCode()), what,
-                   [&](std::vector<std::string>& lines) { build(lines, BeginCard(session, year, period, group)); });
+  WriteCard(PerPeriodPath(session.appFolder, file, year, session.CurrentRunCode()), what,
+            [&](std::vector<std::string>& lines) { build(lines, BeginCard(session, year, period, group)); });
 }
 
 }  // namespace forecast::inputs::card

@@ -42,12 +42,12 @@ void AppendEmploymentGroups(std::vector<std::string>& lines, const EmpGroupCount
 
 }  // namespace
 
-bool WriteDramCard(CardContext& context, int year, int period) {
+void WriteDramCard(CardContext& context, int year, int period) {
   ForecastInputs& session = context.session;
   std::string netCommutationRate;
   std::string rjpeOption;
-  const bool written = WritePeriodCard(context, files::kDramCard, year, period, policy::ConstraintGroup::Household,
-                                       [&](std::vector<std::string>& lines, const CardStart& start) {
+  WritePeriodCard(context, files::kDramCard, year, period, policy::ConstraintGroup::Household,
+                  [&](std::vector<std::string>& lines, const CardStart& start) {
     const int employment = start.employment;
     const int households = start.households;
     const int code = start.constraintCode;
@@ -144,11 +144,8 @@ bool WriteDramCard(CardContext& context, int year, int period) {
                            policy::LimitsOf(session.regionSettings, policy::ConstraintGroup::Household));
   });
   // The models read the commuting values from the card; the session follows them.
-  if (written) {
-    session.regionSettings.netCommutationRate = netCommutationRate;
-    session.regionSettings.rjpeOption = rjpeOption;
-  }
-  return written;
+  session.regionSettings.netCommutationRate = netCommutationRate;
+  session.regionSettings.rjpeOption = rjpeOption;
 }
 
 }  // namespace forecast::inputs

@@ -8,10 +8,10 @@ namespace forecast::inputs {
 
 using namespace card;
 
-bool WriteEmpalCard(CardContext& context, int year, int period) {
+void WriteEmpalCard(CardContext& context, int year, int period) {
   const ForecastInputs& session = context.session;
-  return WritePeriodCard(context, files::kEmpalCard, year, period, policy::ConstraintGroup::Employee,
-                         [&](std::vector<std::string>& lines, const CardStart& start) {
+  WritePeriodCard(context, files::kEmpalCard, year, period, policy::ConstraintGroup::Employee,
+                  [&](std::vector<std::string>& lines, const CardStart& start) {
     const std::string& runCode = start.runCode;
     const int employment = start.employment;
     const int households = start.households;

@@ -8,7 +8,7 @@
 
 namespace forecast::inputs {
 
-// What the card writers read and whom they tell of a failure.
+// What the card writers read and whom they tell of an empty parameter table.
 struct CardContext {
   ForecastInputs& session;
   platform::MessageSink& messages;
@@ -17,20 +17,19 @@ struct CardContext {
 
 // Each writer builds the whole card before it replaces the file. A failure
 // (a missing table, column or projection row, too few rows in a regional
-// table, a file that cannot be written) is shown under the title "VORAN",
-// naming the table and the year; no card of that name is left behind and the
-// writer returns false, so the run can stop before the models read a broken
-// card. A parameter table without rows is the one failure the models have
+// table, a file that cannot be written) throws card::CardFailure under the
+// title "VORAN", naming the table and the year; no card of that name is left
+// behind, so the run can stop before the models read a broken card. A parameter table without rows is the one failure the models have
 // always been run with: the database message is shown and an empty line
 // stands in for the category.
 
 // EMPAL yy run .CRD of the current run, for forecast year `year` of period `period`.
-bool WriteEmpalCard(CardContext& context, int year, int period);
+void WriteEmpalCard(CardContext& context, int year, int period);
 // DRAM yy run .CRD of the current run. Also takes the regional commuting
 // values into the session.
-bool WriteDramCard(CardContext& context, int year, int period);
+void WriteDramCard(CardContext& context, int year, int period);
 // ATRMOD.CRD for the side "EMP" or "RES"; any other side gives only the empty line.
-bool WriteAtrmodCard(CardContext& context, std::string_view side);
+void WriteAtrmodCard(CardContext& context, std::string_view side);
 
 inline constexpr const char* kDatabaseErrorMessage = "Database error. Please exit VORAN.";
 

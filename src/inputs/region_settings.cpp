@@ -76,13 +76,9 @@ std::optional<std::int16_t> ToInt16(const std::string& text) {
 }
 }  // namespace
 
-SettingsResult ParseSettings(const std::vector<std::string>& lines) {
-  SettingsResult result;
-  if (lines.size() > kMaxSettingsLines) {
-    result.error = "settings.txt has more than 99 lines.";
-    return result;
-  }
-  RegionSettings& s = result.settings;
+RegionSettings ParseSettings(const std::vector<std::string>& lines) {
+  if (lines.size() > kMaxSettingsLines) throw Failure("settings.txt has more than 99 lines.");
+  RegionSettings s;
   for (size_t index = 1; index < lines.size(); ++index) {
     const int lineNumber = static_cast<int>(index) + 1;
     const std::string value = SettingsValue(lines[index]);
@@ -99,8 +95,8 @@ SettingsResult ParseSettings(const std::vector<std::string>& lines) {
       case 13: {
         const auto count = ToInt16(value);
         if (!count) {
-          result.error = "Line " + std::to_string(lineNumber) + " of settings.txt must be a whole number, not \"" + value + "\".";
-          return result;
+          throw Failure("Line " + std::to_string(lineNumber) + " of settings.txt must be a whole number, not \"" + value +
+                        "\".");
         }
         (lineNumber == 9 ? s.empCategoryCount : s.hhCategoryCount) = *count;
         break;
@@ -124,17 +120,12 @@ SettingsResult ParseSettings(const std::vector<std::string>& lines) {
       default: break;
     }
   }
-  result.ok = true;
-  return result;
+  return s;
 }
 
-SettingsResult LoadSettings(const std::filesystem::path& appFolder) {
+RegionSettings LoadSettings(const std::filesystem::path& appFolder) {
   const auto lines = platform::ReadTextLines(RegionFile(appFolder, kSettingsFile));
-  if (!lines) {
-    SettingsResult missing;
-    missing.error = "The region settings file VORAN_SYS\\settings.txt is missing or cannot be read.";
-    return missing;
-  }
+  if (!lines) throw Failure("The region settings file VORAN_SYS\\settings.txt is missing or cannot be read.");
   return ParseSettings(*lines);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -39,17 +41,11 @@ struct RegionSettings {
 // The keys of lines 2 to 26, as the suite writes them.
 const std::vector<std::string>& SettingsKeys();
 
-struct SettingsResult {
-  bool ok = false;
-  std::string error;  // names the file and the line when not ok
-  RegionSettings settings;
-};
-
-// Reads the settings from their lines (line 1 first).
-SettingsResult ParseSettings(const std::vector<std::string>& lines);
-// Reads "settings.txt" of the region; a missing file, more than 99 lines or a
-// line 9 or 13 that is not a whole number fail.
-SettingsResult LoadSettings(const std::filesystem::path& appFolder);
+// Reads the settings from their lines (line 1 first). More than 99 lines or a
+// line 9 or 13 that is not a whole number throw a Failure naming the line.
+RegionSettings ParseSettings(const std::vector<std::string>& lines);
+// Reads "settings.txt" of the region; a missing file throws a Failure too.
+RegionSettings LoadSettings(const std::filesystem::path& appFolder);
 
 // Splits a list value into 8 slots: each slot takes the text before the next
 // comma; slot 8 takes what remains.

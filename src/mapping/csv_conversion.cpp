@@ -47,21 +47,11 @@ std::string CsvLine(const std::string& line, bool isHeader, bool residual) {
   return platform::CsvLine(pieces);
 }
 
-bool Convert(const std::string& rawBase, const std::string& rawExtension, const std::string& header, bool residual,
-             platform::MessageSink& messages) {
+void Convert(const std::string& rawBase, const std::string& rawExtension, const std::string& header, bool residual) {
   const std::string label = residual ? "Convert Residual File To CSV" : "Convert File To CSV";
   const std::string baseName = platform::Trim(rawBase);
   const std::string extension = platform::Trim(rawExtension);
-  switch (FileOutOfDate(baseName, extension, messages)) {
-    case CsvFreshness::EmptyFilename:
-    case CsvFreshness::FileDoesNotExist:
-    case CsvFreshness::Error:
-      return false;
-    case CsvFreshness::UpToDate:
-      return true;
-    case CsvFreshness::OutOfDate:
-      break;
-  }
+  if (FileOutOfDate(baseName, extension) == CsvFreshness::UpToDate) return;
   const std::filesystem::path target(baseName + ".csv");
   try {
     const auto lines = platform::ReadTextLines(SourcePath(baseName, extension));
@@ -73,13 +63,11 @@ bool Convert(const std::string& rawBase, const std::string& rawExtension, const 
       out.push_back(CsvLine((*lines)[i], header.empty() && i == 0, residual));
     }
     if (!platform::WriteTextLines(target, out)) throw Failure("Cannot write " + target.string());
-    return true;
   } catch (const std::exception& failure) {
     // An old table must not pass for up to date once its source has changed.
     std::error_code ignored;
     std::filesystem::remove(target, ignored);
-    ReportUnexpected(messages, label + ": Error ", failure);
-    return false;
+    throw Unexpected(label + ": Error ", failure);
   }
 }
 
@@ -92,40 +80,32 @@ bool ModifiedInEarlierSecond(const std::filesystem::path& file, const std::files
          floor<seconds>(std::filesystem::last_write_time(reference));
 }
 
-CsvFreshness FileOutOfDate(const std::string& rawBase, const std::string& rawExtension, platform::MessageSink& messages) {
+CsvFreshness FileOutOfDate(const std::string& rawBase, const std::string& rawExtension) {
   try {
     const std::string baseName = platform::Trim(rawBase);
     const std::string extension = platform::Trim(rawExtension);
-    if (baseName.empty()) {
-      messages.Show("Error in File Out Of Date: No filename specified.", "");
-      return CsvFreshness::EmptyFilename;
-    }
+    if (baseName.empty()) throw MappingFailure("Error in File Out Of Date: No filename specified.");
     const std::filesystem::path source = SourcePath(baseName, extension);
     if (!std::filesystem::exists(source)) {
-      messages.Show("Error in File Out Of Date: " + source.string() + " does not exist.", "");
-      return CsvFreshness::FileDoesNotExist;
+      throw MappingFailure("Error in File Out Of Date: " + source.string() + " does not exist.");
     }
     const std::filesystem::path target(baseName + ".csv");
     if (!std::filesystem::exists(target)) return CsvFreshness::OutOfDate;
     return ModifiedInEarlierSecond(target, source) ? CsvFreshness::OutOfDate : CsvFreshness::UpToDate;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "File Out Of Date: Error ", failure);
-    return CsvFreshness::Error;
+    throw Unexpected("File Out Of Date: Error ", failure);
   }
 }
 
-bool ConvertFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header,
-                      platform::MessageSink& messages) {
-  return Convert(baseName, extension, header, false, messages);
+void ConvertFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header) {
+  Convert(baseName, extension, header, false);
 }
 
-bool ConvertResidualFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header,
-                              platform::MessageSink& messages) {
-  return Convert(baseName, extension, header, true, messages);
+void ConvertResidualFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header) {
+  Convert(baseName, extension, header, true);
 }
 
-bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversion files,
-                            platform::MessageSink& messages) {
+void ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversion files) {
   // The base names keep the spelling found on disk, so GIS_emp.prn becomes GIS_emp.csv.
   const auto base = [&](const std::string& relative, const std::string& extension) {
     const std::filesystem::path source = platform::ResolveAppPath(appFolder, relative + "." + extension);
@@ -134,27 +114,22 @@ bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversio
   try {
     if (files == CsvConversion::GisPrintFiles) {
       for (const char* name : {"\\VORAN_SYS\\GIS_EMP", "\\VORAN_SYS\\GIS_HH", "\\VORAN_SYS\\GIS_LU"}) {
-        if (!ConvertFileToCSV(base(name, "prn"), "prn", "", messages)) return false;
+        ConvertFileToCSV(base(name, "prn"), "prn", "");
       }
-      return true;
+      return;
     }
     MappingSettings settings;
-    if (!LoadSettingsVars(appFolder, &settings, messages)) return false;
+    LoadSettingsVars(appFolder, &settings);
     const auto convertAll = [&](const std::string& prefix, int count, const std::vector<std::string>& codes) {
       for (int k = 1; k <= count; ++k) {
         const std::string header = "Zone,Observed,Estimated,Diff," + codes[static_cast<size_t>(k - 1)];
-        if (!ConvertResidualFileToCSV(base("\\VORAN_SYS\\CALIB\\" + prefix + std::to_string(k), "txt"), "txt", header,
-                                      messages)) {
-          return false;
-        }
+        ConvertResidualFileToCSV(base("\\VORAN_SYS\\CALIB\\" + prefix + std::to_string(k), "txt"), "txt", header);
       }
-      return true;
     };
-    return convertAll("emprese", settings.employmentCategories, settings.employmentCodes) &&
-           convertAll("drmresh", settings.householdCategories, settings.householdCodes);
+    convertAll("emprese", settings.employmentCategories, settings.employmentCodes);
+    convertAll("drmresh", settings.householdCategories, settings.householdCodes);
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "Mapping Options Click: Error ", failure);
-    return false;
+    throw Unexpected("Mapping Options Click: Error ", failure);
   }
 }
 

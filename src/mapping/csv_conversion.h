@@ -8,8 +8,8 @@
 
 namespace forecast::mapping {
 
-// Freshness of a converted file, as the conversion reports it.
-enum class CsvFreshness { EmptyFilename, FileDoesNotExist, OutOfDate, UpToDate, Error };
+// Freshness of a converted file.
+enum class CsvFreshness { OutOfDate, UpToDate };
 
 // Which files a conversion covers: the three GIS print files, or the
 // calibration residual files.
@@ -20,20 +20,18 @@ enum class CsvConversion { GisPrintFiles, Residuals };
 bool ModifiedInEarlierSecond(const std::filesystem::path& file, const std::filesystem::path& reference);
 
 // Whether base.csv is missing or older than base.extension (base alone when
-// the extension is empty); a missing name or source is said in a message.
-CsvFreshness FileOutOfDate(const std::string& baseName, const std::string& extension, platform::MessageSink& messages);
+// the extension is empty); a missing name or source throws MappingFailure.
+CsvFreshness FileOutOfDate(const std::string& baseName, const std::string& extension);
 
 // Converts a blank-separated file to base.csv when that is missing or older.
 // Without a header the file's first line is the header and its names are
-// tidied (2000TOT_EMP becomes TOT_EMP2000, Industrial becomes Basic).
-bool ConvertFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header,
-                      platform::MessageSink& messages);
+// tidied (2000TOT_EMP becomes TOT_EMP2000, Industrial becomes Basic). A
+// failure throws MappingFailure and leaves no base.csv.
+void ConvertFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header);
 // The same for a residual file: the last value of every line is multiplied by 100.
-bool ConvertResidualFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header,
-                              platform::MessageSink& messages);
+void ConvertResidualFileToCSV(const std::string& baseName, const std::string& extension, const std::string& header);
 
-// Converts the files of a kind, stopping at the first that fails.
-bool ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversion files,
-                            platform::MessageSink& messages);
+// Converts the files of a kind, stopping at the first that fails (MappingFailure).
+void ConvertVoranFilesToCSV(const std::filesystem::path& appFolder, CsvConversion files);
 
 }  // namespace forecast::mapping

@@ -128,10 +128,10 @@ bool TableOutOfDate(const Database& db, const std::filesystem::path& file, const
 
 }  // namespace
 
-bool ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings, const std::vector<MappingRun>& runs,
+void ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings, const std::vector<MappingRun>& runs,
                                                 const ZoneVariables& variables,
                                                 const std::map<int, std::vector<int>>& neighbours,
-                                                Densities* densities, platform::MessageSink& messages) {
+                                                Densities* densities) {
   densities->clear();
   try {
     for (const MappingRun& run : runs) {
@@ -150,10 +150,8 @@ bool ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings,
         ComputeYear(settings, names, y, variables, neighbours, tables);
       }
     }
-    return true;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "ComputeWeightedDensitiesAndDensityGradient: Error ", failure);
-    return false;
+    throw Unexpected("ComputeWeightedDensitiesAndDensityGradient: Error ", failure);
   }
 }
 
@@ -161,20 +159,14 @@ std::filesystem::path DensityDatabasePath(const std::filesystem::path& appFolder
   return platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\" + type + ".mdb");
 }
 
-bool SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::string& type, const MappingSettings& settings,
-                         const std::vector<MappingRun>& runs, const Densities& densities,
-                         platform::MessageSink& messages) {
-  if (!IsDensityType(type)) {
-    messages.Show("Error in Save Mapping Option DB: Unknown weighted density type " + type + ".", "");
-    return false;
-  }
+void SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::string& type, const MappingSettings& settings,
+                         const std::vector<MappingRun>& runs, const Densities& densities) {
+  if (!IsDensityType(type)) throw MappingFailure("Error in Save Mapping Option DB: Unknown weighted density type " + type + ".");
   const std::filesystem::path file = DensityDatabasePath(appFolder, type);
   // A density database from the Windows suite is brought over, never replaced.
   if (platform::IsAccessFile(file)) {
-    messages.Show("The density database " + file.string() + " is a Microsoft Access file. " +
-                      platform::DescribeFault(platform::DatabaseFault::AccessFile),
-                  "");
-    return false;
+    throw MappingFailure("The density database " + file.string() + " is a Microsoft Access file. " +
+                         platform::DescribeFault(platform::DatabaseFault::AccessFile));
   }
   const std::filesystem::path temporary =
       file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
@@ -206,12 +198,10 @@ bool SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::stri
       transaction.Commit();
     }
     std::filesystem::rename(temporary, file);
-    return true;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "Save Mapping Option DB: Error ", failure);
+    std::filesystem::remove(temporary, ignored);
+    throw Unexpected("Save Mapping Option DB: Error ", failure);
   }
-  std::filesystem::remove(temporary, ignored);
-  return false;
 }
 
 bool DBsOutOfDate(const std::filesystem::path& appFolder, const MappingSettings& settings,

@@ -27,21 +27,20 @@ using Densities = std::map<std::string, std::map<std::string, DensityTable>>;
 // of the zone layer: every zone 1..Z needs an entry. Densities are per unit of
 // usable land; weighted densities average the zone and its neighbours weighted
 // by employment or households; the gradient is the mean relative difference of
-// the neighbours' household density to the zone's own.
-bool ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings, const std::vector<MappingRun>& runs,
+// the neighbours' household density to the zone's own. Throws MappingFailure.
+void ComputeWeightedDensitiesAndDensityGradient(const MappingSettings& settings, const std::vector<MappingRun>& runs,
                                                 const ZoneVariables& variables,
                                                 const std::map<int, std::vector<int>>& neighbours,
-                                                Densities* densities, platform::MessageSink& messages);
+                                                Densities* densities);
 
 // VORAN_SYS\<type>.mdb.
 std::filesystem::path DensityDatabasePath(const std::filesystem::path& appFolder, const std::string& type);
 
 // Writes the type's database afresh: a table <type>_<run> per run with Zone
 // and a column <run>_<year> per year, one row per zone. Written beside and
-// renamed into place, so a failure leaves the old file or none.
-bool SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::string& type, const MappingSettings& settings,
-                         const std::vector<MappingRun>& runs, const Densities& densities,
-                         platform::MessageSink& messages);
+// renamed into place, so a failure (MappingFailure) leaves the old file or none.
+void SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::string& type, const MappingSettings& settings,
+                         const std::vector<MappingRun>& runs, const Densities& densities);
 
 // Whether any of the three databases must be rebuilt: missing, older than a
 // run's result database, lacking a run's table, of the wrong row count, or

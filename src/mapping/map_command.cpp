@@ -66,9 +66,10 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
   const std::filesystem::path appFolder = std::filesystem::absolute(request.appFolder);
   // Refused before any work: a target that is no ordinary file, or one of the region's own.
   for (const std::filesystem::path& target : {request.gpkg, request.png, request.pdf}) {
-    const std::string refused = target.empty() ? std::string() : platform::OutputRefusal(target, appFolder);
-    if (!refused.empty()) {
-      err << "forecast: " << refused << '\n';
+    try {
+      if (!target.empty()) platform::RequireWritableOutput(target, appFolder);
+    } catch (const Failure& refused) {
+      err << "forecast: " << refused.what() << '\n';
       return 2;
     }
   }
@@ -90,9 +91,8 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
       return 1;
     }
   }
-  std::string field;
-  platform::RecordingMessages quiet;
-  if (!LoadZoneFieldName(appFolder, &field, quiet)) {
+  const std::string field = KeptZoneFieldName(appFolder);
+  if (field.empty()) {
     err << "forecast: the zone field of Zone.shp is not known.\n";
     return 1;
   }

@@ -4,6 +4,7 @@
 #include "mapping/csv_conversion.h"
 #include "mapping/densities.h"
 #include "mapping/mapping_data.h"
+#include "mapping/mapping_errors.h"
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_layer.h"
 
@@ -81,45 +82,42 @@ std::string LayerFaultsText(const std::vector<std::string>& notes, size_t shown)
   return text;
 }
 
-MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::string& zoneField,
-                             platform::MessageSink& messages, const StepReporter& reportStep,
-                             const ResultsCurrentTest& resultsCurrent) {
-  MapPrepResult result;
+namespace {
+
+// The preparation itself; a failure throws, keeping in `result` the notes found so far.
+void Prepare(const std::filesystem::path& appFolder, const std::string& zoneField, platform::MessageSink& messages,
+             const StepReporter& reportStep, const ResultsCurrentTest& resultsCurrent, MapPrepResult& result) {
   StepTimer timer(reportStep);
 
   MappingSettings settings;
-  if (!LoadSettingsVars(appFolder, &settings, messages)) return result;
+  LoadSettingsVars(appFolder, &settings);
   timer.Done("settings");
 
   std::vector<MappingRun> runs;
-  if (!LoadPoliciesFromDB(appFolder, settings, &runs, messages, resultsCurrent)) return result;
+  LoadPoliciesFromDB(appFolder, settings, &runs, resultsCurrent);
   timer.Done("run list (" + std::to_string(runs.size()) + " runs)");
 
-  if (!ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles, messages)) return result;
+  ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles);
   timer.Done("conversion");
 
   // A zone field other than the one the databases were built with changes who neighbours whom.
-  std::string kept;
-  {
-    platform::RecordingMessages quiet;
-    if (!LoadZoneFieldName(appFolder, &kept, quiet)) kept.clear();
-  }
+  const std::string kept = KeptZoneFieldName(appFolder);
   // Without any field the map cannot be drawn, whatever the databases say.
   const bool fieldChanged = zoneField.empty() ? kept.empty() : zoneField != kept;
   const bool outOfDate = DBsOutOfDate(appFolder, settings, runs, messages) || fieldChanged;
   timer.Done("freshness test");
   if (!outOfDate) {
     result.outcome = MapPrepResult::Outcome::Current;
-    return result;
+    return;
   }
 
   const std::filesystem::path layer = ZoneLayerPath(appFolder);
-  if (!std::filesystem::exists(layer)) {
-    messages.Show("Error in Find Adjacent Neighbors: Zone shapefile not found.", "");
-    return result;
-  }
+  if (!std::filesystem::exists(layer)) throw MappingFailure("Error in Find Adjacent Neighbors: Zone shapefile not found.");
   std::string field = zoneField;
-  if (field.empty() && !LoadZoneFieldName(appFolder, &field, messages)) field.clear();
+  if (field.empty()) {
+    // A kept name that cannot be read is said, and the planner is asked for one.
+    platform::ShowingFailure(messages, [&] { field = LoadZoneFieldName(appFolder).value_or(""); });
+  }
   std::vector<LayerFeature> features;
   std::string problem;
   if (!field.empty()) {
@@ -140,46 +138,52 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
     try {
       fields = ReadLayerFieldNames(layer);
     } catch (const Failure& failure) {
-      messages.Show(failure.what(), "");
-      return result;
+      throw MappingFailure(failure.what());
     }
     result.offeredFields = OfferedZoneFields(fields);
     result.suggestedField = SuggestedZoneField(layer, result.offeredFields, settings.zones);
     result.failedField = problem.empty() ? std::string() : field;
     result.fieldProblem = problem;
     result.outcome = MapPrepResult::Outcome::NeedsZoneField;
-    return result;
+    return;
   }
   timer.Done("zone layer (" + std::to_string(features.size()) + " features)");
 
   ZoneVariables variables;
-  if (!ReadDBs(appFolder, settings, runs, &variables, messages)) return result;
+  ReadDBs(appFolder, settings, runs, &variables, messages);
   timer.Done("zone values");
 
   const Adjacency adjacency = FindAdjacentNeighbors(features, settings.zones);
   result.notes = adjacency.notes;
   if (!WriteAdjacencyFile(appFolder, adjacency)) {
-    messages.Show("The file adjacency.txt cannot be written in " + appFolder.string() + ".", "");
-    return result;
+    throw MappingFailure("The file adjacency.txt cannot be written in " + appFolder.string() + ".");
   }
   timer.Done("adjacency");
 
   Densities densities;
-  if (!ComputeWeightedDensitiesAndDensityGradient(settings, runs, variables, adjacency.neighbours, &densities,
-                                                  messages)) {
-    return result;
-  }
+  ComputeWeightedDensitiesAndDensityGradient(settings, runs, variables, adjacency.neighbours, &densities);
   for (const char* type : kDensityTypes) {
-    if (!SaveMappingOptionDB(appFolder, type, settings, runs, densities, messages)) return result;
+    SaveMappingOptionDB(appFolder, type, settings, runs, densities);
     result.databases.push_back(DensityDatabasePath(appFolder, type));
   }
   timer.Done("densities");
   // The field has worked: it is kept for the next start.
   if (field != kept && !SaveZoneFieldName(appFolder, field)) {
-    messages.Show("The zone field name cannot be written to " + ZoneFieldFile(appFolder).string() + ".", "");
-    return result;
+    throw MappingFailure("The zone field name cannot be written to " + ZoneFieldFile(appFolder).string() + ".");
   }
   result.outcome = MapPrepResult::Outcome::Built;
+}
+
+}  // namespace
+
+MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::string& zoneField,
+                             platform::MessageSink& messages, const StepReporter& reportStep,
+                             const ResultsCurrentTest& resultsCurrent) {
+  MapPrepResult result;
+  if (!platform::ShowingFailure(messages,
+                                [&] { Prepare(appFolder, zoneField, messages, reportStep, resultsCurrent, result); })) {
+    result.outcome = MapPrepResult::Outcome::Failed;
+  }
   return result;
 }
 

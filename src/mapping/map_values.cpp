@@ -51,17 +51,17 @@ const MappingRun* MapData::FindRun(const std::string& code) const {
 
 bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages,
                  const ResultsCurrentTest& resultsCurrent) {
-  if (!LoadSettingsVars(appFolder, &data->settings, messages)) return false;
-  if (!LoadPoliciesFromDB(appFolder, data->settings, &data->runs, messages, resultsCurrent)) return false;
-  if (!ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles, messages)) return false;
-  if (!ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages)) return false;
-  try {
-    ReadDensityDatabases(appFolder, data);
-  } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "Read Density Databases: Error ", failure);
-    return false;
-  }
-  return true;
+  return platform::ShowingFailure(messages, [&] {
+    LoadSettingsVars(appFolder, &data->settings);
+    LoadPoliciesFromDB(appFolder, data->settings, &data->runs, resultsCurrent);
+    ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles);
+    ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages);
+    try {
+      ReadDensityDatabases(appFolder, data);
+    } catch (const std::exception& failure) {
+      throw Unexpected("Read Density Databases: Error ", failure);
+    }
+  });
 }
 
 std::vector<std::string> MapVariables(const MappingSettings& settings) {

@@ -95,9 +95,8 @@ std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder,
   return platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\" + runCode + "_FORCST_OUT.mdb");
 }
 
-bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
-                        std::vector<MappingRun>* runs, platform::MessageSink& messages,
-                        const ResultsCurrentTest& resultsCurrent) {
+void LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
+                        std::vector<MappingRun>* runs, const ResultsCurrentTest& resultsCurrent) {
   runs->clear();
   try {
     const std::vector<int> projectionYears = ProjectionYears(appFolder);
@@ -129,15 +128,14 @@ bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSet
       }
       if (complete) runs->push_back(std::move(run));
     }
-    return true;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "Load Policies From DB: Error ", failure);
-    return false;
+    runs->clear();
+    throw Unexpected("Load Policies From DB: Error ", failure);
   }
 }
 
-bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, CategoryKind kind,
-                 ZoneVariables* variables, platform::MessageSink& messages) {
+void ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, CategoryKind kind,
+                 ZoneVariables* variables) {
   std::string name;
   const std::vector<std::string>* codes = nullptr;
   switch (kind) {
@@ -156,10 +154,7 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
   }
   try {
     const std::filesystem::path file = platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\" + name);
-    if (!std::filesystem::exists(file)) {
-      messages.Show("Error in Read GIS File: " + file.string() + " does not exist.", "");
-      return false;
-    }
+    if (!std::filesystem::exists(file)) throw MappingFailure("Error in Read GIS File: " + file.string() + " does not exist.");
     const auto lines = platform::ReadTextLines(file);
     if (!lines) throw Failure("Cannot read " + file.string());
     std::vector<std::string> variableNames;
@@ -195,18 +190,16 @@ bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
         variables->Add(zone, variableNames[k], number(columns[k + 1]));
       }
     }
-    return true;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "ReadGIS_File: Error ", failure);
-    return false;
+    throw Unexpected("ReadGIS_File: Error ", failure);
   }
 }
 
-bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
+void ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
              const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages) {
   *variables = ZoneVariables();
   for (const CategoryKind kind : {CategoryKind::Employment, CategoryKind::Households, CategoryKind::LandUse}) {
-    if (!ReadGISFile(appFolder, settings, kind, variables, messages)) return false;
+    ReadGISFile(appFolder, settings, kind, variables);
   }
   for (const MappingRun& run : runs) {
     try {
@@ -221,11 +214,9 @@ bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& sett
         ReadTable(*db, CategoryKind::Households, run.years[i], run, settings, variables);
       }
     } catch (const std::exception& failure) {
-      ReportUnexpected(messages, "ReadTable: Error ", failure);
-      return false;
+      throw Unexpected("ReadTable: Error ", failure);
     }
   }
-  return true;
 }
 
 }  // namespace forecast::mapping

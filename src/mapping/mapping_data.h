@@ -30,20 +30,21 @@ using ResultsCurrentTest = std::function<bool(const std::string& runCode)>;
 // The runs of the runtype table, in its order, that have forecast periods and
 // a result database holding an EMP and an HH table of Z rows for every
 // forecast year, and whose results are current. A run lacking any of them is
-// left out without a message.
-bool LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
-                        std::vector<MappingRun>* runs, platform::MessageSink& messages,
-                        const ResultsCurrentTest& resultsCurrent = {});
+// left out without a message. A table that cannot be read throws MappingFailure.
+void LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
+                        std::vector<MappingRun>* runs, const ResultsCurrentTest& resultsCurrent = {});
 
 // A fresh container with the base-year values of the GIS tables and every
-// run's forecast values, named by GetFieldName.
-bool ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
+// run's forecast values, named by GetFieldName. A run's database that is not
+// there is shown and passed over; any other failure throws MappingFailure.
+void ReadDBs(const std::filesystem::path& appFolder, const MappingSettings& settings,
              const std::vector<MappingRun>& runs, ZoneVariables* variables, platform::MessageSink& messages);
 
 // One base-year table: employment (GIS_EMP.csv), households (GIS_HH.csv)
 // or land use (GIS_LU.csv, whose Usable is the sum of the zone's first five
-// values: residential, commercial, basic, streets and vacant land).
-bool ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, CategoryKind kind,
-                 ZoneVariables* variables, platform::MessageSink& messages);
+// values: residential, commercial, basic, streets and vacant land). Throws
+// MappingFailure worded for the planner.
+void ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& settings, CategoryKind kind,
+                 ZoneVariables* variables);
 
 }  // namespace forecast::mapping

@@ -9,14 +9,16 @@ int ErrorNumber(const std::exception& failure) {
   return 0;
 }
 
+MappingFailure Unexpected(std::string_view label, const std::exception& failure, std::string_view suffix) {
+  if (const auto* own = dynamic_cast<const MappingFailure*>(&failure)) return *own;
+  return MappingFailure(
+      std::string(label) + std::to_string(ErrorNumber(failure)) + " - " + failure.what() + std::string(suffix), "Error");
+}
+
 void ReportUnexpected(platform::MessageSink& messages, std::string_view label, const std::exception& failure,
                       std::string_view suffix) {
-  if (const auto* own = dynamic_cast<const MappingFailure*>(&failure)) {
-    messages.Show(own->what(), own->Title());
-    return;
-  }
-  messages.Show(std::string(label) + std::to_string(ErrorNumber(failure)) + " - " + failure.what() + std::string(suffix),
-                "Error");
+  const MappingFailure worded = Unexpected(label, failure, suffix);
+  messages.Show(worded.what(), worded.Title());
 }
 
 }  // namespace forecast::mapping

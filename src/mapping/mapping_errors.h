@@ -6,22 +6,26 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace forecast::mapping {
 
 // A mapping procedure's own failure, worded as the planner reads it, in an
-// untitled box.
+// untitled box unless a title is given.
 class MappingFailure : public Failure {
  public:
-  explicit MappingFailure(const std::string& message) : Failure(message, "") {}
+  explicit MappingFailure(const std::string& message, std::string title = "") : Failure(message, std::move(title)) {}
 };
 
 // The number shown for a failure: the system's error code when it has one.
 int ErrorNumber(const std::exception& failure);
 
-// The mapping modules report a failure once, where the procedure gives up: a
-// MappingFailure as it is worded; any other in a box titled "Error" as label &
-// number & " - " & description (& suffix).
+// The failure a mapping procedure gives up with: a MappingFailure as it is
+// worded; any other in a box titled "Error" as label & number & " - " &
+// description (& suffix).
+MappingFailure Unexpected(std::string_view label, const std::exception& failure, std::string_view suffix = "");
+
+// Shows Unexpected(label, failure, suffix), for a procedure that reports its failure itself.
 void ReportUnexpected(platform::MessageSink& messages, std::string_view label, const std::exception& failure,
                       std::string_view suffix = "");
 

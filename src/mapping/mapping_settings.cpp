@@ -25,31 +25,25 @@ int ToInteger(const std::string& text) {
 }
 
 // Category codes: the names, then the total's code at index count.
-bool SetUpCodes(const std::string& key, int count, const std::string& totalCode, const std::string& missingMessage,
-                const MappingSettings& settings, std::vector<std::string>* codes, platform::MessageSink& messages) {
+void SetUpCodes(const std::string& key, int count, const std::string& totalCode, const std::string& missingMessage,
+                const MappingSettings& settings, std::vector<std::string>* codes) {
   const auto found = settings.values.find(key);
-  if (found == settings.values.end() || found->second.empty()) {
-    messages.Show(missingMessage, "");
-    return false;
-  }
+  if (found == settings.values.end() || found->second.empty()) throw MappingFailure(missingMessage);
   // A region of a single category writes one name; it is still a list of one.
-  auto names = ParseCategoriesLine(found->second, count, messages);
-  if (!names) return false;
-  names->resize(static_cast<size_t>(std::max(count, 0)));
-  *codes = std::move(*names);
+  std::vector<std::string> names = ParseCategoriesLine(found->second, count);
+  names.resize(static_cast<size_t>(std::max(count, 0)));
+  *codes = std::move(names);
   codes->push_back(totalCode);
-  return true;
 }
 
 }  // namespace
 
-bool ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* settings, platform::MessageSink& messages) {
+void ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* settings) {
   try {
     settings->values.clear();
     const std::filesystem::path file = platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\settings.txt");
     if (!std::filesystem::exists(file)) {
-      messages.Show("Error in Read Settings File: " + file.string() + " does not exist.", "");
-      return false;
+      throw MappingFailure("Error in Read Settings File: " + file.string() + " does not exist.");
     }
     const auto lines = platform::ReadTextLines(file);
     if (!lines) throw Failure("Cannot read " + file.string());
@@ -59,10 +53,7 @@ bool ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* s
     for (const std::string& raw : platform::Split(platform::Trim((*lines)[0]), ' ')) {
       const std::string piece = platform::Trim(raw);
       if (piece.empty()) continue;
-      if (found == 3) {
-        messages.Show("Error in Read Settings File: Too many items in first line of settings.txt.", "");
-        return false;
-      }
+      if (found == 3) throw MappingFailure("Error in Read Settings File: Too many items in first line of settings.txt.");
       counts[found++] = ToInteger(piece);
     }
     settings->zones = counts[0];
@@ -73,54 +64,40 @@ bool ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* s
       if (platform::Trim(line).empty()) break;
       const std::vector<std::string> parts = platform::Split(line, ':');
       if (parts.size() != 2) {
-        messages.Show("Error in Read Settings File: Error reading from settings.txt.  Read line: " + line + ".", "");
-        return false;
+        throw MappingFailure("Error in Read Settings File: Error reading from settings.txt.  Read line: " + line + ".");
       }
       settings->values[platform::Trim(parts[0])] = platform::Trim(parts[1]);
     }
-    return true;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "Read Settings File: Error #", failure, kShuttingDown);
-    return false;
+    throw Unexpected("Read Settings File: Error #", failure, kShuttingDown);
   }
 }
 
-std::optional<std::vector<std::string>> ParseCategoriesLine(const std::string& line, int count,
-                                                            platform::MessageSink& messages) {
-  if (line.empty()) {
-    messages.Show("Error in Parse Categories Line: No line was passed in.", "");
-    return std::nullopt;
-  }
+std::vector<std::string> ParseCategoriesLine(const std::string& line, int count) {
+  if (line.empty()) throw MappingFailure("Error in Parse Categories Line: No line was passed in.");
   std::vector<std::string> items = platform::Split(platform::Trim(line), ',');
   items.resize(static_cast<size_t>(count < 2 ? 1 : count));
   return items;
 }
 
-bool LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* settings, platform::MessageSink& messages) {
-  if (!ReadSettingsFile(appFolder, settings, messages)) return false;
+void LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* settings) {
+  ReadSettingsFile(appFolder, settings);
   try {
-    if (!SetUpCodes("The employment categories", settings->employmentCategories, "TOT_EMP",
-                    "Error in Load Settings Vars: The employment categories line was not found in settings.txt.",
-                    *settings, &settings->employmentCodes, messages)) {
-      return false;
-    }
-    if (!SetUpCodes("The household categories", settings->householdCategories, "TOTAL_HHS",
-                    "Error in Load Settings Vars: The household categories line was not found in settings.txt.",
-                    *settings, &settings->householdCodes, messages)) {
-      return false;
-    }
+    SetUpCodes("The employment categories", settings->employmentCategories, "TOT_EMP",
+               "Error in Load Settings Vars: The employment categories line was not found in settings.txt.", *settings,
+               &settings->employmentCodes);
+    SetUpCodes("The household categories", settings->householdCategories, "TOTAL_HHS",
+               "Error in Load Settings Vars: The household categories line was not found in settings.txt.", *settings,
+               &settings->householdCodes);
     settings->landUseCodes = {"Usable"};
     const auto year = settings->values.find("The current data year");
-    const auto items =
-        ParseCategoriesLine(year == settings->values.end() ? std::string() : year->second, 1, messages);
-    if (!items) return false;
-    const int value = ToInteger(platform::Trim(items->front()));
-    if (value < -32768 || value > 32767) throw std::out_of_range("Overflow: " + items->front());
+    const std::vector<std::string> items =
+        ParseCategoriesLine(year == settings->values.end() ? std::string() : year->second, 1);
+    const int value = ToInteger(platform::Trim(items.front()));
+    if (value < -32768 || value > 32767) throw std::out_of_range("Overflow: " + items.front());
     settings->currentDataYear = value;
-    return true;
   } catch (const std::exception& failure) {
-    ReportUnexpected(messages, "Load Settings Vars: Error #", failure, kShuttingDown);
-    return false;
+    throw Unexpected("Load Settings Vars: Error #", failure, kShuttingDown);
   }
 }
 

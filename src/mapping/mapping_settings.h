@@ -27,17 +27,18 @@ struct MappingSettings {
   int currentDataYear = 0;
 };
 
-// Reads the key/value lines and the three counts of the first line.
-bool ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* settings, platform::MessageSink& messages);
+// Reads the key/value lines and the three counts of the first line; throws
+// MappingFailure worded for the planner.
+void ReadSettingsFile(const std::filesystem::path& appFolder, MappingSettings* settings);
 
-// ReadSettingsFile, then the category codes and the current data year.
-bool LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* settings, platform::MessageSink& messages);
+// ReadSettingsFile, then the category codes and the current data year; throws
+// MappingFailure worded for the planner.
+void LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* settings);
 
 // The first count items of a comma-separated line, taken as they stand, cut or
-// filled with empty texts; a count below 2 gives a one-item list. Nothing,
-// after a message, for an empty line.
-std::optional<std::vector<std::string>> ParseCategoriesLine(const std::string& line, int count,
-                                                            platform::MessageSink& messages);
+// filled with empty texts; a count below 2 gives a one-item list. An empty
+// line throws MappingFailure.
+std::vector<std::string> ParseCategoriesLine(const std::string& line, int count);
 
 // The name of a zone variable: base-year values by category and year
 // (TOT_EMP2000, Usable), forecast values by kind, year, run and category

@@ -24,25 +24,28 @@ std::vector<std::string> OfferedZoneFields(const std::vector<std::string>& field
   return offered;
 }
 
-bool LoadZoneFieldName(const std::filesystem::path& appFolder, std::string* name, platform::MessageSink& messages) {
+std::optional<std::string> LoadZoneFieldName(const std::filesystem::path& appFolder) {
   const std::filesystem::path file = ZoneFieldFile(appFolder);
-  if (!std::filesystem::exists(file)) return false;
+  if (!std::filesystem::exists(file)) return std::nullopt;
   const auto lines = platform::ReadTextLines(file);
   if (!lines || lines->empty()) {
-    messages.Show("Error in Load Zone Field Name: Cannot find the name of the field that contains the zone number.", "");
-    return false;
+    throw MappingFailure("Error in Load Zone Field Name: Cannot find the name of the field that contains the zone number.");
   }
   const std::string first = platform::Trim(lines->front());
   if (first.empty()) {
-    name->clear();
-    messages.Show(
+    throw MappingFailure(
         "Error in Load Zone Field Name: The line that should contain the name of the field that contains the zone "
-        "number is blank.",
-        "");
-    return false;
+        "number is blank.");
   }
-  *name = first;
-  return true;
+  return first;
+}
+
+std::string KeptZoneFieldName(const std::filesystem::path& appFolder) {
+  try {
+    return LoadZoneFieldName(appFolder).value_or("");
+  } catch (const Failure&) {
+    return {};
+  }
 }
 
 bool SaveZoneFieldName(const std::filesystem::path& appFolder, const std::string& name) {

@@ -43,10 +43,12 @@ double ReadLayerMetresPerUnit(const std::filesystem::path& file);
 // the file cannot be read or has no such field.
 std::vector<LayerFeature> ReadLayerFeatures(const std::filesystem::path& file, const std::string& fieldName);
 
-// The zone field name from shapefileJoinField.txt. False without a message when
-// the file is missing (the user is then asked); after a message when it has no
-// line or a blank first line.
-bool LoadZoneFieldName(const std::filesystem::path& appFolder, std::string* name, platform::MessageSink& messages);
+// The zone field name from shapefileJoinField.txt. Nothing when the file is
+// missing (the user is then asked); MappingFailure when it has no line or a
+// blank first line.
+std::optional<std::string> LoadZoneFieldName(const std::filesystem::path& appFolder);
+// LoadZoneFieldName, empty when there is none or it cannot be read.
+std::string KeptZoneFieldName(const std::filesystem::path& appFolder);
 // Writes the chosen name as the file's only line.
 bool SaveZoneFieldName(const std::filesystem::path& appFolder, const std::string& name);
 

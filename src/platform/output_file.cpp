@@ -33,11 +33,12 @@ bool HeldUnder(const struct stat& target, const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string OutputRefusal(const std::filesystem::path& target, const std::filesystem::path& appFolder) {
+void RequireWritableOutput(const std::filesystem::path& target, const std::filesystem::path& appFolder) {
   struct stat status {};
-  if (::stat(target.c_str(), &status) != 0) return {};  // a new file: nothing to overwrite
+  if (::stat(target.c_str(), &status) != 0) return;  // a new file: nothing to overwrite
   if (!S_ISREG(status.st_mode)) {
-    return target.string() + " is not an ordinary file and is not written to; choose the name of a new or an ordinary file.";
+    throw Failure(target.string() +
+                  " is not an ordinary file and is not written to; choose the name of a new or an ordinary file.");
   }
   bool regionFile = HeldUnder(status, ResolveChild(appFolder, "VORAN_SYS")) || HeldUnder(status, ResolveChild(appFolder, "DATA"));
   std::error_code ec;
@@ -46,9 +47,8 @@ std::string OutputRefusal(const std::filesystem::path& target, const std::filesy
     regionFile = EqualsNoCase(it->path().stem().string(), "Zone") && SameFile(status, it->path());
   }
   if (regionFile) {
-    return target.string() + " is one of the region's own files; it is not written over. Choose another name.";
+    throw Failure(target.string() + " is one of the region's own files; it is not written over. Choose another name.");
   }
-  return {};
 }
 
 TemporaryOutput::TemporaryOutput(const std::filesystem::path& target) : target_(target) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <filesystem>
 #include <string>
 
 namespace forecast::platform {
 
-// Why an export (a map picture, a PDF, a GeoPackage) may not be written to
-// target, or "" when it may. Refused: a path that exists but is not a file (a
+// Throws a Failure saying why an export (a map picture, a PDF, a GeoPackage)
+// may not be written to target; nothing when it may. Refused: a path that exists but is not a file (a
 // folder, a device such as /dev/full), and any of the region's own files (its
 // VORAN_SYS and DATA folders and the zone layer beside them), recognised as the
 // same file by device and inode whatever name or link leads to it.
-std::string OutputRefusal(const std::filesystem::path& target, const std::filesystem::path& appFolder);
+void RequireWritableOutput(const std::filesystem::path& target, const std::filesystem::path& appFolder);
 
 // A temporary file beside a target, for writers that take a path (GDAL).
 // Commit() flushes it to the disk and renames it onto the target, which keeps

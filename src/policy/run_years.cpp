@@ -12,17 +12,16 @@ std::vector<int> BaselineYears(const ForecastInputs& session) {
   return years;
 }
 
-std::string RunYearsProblem(const ForecastInputs& session, const std::vector<int>& years) {
+void CheckRunYears(const ForecastInputs& session, const std::vector<int>& years) {
   const std::vector<int> baseline = BaselineYears(session);
   for (size_t p = 0; p < years.size(); ++p) {
     if (p < baseline.size() && years[p] == baseline[p]) continue;
     std::string list;
     for (const int year : baseline) list += (list.empty() ? "" : ", ") + std::to_string(year);
-    return "The year " + std::to_string(years[p]) + " of forecast period " + std::to_string(p + 1) +
-           " is not the baseline's year for that period. A forecast run's years are the baseline's years (" + list +
-           ") or the first of them.";
+    throw Failure("The year " + std::to_string(years[p]) + " of forecast period " + std::to_string(p + 1) +
+                  " is not the baseline's year for that period. A forecast run's years are the baseline's years (" +
+                  list + ") or the first of them.");
   }
-  return {};
 }
 
 }  // namespace forecast::policy

@@ -144,9 +144,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   CommandLineMessages messages(pageMessages);
   StepClock clock(out);
   SessionState session;
-  const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder));
-  if (!started.ok) {
-    messages.Show(started.error, "VORAN");
+  if (!platform::ShowingFailure(messages, [&] { RunStartup(session, std::filesystem::absolute(line.appFolder)); })) {
     return kBatchFailed;
   }
   clock.Done("start-up: region " + session.regionSettings.regionName);
@@ -198,7 +196,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   if (RunFileCheck(app, {}) != FileCheckOutcome::Done) return kBatchFailed;
   clock.Done("file check: files gathered, ATRMODT.EXE run for EMP and RES");
 
-  if (!WriteAllCards(app)) return kBatchFailed;
+  if (!platform::ShowingFailure(messages, [&] { WriteAllCards(app); })) return kBatchFailed;
   clock.Done("cards: EMPAL and DRAM cards of " + std::to_string(RunPeriodCount(session)) + " periods");
 
   if (!CopySettingsForModels(session)) {

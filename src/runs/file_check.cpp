@@ -134,7 +134,9 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
   const Side sides[] = {{"EMP", files::kAtrmodEmpKFactors, files::kEmpKFactors, files::kPeriodEmpKFactors},
                         {"RES", files::kAtrmodResKFactors, files::kResKFactors, files::kPeriodResKFactors}};
   for (const Side& side : sides) {
-    if (!inputs::WriteAtrmodCard(cards, side.name)) return FileCheckOutcome::SystemFailure;
+    if (!platform::ShowingFailure(app.messages, [&] { inputs::WriteAtrmodCard(cards, side.name); })) {
+      return FileCheckOutcome::SystemFailure;
+    }
     const auto atrmodFolder = inputs::FolderPath(folder, inputs::ModelFolder::Atrmod);
     const auto output = FilePath(folder, side.output);
     const auto report = FilePath(folder, files::kAtrmodOut);
@@ -161,42 +163,41 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
   return FileCheckOutcome::Done;
 }
 
-std::string BaseYearLandProblem(const SessionState& session) {
+void CheckBaseYearLand(const SessionState& session) {
   const std::filesystem::path file = FilePath(session.appFolder, files::kCalibDrmDat);
-  if (!platform::IsUsableFile(file)) return {};
+  if (!platform::IsUsableFile(file)) return;
   models::HouseholdTable table;
   try {
     table = models::ReadHouseholdTable(file.parent_path(), file.filename().string());
   } catch (const std::exception&) {
-    return {};
+    return;
   }
   for (const models::ZoneHouseholds& zone : table.zones) {
     const models::LandAccount& land = zone.land;
     const double parts = land.unusable + land.Usable();
     // The residential model's own tolerance.
     if (!(std::fabs(land.totalArea - parts) <= 0.01)) {
-      return "In " + file.string() + " the total area of zone " + std::to_string(zone.number) + " (" +
-             platform::FormatShortest(land.totalArea) + " acres) is not its unusable land (" +
-             platform::FormatShortest(land.unusable) + ") plus its usable land (" + platform::FormatShortest(land.Usable()) +
-             "). Please correct the zone's land use and calibrate again.";
+      throw Failure(std::string(kReadErrorMessage) + "\n\nIn " + file.string() + " the total area of zone " +
+                        std::to_string(zone.number) + " (" + platform::FormatShortest(land.totalArea) +
+                        " acres) is not its unusable land (" + platform::FormatShortest(land.unusable) +
+                        ") plus its usable land (" + platform::FormatShortest(land.Usable()) +
+                        "). Please correct the zone's land use and calibrate again.",
+                    "Troubleshoot");
     }
   }
-  return {};
 }
 
 FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow) {
-  const std::string notWhole = policy::RunNotWholeProblem(app.session, app.session.currentRunIndex);
-  if (!notWhole.empty()) {
-    app.messages.Show(notWhole, "VORAN");
+  if (!platform::ShowingFailure(app.messages,
+                                [&] { policy::RequireWholeRun(app.session, app.session.currentRunIndex); })) {
     return FileCheckOutcome::RunNotWhole;
   }
   // A run killed before left its hidden temporary files; a new run starts clean.
   platform::RemoveStaleTemporaryFiles(app.session.appFolder);
-  std::string reason = BaseYearLandProblem(app.session);
-  if (!reason.empty()) {
-    app.messages.Show(std::string(kReadErrorMessage) + "\n\n" + reason, "Troubleshoot");
+  if (!platform::ShowingFailure(app.messages, [&] { CheckBaseYearLand(app.session); })) {
     return FileCheckOutcome::ReadError;
   }
+  std::string reason;
   FileCheckOutcome outcome = GatherForecastFiles(app.session);
   if (outcome == FileCheckOutcome::Done) outcome = RunAttractivenessModification(app, serveWindow, 3000, &reason);
   switch (outcome) {

@@ -24,9 +24,10 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session);
 
 // The land of every zone in the calibrated base-year data file
 // (CALIB\DATA\DRMDAT.BIN) must add up: total area = unusable + usable land.
-// "" when it does (or the file is missing or unreadable, which the model
-// programs report); otherwise the cause, naming the zone.
-std::string BaseYearLandProblem(const SessionState& session);
+// Nothing when it does (or the file is missing or unreadable, which the model
+// programs report); otherwise a Failure titled "Troubleshoot" with the read
+// error message and the cause, naming the zone.
+void CheckBaseYearLand(const SessionState& session);
 
 // Stage 2: writes the ATRMOD card and runs ATRMODT.EXE for employment ("EMP")
 // and then households ("RES"), and files the K-factor files per period.

@@ -199,14 +199,14 @@ std::string WithProgramReason(const std::string& message, const std::string& pro
 
 int RunPeriodCount(const SessionState& session) { return session.PeriodCount(session.currentRunIndex); }
 
-bool WriteAllCards(AppServices& app) {
+void WriteAllCards(AppServices& app) {
   inputs::CardContext context{app.session, app.messages, app.clock};
   const int run = app.session.currentRunIndex;
   for (int p = 1; p <= app.session.PeriodCount(run); ++p) {
     const int year = app.session.ForecastYear(run, p);
-    if (!inputs::WriteEmpalCard(context, year, p) || !inputs::WriteDramCard(context, year, p)) return false;
+    inputs::WriteEmpalCard(context, year, p);
+    inputs::WriteDramCard(context, year, p);
   }
-  return true;
 }
 
 bool CopySettingsForModels(const SessionState& session) {
@@ -220,9 +220,7 @@ std::string ProcessingText(int year) { return "Processing Forecast Time Period: 
 
 ForecastOutcome RunForecast(AppServices& app, const ForecastProgress& progress) {
   SessionState& session = app.session;
-  const std::string notWhole = policy::RunNotWholeProblem(session, session.currentRunIndex);
-  if (!notWhole.empty()) {
-    app.messages.Show(notWhole, "VORAN");
+  if (!platform::ShowingFailure(app.messages, [&] { policy::RequireWholeRun(session, session.currentRunIndex); })) {
     return ForecastOutcome::Failed;
   }
   const int periods = RunPeriodCount(session);

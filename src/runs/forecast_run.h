@@ -10,9 +10,9 @@ namespace forecast::runs {
 // The periods of the current run.
 int RunPeriodCount(const SessionState& session);
 
-// Writes the EMPAL and the DRAM card of every period of the current run; false
-// at the first card that could not be written (its writer has said why).
-bool WriteAllCards(AppServices& app);
+// Writes the EMPAL and the DRAM card of every period of the current run;
+// throws the CardFailure of the first card that cannot be written.
+void WriteAllCards(AppServices& app);
 
 // The forecasting folder's copy of settings.txt, which the model programs read.
 bool CopySettingsForModels(const SessionState& session);

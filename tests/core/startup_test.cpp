@@ -29,8 +29,7 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, LoadsTheDemoRegion) {
-  const StartupResult result = RunStartup(session, region.Path());
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   EXPECT_EQ(session.regionSettings.zoneCount, "12");
   EXPECT_EQ(session.runTypeCount, 1);
   EXPECT_EQ(session.currentRunIndex, 1);
@@ -54,7 +53,7 @@ TEST_F(StartupTest, TheBaselineTakesItsPeriodCountFromTheSettings) {
   auto lines = region.ReadLines("\\VORAN_SYS\\settings.txt");
   lines[16] = "The number of forecast time periods: 4";
   region.WriteLines("\\VORAN_SYS\\settings.txt", lines);
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   EXPECT_EQ(session.runTypePeriodCounts[1], 4);
   EXPECT_EQ(Input()->Query("SELECT run_type_num_fcst_yrs FROM runtype WHERE run_type = 'BL'").rows[0][0].ToInteger(), 4);
 }
@@ -66,7 +65,7 @@ TEST_F(StartupTest, RunsTheTransferProcedureAndCopiesTheProjections) {
     db->Execute("DROP TABLE IF EXISTS Projections_BL");
     db->Execute("CREATE TABLE Projections_BL (junk TEXT)");
   }
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   auto db = Input();
   const auto f11 = db->Query("SELECT F11 FROM Projections WHERE F1 = '2010'").rows[0][0].ToDouble();
   EXPECT_GT(f11, 1000);
@@ -79,7 +78,7 @@ TEST_F(StartupTest, ProjectionRowsSetThePeriodsOfEveryRun) {
     auto db = Input();
     db->Execute("DELETE FROM Projections WHERE CAST(F1 AS INTEGER) > 2005");
   }
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   EXPECT_EQ(session.ForecastYear(1, 1), 2005);
   EXPECT_EQ(session.ForecastYear(50, 1), 2005);
   EXPECT_EQ(session.ForecastYear(50, 2), 0);
@@ -90,7 +89,7 @@ TEST_F(StartupTest, ProjectionRowsSetThePeriodsOfEveryRun) {
     }
   }
   SessionState tenPeriods;
-  ASSERT_TRUE(RunStartup(tenPeriods, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(tenPeriods, region.Path()));
   EXPECT_EQ(tenPeriods.ForecastYear(7, 10), 2050);
 }
 
@@ -100,11 +99,11 @@ TEST_F(StartupTest, TheLastCurrentRunWinsAndNoneLeavesZero) {
     db->Execute("INSERT INTO runtype VALUES (2, 'P1', 'Policy one', 6, 1)");
     db->Execute("INSERT INTO runtype VALUES (3, 'P2', 'Policy two', 6, 1)");
   }
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   EXPECT_EQ(session.currentRunIndex, 3);
   Input()->Execute("UPDATE runtype SET yn_current_run = 0");
   SessionState none;
-  ASSERT_TRUE(RunStartup(none, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(none, region.Path()));
   EXPECT_EQ(none.currentRunIndex, 0);
 }
 
@@ -229,9 +228,14 @@ TEST_F(StartupTest, ABrokenRegionGivesOneClearMessage) {
     const std::string parmBefore = Bytes(broken.File("\\VORAN_SYS\\parmfiles.mdb"));
     const std::string inputBefore = Bytes(broken.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"));
     SessionState state;
-    const StartupResult result = RunStartup(state, broken.Path());
-    EXPECT_FALSE(result.ok) << c.what;
-    EXPECT_NE(result.error.find(c.mentioned), std::string::npos) << c.what << ": " << result.error;
+    std::string error;
+    try {
+      RunStartup(state, broken.Path());
+      ADD_FAILURE() << c.what << " started";
+    } catch (const StartupFailure& failure) {
+      error = failure.what();
+    }
+    EXPECT_NE(error.find(c.mentioned), std::string::npos) << c.what << ": " << error;
     EXPECT_TRUE(Bytes(broken.File("\\VORAN_SYS\\parmfiles.mdb")) == parmBefore) << c.what;
     EXPECT_TRUE(Bytes(broken.File("\\VORAN_SYS\\BL_FORCST_IN.mdb")) == inputBefore) << c.what;
     EXPECT_FALSE(std::filesystem::exists(broken.File("\\evil.db"))) << c.what;
@@ -248,8 +252,7 @@ TEST_F(StartupTest, AReadOnlyStartUpWritesNothing) {
     db->Execute("DELETE FROM stored_procedures");
   }
   const std::string before = Bytes(region.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"));
-  const StartupResult result = RunStartup(session, region.Path(), {.readOnly = true});
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_NO_THROW(RunStartup(session, region.Path(), {.readOnly = true}));
   EXPECT_TRUE(Bytes(region.File("\\VORAN_SYS\\BL_FORCST_IN.mdb")) == before);
   EXPECT_EQ(session.runTypePeriodCounts[1], 6);
   EXPECT_EQ(session.ForecastYear(1, 6), 2030);

@@ -44,11 +44,10 @@ TEST(DemoRegion, WrittenFilesReadBackToTheRegion) {
   testing::DemoRegionFolder folder(options);
   const DemoRegion region = BuildDemoRegion(options);
 
-  const SettingsResult settings = LoadSettings(folder.Path());
-  ASSERT_TRUE(settings.ok);
-  EXPECT_EQ(settings.settings.zoneCount, "30");
-  EXPECT_EQ(settings.settings.empCategoryCount, 6);
-  EXPECT_EQ(settings.settings.hhCategoryNames[5], "Retired");
+  const RegionSettings settings = LoadSettings(folder.Path());
+  EXPECT_EQ(settings.zoneCount, "30");
+  EXPECT_EQ(settings.empCategoryCount, 6);
+  EXPECT_EQ(settings.hhCategoryNames[5], "Retired");
 
   const std::vector<std::string> lines = ReadPrnLines(folder.Path(), kEmploymentPrnFile);
   EXPECT_EQ(lines.size(), 31u);

@@ -9,14 +9,12 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto result = forecast::inputs::ParseSettings(forecast::fuzz::Lines(data, size));
-  if (result.ok) {
-    try {
-      forecast::inputs::CheckedZoneCount(result.settings);
-      forecast::inputs::CheckForecastPeriodCount(result.settings);
-    } catch (const forecast::Failure&) {
-      // a refusal is an answer too
-    }
+  try {
+    const auto settings = forecast::inputs::ParseSettings(forecast::fuzz::Lines(data, size));
+    forecast::inputs::CheckedZoneCount(settings);
+    forecast::inputs::CheckForecastPeriodCount(settings);
+  } catch (const forecast::Failure&) {
+    // a refusal is an answer too
   }
   return 0;
 }

@@ -48,8 +48,7 @@ class ImpedancePagesTest : public ::testing::Test {
     models::WriteDemoModelData(region.Path(), demo);
     years = models::DemoImpedanceYears(demo);
     ASSERT_EQ(years.size(), 2u);
-    const StartupResult started = RunStartup(app.session, region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(app.session, region.Path()));
 
     RegisterEndPages(factories);
     RegisterImpedancePages(factories);

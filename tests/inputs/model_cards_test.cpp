@@ -31,8 +31,7 @@ DemoRegionOptions SixHouseholdCategories() {
 class ModelCardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const StartupResult started = RunStartup(session, region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(session, region.Path()));
   }
 
   void AddConstraint(int year, int type, const char* group, int zone, int category, const Value& value) {
@@ -82,8 +81,8 @@ TEST_F(ModelCardsTest, CardsOfTheFirstAndAThirdPeriodMatchTheGoldenFiles) {
   Select(3, ConstraintGroup::Household, {2, 4});
 
   for (const auto& [year, period] : {std::pair{2005, 1}, std::pair{2015, 3}}) {
-    ASSERT_TRUE(WriteEmpalCard(context, year, period));
-    ASSERT_TRUE(WriteDramCard(context, year, period));
+    WriteEmpalCard(context, year, period);
+    WriteDramCard(context, year, period);
     const std::string yy = PeriodCode(year);
     EXPECT_EQ(ReadBytes(Card(files::kEmpalCard, year)),
               ReadBytes(std::filesystem::path(CARDS_GOLDEN_DIR) / ("EMPAL" + yy + "BL.CRD")))
@@ -100,20 +99,20 @@ TEST_F(ModelCardsTest, CardsOfTheFirstAndAThirdPeriodMatchTheGoldenFiles) {
 TEST_F(ModelCardsTest, LongValuesAreCutToTheirFieldAndShortOnesRightJustified) {
   session.regionSettings.zoneCount = "1234567";
   session.regionSettings.empCategoryNames[4] = "Finance and Insurance";
-  ASSERT_TRUE(WriteEmpalCard(context, 2005, 1));
+  WriteEmpalCard(context, 2005, 1);
   const std::vector<std::string> lines = CardLines(files::kEmpalCard, 2005);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0].substr(0, 10), "12345    5");
   EXPECT_EQ(lines[3], "   Basic  Retail ServiceFinance   Govern");
 
   session.regionSettings.zoneCount = "120";
-  ASSERT_TRUE(WriteEmpalCard(context, 2005, 1));
+  WriteEmpalCard(context, 2005, 1);
   EXPECT_EQ(CardLines(files::kEmpalCard, 2005)[0].substr(0, 5), "  120");
 }
 
 TEST_F(ModelCardsTest, EmploymentGroupLinesFollowTheCheckListOrAreLeftOut) {
   session.regionSettings.empCategoryCount = 3;
-  ASSERT_TRUE(WriteDramCard(context, 2005, 1));
+  WriteDramCard(context, 2005, 1);
   std::vector<std::string> lines = CardLines(files::kDramCard, 2005);
   // Header, five heading lines, 6 + 12 + 6 parameter lines and three regression lines come first.
   const size_t groups = 6 + 24 + 3;
@@ -122,7 +121,7 @@ TEST_F(ModelCardsTest, EmploymentGroupLinesFollowTheCheckListOrAreLeftOut) {
   EXPECT_EQ(lines[groups + 1], "  2 02 03 00 00 00 00 00 00");
 
   std::filesystem::remove(region.File("\\VORAN_SYS\\empchklist.txt"));
-  ASSERT_TRUE(WriteDramCard(context, 2005, 1));
+  WriteDramCard(context, 2005, 1);
   lines = CardLines(files::kDramCard, 2005);
   EXPECT_EQ(lines[groups], "  0.0350  0.0400  0.0450");  // straight on with the unemployment line
   EXPECT_TRUE(messages.shown.empty());
@@ -133,14 +132,14 @@ TEST_F(ModelCardsTest, AParameterTableWithoutRowsIsReportedAndLeavesAnEmptyLine)
   auto parameters = platform::Database::Open(RegionFile(region.Path(), kParmDatabaseFile));
   parameters->Execute("DELETE FROM \"parmse2\"");
   parameters->Execute("DELETE FROM \"parmsh2\"");
-  ASSERT_TRUE(WriteEmpalCard(context, 2005, 1));
+  WriteEmpalCard(context, 2005, 1);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Database error. Please exit VORAN.");
   EXPECT_EQ(messages.shown[0].title, "VORAN");
   EXPECT_EQ(CardLines(files::kEmpalCard, 2005)[7], "");
 
   messages.shown.clear();
-  ASSERT_TRUE(WriteDramCard(context, 2005, 1));
+  WriteDramCard(context, 2005, 1);
   EXPECT_EQ(messages.shown.size(), 3u);
   const std::vector<std::string> lines = CardLines(files::kDramCard, 2005);
   EXPECT_EQ(lines[7], "");                      // the Alpha to ResLand line of category 2
@@ -165,14 +164,14 @@ TEST_F(ModelCardsTest, UnhandledFailuresAreReportedAndLeaveNoCard) {
   for (const Case& c : cases) {
     testing::DemoRegionFolder fresh{SixHouseholdCategories()};
     SessionState state;
-    ASSERT_TRUE(RunStartup(state, fresh.Path()).ok);
+    ASSERT_NO_THROW(RunStartup(state, fresh.Path()));
     platform::Database::Open(RegionFile(fresh.Path(), c.parameters ? kParmDatabaseFile : kInputDatabaseFile))
         ->Execute(c.sql);
     const auto card = PerPeriodPath(fresh.Path(), files::kDramCard, 2005, "BL");
     ASSERT_TRUE(platform::WriteTextLines(card, {"an earlier card"}));
     platform::RecordingMessages shown;
     CardContext failing{state, shown, clock};
-    EXPECT_FALSE(WriteDramCard(failing, 2005, 1)) << c.name;
+    EXPECT_FALSE(platform::ShowingFailure(shown, [&] { WriteDramCard(failing, 2005, 1); })) << c.name;
     EXPECT_FALSE(std::filesystem::exists(card)) << c.name;
     ASSERT_EQ(shown.shown.size(), 1u) << c.name;
     EXPECT_EQ(shown.shown[0].title, "VORAN");
@@ -205,7 +204,7 @@ TEST_F(ModelCardsTest, AStoredConstraintThatCannotStandStopsTheCardAndIsNamed) {
     AddConstraint(2005, c.type, "Employee", c.zone, c.category, c.value);
     policy::SetConstraintSelected(session, c.type, 1, ConstraintGroup::Employee, true);
     messages.shown.clear();
-    EXPECT_FALSE(WriteEmpalCard(context, 2005, 1));
+    EXPECT_FALSE(platform::ShowingFailure(messages, [&] { WriteEmpalCard(context, 2005, 1); }));
     EXPECT_FALSE(std::filesystem::exists(Card(files::kEmpalCard, 2005)));
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& text = messages.shown[0].text;
@@ -217,11 +216,11 @@ TEST_F(ModelCardsTest, AStoredConstraintThatCannotStandStopsTheCardAndIsNamed) {
   session.inputDatabase->Execute("DELETE FROM \"const\"");
   AddConstraint(2005, 2, "Employee", 12, 0, Value(2500));
   policy::SetConstraintSelected(session, 2, 1, ConstraintGroup::Employee, true);
-  EXPECT_TRUE(WriteEmpalCard(context, 2005, 1));
+  EXPECT_NO_THROW(WriteEmpalCard(context, 2005, 1));
 }
 
 TEST_F(ModelCardsTest, EmpalCardFailsWithoutTheProjectionRowOfItsYear) {
-  EXPECT_FALSE(WriteEmpalCard(context, 2035, 7));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { WriteEmpalCard(context, 2035, 7); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "The EMPAL card for 2035 cannot be written: the table Projections_BL has no row for the year 2035.");
@@ -230,11 +229,11 @@ TEST_F(ModelCardsTest, EmpalCardFailsWithoutTheProjectionRowOfItsYear) {
 
 TEST_F(ModelCardsTest, AtrmodCardHoldsOneLineForEitherSideAndAnEmptyLine) {
   const auto card = FilePath(region.Path(), files::kAtrmodCard);
-  ASSERT_TRUE(WriteAtrmodCard(context, "EMP"));
+  WriteAtrmodCard(context, "EMP");
   EXPECT_EQ(ReadBytes(card), "  12   1   0   5   1   1    0.5   1   1   1   1   1   0   0    0\r\n\r\n");
-  ASSERT_TRUE(WriteAtrmodCard(context, "RES"));
+  WriteAtrmodCard(context, "RES");
   EXPECT_EQ(ReadBytes(card), "  12   1   1   6   1   1    0.5   1   1   1   1   1   1   0    0\r\n\r\n");
-  ASSERT_TRUE(WriteAtrmodCard(context, "XYZ"));
+  WriteAtrmodCard(context, "XYZ");
   EXPECT_EQ(ReadBytes(card), "\r\n");
 }
 

@@ -20,12 +20,11 @@ TEST(ParseSettings, TakesTheTrimmedTextAfterTheColon) {
   lines[8] = "The number of employment categories: 3";
   lines[12] = "The number of household categories: 4";
   lines[16] = "The number of forecast time periods: 6";
-  const SettingsResult result = ParseSettings(lines);
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.settings.zoneCount, "120");
-  EXPECT_EQ(result.settings.empCategoryCount, 3);
-  EXPECT_EQ(result.settings.forecastPeriodCount, "6");
-  EXPECT_EQ(result.settings.empCategoriesMatch, "x");
+  const RegionSettings result = ParseSettings(lines);
+  EXPECT_EQ(result.zoneCount, "120");
+  EXPECT_EQ(result.empCategoryCount, 3);
+  EXPECT_EQ(result.forecastPeriodCount, "6");
+  EXPECT_EQ(result.empCategoriesMatch, "x");
 }
 
 TEST(SplitSettingsList, FillsSlotsAsTheSuiteReadersDo) {
@@ -47,15 +46,18 @@ TEST(SplitSettingsList, FillsSlotsAsTheSuiteReadersDo) {
 TEST(ParseSettings, RefusesABadCountLineOrTooManyLines) {
   std::vector<std::string> lines = Lines(26);
   lines[8] = "The number of employment categories: five";
-  const SettingsResult bad = ParseSettings(lines);
-  EXPECT_FALSE(bad.ok);
-  EXPECT_NE(bad.error.find("Line 9"), std::string::npos);
+  try {
+    ParseSettings(lines);
+    ADD_FAILURE() << "a count line of words was taken";
+  } catch (const Failure& bad) {
+    EXPECT_NE(std::string(bad.what()).find("Line 9"), std::string::npos);
+  }
 
   std::vector<std::string> tooLong = Lines(26);
   tooLong.resize(100, "filler");
-  EXPECT_FALSE(ParseSettings(tooLong).ok);
+  EXPECT_THROW(ParseSettings(tooLong), Failure);
   tooLong.resize(99);
-  EXPECT_TRUE(ParseSettings(tooLong).ok);
+  EXPECT_NO_THROW(ParseSettings(tooLong));
 }
 
 }  // namespace

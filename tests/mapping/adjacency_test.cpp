@@ -237,11 +237,10 @@ TEST(ZoneFieldName, ReadFromTheJoinFieldFile) {
       }
     }
     platform::RecordingMessages messages;
-    std::string field = "previous";
-    EXPECT_EQ(LoadZoneFieldName(dir.Path(), &field, messages), c.ok) << c.name;
-    if (c.ok || c.lines) {
-      EXPECT_EQ(field, c.ok ? c.field : (c.lines->empty() ? "previous" : "")) << c.name;
-    }
+    std::optional<std::string> field;
+    platform::ShowingFailure(messages, [&] { field = LoadZoneFieldName(dir.Path()); });
+    EXPECT_EQ(field.has_value(), c.ok) << c.name;
+    if (c.ok) EXPECT_EQ(*field, c.field) << c.name;
     EXPECT_EQ(messages.shown.empty() ? "" : messages.shown[0].text, c.message) << c.name;
   }
 }

@@ -28,7 +28,7 @@ TEST(CsvConversion, HeaderNamesAreTidiedAndBlanksBecomeSingleCommas) {
   platform::WriteTextLines(base + ".prn", {"Zone  2000TOT_EMP Industrial 12_ABC 2000_", "1   2000TOT_EMP    Industrial",
                                            "      ", "  2  30.5   7 "});
   platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertFileToCSV(" " + base + " ", " prn ", "", messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { ConvertFileToCSV(" " + base + " ", " prn ", ""); }));
   EXPECT_EQ(Lines(base + ".csv"), (std::vector<std::string>{"Zone,TOT_EMP2000,Basic,ABC12_,2000_",
                                                              "1,2000TOT_EMP,Industrial", "", "2,30.5,7"}));
   // Lines end with CR LF.
@@ -48,7 +48,7 @@ TEST(CsvConversion, ResidualsAreScaledByAHundredUnderTheSuppliedHeader) {
   const std::string base = (dir.Path() / "emprese1").string();
   platform::WriteTextLines(base + ".txt", {"12 340 310 30 0.0882", "13  5 5 0 -0.5", "14 1 1 0 1E-3"});
   platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertResidualFileToCSV(base, "txt", "Zone,Observed,Estimated,Diff,Retail", messages));
+  ConvertResidualFileToCSV(base, "txt", "Zone,Observed,Estimated,Diff,Retail");
   EXPECT_EQ(Lines(base + ".csv"), (std::vector<std::string>{"Zone,Observed,Estimated,Diff,Retail", "12,340,310,30,8.82",
                                                              "13,5,5,0,-50", "14,1,1,0,0.1"}));
 }
@@ -60,7 +60,7 @@ TEST(CsvConversion, AFailedConversionLeavesNoTableThatPassesForUpToDate) {
   platform::WriteTextLines(base + ".txt", {"1 2 3 4 0.5", "2 2 3 4 n/a"});
   SetTime(base + ".csv", std::filesystem::last_write_time(base + ".txt") - seconds(10));
   platform::RecordingMessages messages;
-  EXPECT_FALSE(ConvertResidualFileToCSV(base, "txt", "Zone,Observed,Estimated,Diff,Low", messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ConvertResidualFileToCSV(base, "txt", "Zone,Observed,Estimated,Diff,Low"); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].title, "Error");
   EXPECT_EQ(messages.shown[0].text.rfind("Convert Residual File To CSV: Error ", 0), 0u) << messages.shown[0].text;
@@ -72,7 +72,7 @@ TEST(CsvConversion, FreshnessAtOneSecond) {
   const std::string base = (dir.Path() / "GIS_LU").string();
   platform::WriteTextLines(base + ".prn", {"Zone Usable"});
   platform::RecordingMessages messages;
-  EXPECT_EQ(FileOutOfDate(base, "prn", messages), CsvFreshness::OutOfDate);  // no csv yet
+  EXPECT_EQ(FileOutOfDate(base, "prn"), CsvFreshness::OutOfDate);  // no csv yet
   platform::WriteTextLines(base + ".csv", {"x"});
   const auto second = std::chrono::floor<seconds>(std::filesystem::last_write_time(base + ".prn"));
   struct Case {
@@ -88,15 +88,15 @@ TEST(CsvConversion, FreshnessAtOneSecond) {
   for (const Case& c : cases) {
     SetTime(base + ".prn", c.source);
     SetTime(base + ".csv", c.target);
-    EXPECT_EQ(FileOutOfDate(base, "prn", messages), c.status) << c.name;
+    EXPECT_EQ(FileOutOfDate(base, "prn"), c.status) << c.name;
   }
   EXPECT_TRUE(messages.shown.empty());
   // Up to date: the table is left alone.
   SetTime(base + ".csv", second + seconds(5));
-  EXPECT_TRUE(ConvertFileToCSV(base, "prn", "", messages));
+  ConvertFileToCSV(base, "prn", "");
   EXPECT_EQ(Lines(base + ".csv"), std::vector<std::string>{"x"});
 
-  EXPECT_EQ(FileOutOfDate("  ", "prn", messages), CsvFreshness::EmptyFilename);
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { FileOutOfDate("  ", "prn"); }));
   EXPECT_EQ(messages.shown.back().text, "Error in File Out Of Date: No filename specified.");
 }
 
@@ -106,7 +106,7 @@ TEST(CsvConversion, TheGisModeStopsAtTheFirstMissingPrintFile) {
   platform::WriteTextLines(dir.Path() / "VORAN_SYS" / "GIS_emp.prn", {"Zone Total", "1 5"});
   platform::WriteTextLines(dir.Path() / "VORAN_SYS" / "GIS_lu.prn", {"Zone Usable", "1 5"});
   platform::RecordingMessages messages;
-  EXPECT_FALSE(ConvertVoranFilesToCSV(dir.Path(), CsvConversion::GisPrintFiles, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ConvertVoranFilesToCSV(dir.Path(), CsvConversion::GisPrintFiles); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "Error in File Out Of Date: " + (dir.Path() / "VORAN_SYS" / "GIS_HH.prn").string() + " does not exist.");
@@ -124,8 +124,7 @@ TEST(CsvConversion, TheResidualModeConvertsEveryCategoryWithItsHeader) {
   for (const char* name : {"emprese1.txt", "emprese2.txt", "drmresh1.txt"}) {
     platform::WriteTextLines(sys / "Calib" / name, {"1 10 9 1 0.1", "2 10 11 -1 -0.1"});
   }
-  platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertVoranFilesToCSV(dir.Path(), CsvConversion::Residuals, messages));
+  ConvertVoranFilesToCSV(dir.Path(), CsvConversion::Residuals);
   EXPECT_EQ(Lines(sys / "Calib" / "emprese2.csv").at(0), "Zone,Observed,Estimated,Diff,Retail");
   EXPECT_EQ(Lines(sys / "Calib" / "drmresh1.csv"),
             (std::vector<std::string>{"Zone,Observed,Estimated,Diff,Homes", "1,10,9,1,10", "2,10,11,-1,-10"}));

@@ -29,8 +29,9 @@ Densities Compute(const ThreeZones& zones, platform::MessageSink& messages, bool
     variables.Add(z, "TOT_EMP2000", zones.employment[i]);
   }
   Densities densities;
-  const bool done = ComputeWeightedDensitiesAndDensityGradient(settings, {{"BL", "", {2000}}}, variables, neighbours,
-                                                               &densities, messages);
+  const bool done = platform::ShowingFailure(messages, [&] {
+    ComputeWeightedDensitiesAndDensityGradient(settings, {{"BL", "", {2000}}}, variables, neighbours, &densities);
+  });
   if (ok) *ok = done;
   return densities;
 }

@@ -48,8 +48,8 @@ struct PreparedRegion {
     platform::RecordingMessages messages;
     MappingSettings settings;
     std::vector<MappingRun> runs;
-    EXPECT_TRUE(LoadSettingsVars(region.Path(), &settings, messages));
-    EXPECT_TRUE(LoadPoliciesFromDB(region.Path(), settings, &runs, messages));
+    EXPECT_NO_THROW(LoadSettingsVars(region.Path(), &settings));
+    EXPECT_NO_THROW(LoadPoliciesFromDB(region.Path(), settings, &runs));
     return DBsOutOfDate(region.Path(), settings, runs, messages);
   }
 };

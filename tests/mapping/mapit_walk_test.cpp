@@ -47,7 +47,7 @@ TEST(MapItWalk, FromTheReviewChoiceToTheMapWindowAndBack) {
     ASSERT_EQ(runs::RunBatchForecast(line, out, messages, processes), runs::kBatchSucceeded) << out.str();
   }
   SessionState session;
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
 
   pages::PageFactories factories;
   pages::RegisterResultsPages(factories);

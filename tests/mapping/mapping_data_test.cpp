@@ -12,9 +12,8 @@ namespace {
 using testing::MappingRegion;
 
 MappingSettings Settings(const MappingRegion& region) {
-  platform::RecordingMessages messages;
   MappingSettings settings;
-  EXPECT_TRUE(LoadSettingsVars(region.Path(), &settings, messages));
+  LoadSettingsVars(region.Path(), &settings);
   return settings;
 }
 
@@ -41,8 +40,7 @@ TEST(MappingRuns, OnlyRunsWithCompleteResultsInRuntypeOrder) {
   const MappingSettings settings = Settings(region);
   platform::RecordingMessages messages;
   std::vector<MappingRun> runs;
-  ASSERT_TRUE(LoadPoliciesFromDB(region.Path(), settings, &runs, messages));
-  EXPECT_TRUE(messages.shown.empty());
+  LoadPoliciesFromDB(region.Path(), settings, &runs);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].code, "BL");
   EXPECT_EQ(runs[1].code, "P");
@@ -62,10 +60,10 @@ TEST(MappingRuns, ValuesOfTheBaseYearAndOfEveryRunAreNamedByTheRule) {
   const MappingSettings settings = Settings(region);
   platform::RecordingMessages messages;
   std::vector<MappingRun> runs;
-  ASSERT_TRUE(LoadPoliciesFromDB(region.Path(), settings, &runs, messages));
-  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles, messages));
+  LoadPoliciesFromDB(region.Path(), settings, &runs);
+  ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles);
   ZoneVariables variables;
-  ASSERT_TRUE(ReadDBs(region.Path(), settings, runs, &variables, messages));
+  ReadDBs(region.Path(), settings, runs, &variables, messages);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(variables.ZoneCount(), static_cast<size_t>(MappingRegion::kZones));
 
@@ -93,12 +91,12 @@ TEST(MappingRuns, AZoneTwiceInABaseYearTableStopsTheLoad) {
   MappingRegion region;
   const MappingSettings settings = Settings(region);
   platform::RecordingMessages messages;
-  ASSERT_TRUE(ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles, messages));
+  ConvertVoranFilesToCSV(region.Path(), CsvConversion::GisPrintFiles);
   auto lines = *platform::ReadTextLines(region.SysFile("GIS_hh.csv"));
   lines.push_back(lines[2]);
   platform::WriteTextLines(region.SysFile("GIS_hh.csv"), lines);
   ZoneVariables variables;
-  EXPECT_FALSE(ReadDBs(region.Path(), settings, {}, &variables, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ReadDBs(region.Path(), settings, {}, &variables, messages); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Error in Add Variable To Container: Variable LowInc2000 already exists for zone 2.");
 }

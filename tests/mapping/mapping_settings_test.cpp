@@ -26,7 +26,7 @@ TEST(MappingSettings, ReadsCountsCodesAndYear) {
   SettingsFolder folder(kGoodLines);
   platform::RecordingMessages messages;
   MappingSettings settings;
-  ASSERT_TRUE(LoadSettingsVars(folder.dir.Path(), &settings, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadSettingsVars(folder.dir.Path(), &settings); }));
   EXPECT_EQ(settings.zones, 12);
   EXPECT_EQ(settings.employmentCategories, 3);
   EXPECT_EQ(settings.householdCategories, 4);
@@ -58,14 +58,14 @@ TEST(MappingSettings, FaultsOfTheFileStopTheReadingWithTheirMessage) {
     SettingsFolder folder(c.lines);
     platform::RecordingMessages messages;
     MappingSettings settings;
-    EXPECT_FALSE(LoadSettingsVars(folder.dir.Path(), &settings, messages)) << c.name;
+    EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadSettingsVars(folder.dir.Path(), &settings); })) << c.name;
     ASSERT_EQ(messages.shown.size(), 1u) << c.name;
     EXPECT_EQ(messages.shown[0].text, c.message) << c.name;
   }
   forecast::testing::TempDir empty;
   platform::RecordingMessages messages;
   MappingSettings settings;
-  EXPECT_FALSE(ReadSettingsFile(empty.Path(), &settings, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ReadSettingsFile(empty.Path(), &settings); }));
   EXPECT_EQ(messages.shown.at(0).text.rfind("Error in Read Settings File: ", 0), 0u);
   EXPECT_NE(messages.shown.at(0).text.find("settings.txt does not exist."), std::string::npos);
 }
@@ -84,17 +84,17 @@ TEST(MappingSettings, CategoryLinesAreCutFilledAndKeptAsTheyStand) {
   };
   for (const Case& c : cases) {
     platform::RecordingMessages messages;
-    EXPECT_EQ(ParseCategoriesLine(c.line, c.count, messages), c.items) << c.line;
+    EXPECT_EQ(ParseCategoriesLine(c.line, c.count), c.items) << c.line;
   }
   platform::RecordingMessages messages;
-  EXPECT_FALSE(ParseCategoriesLine("", 3, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ParseCategoriesLine("", 3); }));
   EXPECT_EQ(messages.shown.at(0).text, "Error in Parse Categories Line: No line was passed in.");
 
   // One employment category: its code list is that name and the total.
   SettingsFolder folder({"5 1 1", "The current data year: 2000", "The employment categories:Jobs",
                          "The household categories:Homes,"});
   MappingSettings settings;
-  ASSERT_TRUE(LoadSettingsVars(folder.dir.Path(), &settings, messages));
+  LoadSettingsVars(folder.dir.Path(), &settings);
   EXPECT_EQ(settings.employmentCodes, (std::vector<std::string>{"Jobs", "TOT_EMP"}));
   EXPECT_EQ(settings.householdCodes, (std::vector<std::string>{"Homes", "TOTAL_HHS"}));
 }

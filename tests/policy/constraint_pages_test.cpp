@@ -78,8 +78,7 @@ void TypeIntoCell(QTableView* grid, int row, int column, const QString& text) {
 class ConstraintPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const StartupResult started = RunStartup(app.session, region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(app.session, region.Path()));
     app.session.regionSettings.forecastPeriodCount = "4";
     RegisterConstraintPages(factories);
   }

@@ -47,7 +47,7 @@ class PrintedPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qApp->setStyleSheet(ApplicationStyleSheet());
-    ASSERT_TRUE(RunStartup(app.session, region.Path()).ok);
+    ASSERT_NO_THROW(RunStartup(app.session, region.Path()));
     RegisterImpedancePages(factories);
     window = std::make_unique<WizardWindow>(factories);
     services = std::make_unique<AppServices>(

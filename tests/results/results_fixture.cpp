@@ -26,8 +26,7 @@ std::string Join(const std::vector<double>& values) {
 }  // namespace
 
 ForecastedRegion::ForecastedRegion(int periods, int zones) : region(Options(periods, zones)) {
-  const StartupResult started = RunStartup(session, region.Path());
-  if (!started.ok) throw std::runtime_error(started.error);
+  RunStartup(session, region.Path());
   for (int p = 1; p <= periods; ++p) WriteForecastFiles(p, EmploymentLines(p), HouseholdLines(p));
 }
 

@@ -74,7 +74,7 @@ TEST(BatchForecast, RunsTheWholeRoadAndTheReportEqualsThePages) {
 
   // The report for period 2, as the command prints it and as the wizard's pages show it.
   SessionState session;
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 2, messages));
   results::CategoryChangePage page1;
   results::ComputeCategoryChangePage(session, &page1);
@@ -174,7 +174,7 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     platform::RecordingMessages messages;
     ASSERT_EQ(Batch(BatchLine(region.Path()), messages), kBatchSucceeded);
     SessionState session;
-    ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+    ASSERT_NO_THROW(RunStartup(session, region.Path()));
     ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 1, messages));
     // The change as the planner makes it, then, where the planner takes the way to the forecast
     // page, the cards written again; otherwise straight to the review.
@@ -183,7 +183,7 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     if (c.writeCards) {
       testing::FakeApp fake;
       AppServices app{session, messages, fake.processes, fake.clock, fake.navigator};
-      ASSERT_TRUE(WriteAllCards(app));
+      WriteAllCards(app);
     }
     messages.shown.clear();
     EXPECT_EQ(results::ChooseReviewByCode(session, "BL", 1, messages), c.current);
@@ -293,7 +293,7 @@ TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {
   EXPECT_FALSE(std::filesystem::exists(region.Path() / "old1"));
   // The pages offer the same years.
   SessionState session;
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   session.currentRunIndex = session.RunIndex("ABC");
   EXPECT_EQ(policy::CalendarOfCurrentRun(session).periodCount, 4);
 }

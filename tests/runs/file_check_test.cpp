@@ -67,7 +67,7 @@ TEST(FileCheckTest, ARunThatIsNotWholeIsNotForecast) {
 TEST(FileCheckTest, BaseYearLandThatDoesNotAddUpIsRefusedNamingTheZone) {
   RunRegion r;
   const auto file = r.region.File("\\VORAN_SYS\\CALIB\\DATA\\DRMDAT.BIN");
-  EXPECT_EQ(BaseYearLandProblem(r.app.session), "");
+  EXPECT_NO_THROW(CheckBaseYearLand(r.app.session));
   auto table = models::ReadHouseholdTable(file.parent_path(), file.filename().string());
   table.zones.at(6).land.totalArea += 50;
   models::WriteHouseholdTable(file, table);

@@ -80,9 +80,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   SessionState session;
-  const StartupResult started = RunStartup(session, folder);
-  if (!started.ok) {
-    std::fprintf(stderr, "%s\n", started.error.c_str());
+  try {
+    RunStartup(session, folder);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
     return 1;
   }
   platform::StderrMessages messages;
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
   platform::SystemClock clock;
   NoPages pages;
   AppServices app{session, messages, processes, clock, pages};
-  if (runs::RunFileCheck(app, {}) != runs::FileCheckOutcome::Done || !runs::WriteAllCards(app) ||
-      !runs::CopySettingsForModels(session)) {
+  if (runs::RunFileCheck(app, {}) != runs::FileCheckOutcome::Done ||
+      !platform::ShowingFailure(messages, [&] { runs::WriteAllCards(app); }) || !runs::CopySettingsForModels(session)) {
     return 1;
   }
 

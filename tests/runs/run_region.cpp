@@ -15,8 +15,7 @@ inputs::DemoRegionOptions DemoOptions(int periods) {
 }
 
 RunRegion::RunRegion(int periods) : region(DemoOptions(periods)) {
-  const StartupResult started = RunStartup(app.session, region.Path());
-  if (!started.ok) throw std::runtime_error(started.error);
+  RunStartup(app.session, region.Path());
 }
 
 std::filesystem::path RunRegion::File(const inputs::ModelFile& file) const { return inputs::FilePath(Path(), file); }
@@ -32,7 +31,7 @@ std::filesystem::path RunRegion::Period(const inputs::PerPeriodFile& file, int p
 
 void RunRegion::PrepareForecast() {
   if (runs::RunFileCheck(app.services, {}) != runs::FileCheckOutcome::Done) throw std::runtime_error("file check failed");
-  if (!runs::WriteAllCards(app.services)) throw std::runtime_error("cards failed");
+  runs::WriteAllCards(app.services);
   if (!runs::CopySettingsForModels(app.session)) throw std::runtime_error("settings copy failed");
   app.messages.shown.clear();
   models.runs.clear();

@@ -399,31 +399,29 @@ bool AccessDateText(double days, std::string* text) {
   return true;
 }
 
-AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
+AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                          const std::vector<RequiredTable>& required) {
   std::error_code ec;
   return ConvertAccessFile(source, target, required, ConversionLimits(std::filesystem::file_size(source, ec)));
 }
 
-AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
+AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                          const std::vector<RequiredTable>& required, const platform::ChildLimits& limits) {
-  AccessConversionResult result;
-  result.report.source = source;
+  AccessConversionReport report;
+  report.source = source;
   const auto fail = [&](const std::string& why) {
-    result.ok = false;
-    result.error = "The Access database " + source.string() + " cannot be converted: " + why;
-    return result;
+    return Failure("The Access database " + source.string() + " cannot be converted: " + why);
   };
   const platform::DatabaseFileKind kind = platform::DetectDatabaseFormat(source);
-  if (kind.format != platform::DatabaseFormat::Access) return fail("it is not a Microsoft Access file.");
-  result.report.engine = kind.engine;
+  if (kind.format != platform::DatabaseFormat::Access) throw fail("it is not a Microsoft Access file.");
+  report.engine = kind.engine;
   try {
     platform::RequireWholePages(source, kind);
   } catch (const Failure& failure) {
-    return fail(failure.what());
+    throw fail(failure.what());
   }
   std::error_code ec;
-  if (std::filesystem::exists(target, ec)) return fail("the file " + target.string() + " already exists.");
+  if (std::filesystem::exists(target, ec)) throw fail("the file " + target.string() + " already exists.");
   const std::filesystem::path temporary =
       target.parent_path() / ("." + target.filename().string() + ".import-" + std::to_string(::getpid()) + ".tmp");
   RemoveWithJournal(temporary);
@@ -433,23 +431,22 @@ AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, co
   std::string table;
   std::string childError;
   bool done = false;
-  ReadChildReport(outcome.output, &result.report, &table, &childError, &done);
+  ReadChildReport(outcome.output, &report, &table, &childError, &done);
   if (!outcome.Succeeded() || !done || !childError.empty()) {
     RemoveWithJournal(temporary);
     std::string why = !childError.empty() ? childError : "the reading " + outcome.Describe();
     if (!table.empty() && childError.find("table " + table) == std::string::npos) why = "table " + table + ": " + why;
-    return fail(why + ".");
+    throw fail(why + ".");
   }
-  if (const std::string problem = CheckCopy(temporary, result.report, required); !problem.empty()) {
+  if (const std::string problem = CheckCopy(temporary, report, required); !problem.empty()) {
     RemoveWithJournal(temporary);
-    return fail(problem + ".");
+    throw fail(problem + ".");
   }
   if (!RenameNoReplace(temporary, target)) {
     RemoveWithJournal(temporary);
-    return fail("the copy cannot be put in place as " + target.string() + ".");
+    throw fail("the copy cannot be put in place as " + target.string() + ".");
   }
-  result.ok = true;
-  return result;
+  return report;
 }
 
 }  // namespace forecast::inputs

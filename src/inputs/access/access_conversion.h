@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/child_process.h"
+#include "platform/failure.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,12 +40,6 @@ struct RequiredTable {
   std::vector<std::string> columns;
 };
 
-struct AccessConversionResult {
-  bool ok = false;
-  std::string error;  // names the file and, where known, the table and the reason
-  AccessConversionReport report;
-};
-
 // Time and memory the conversion of a file may take: a few seconds a megabyte.
 platform::ChildLimits ConversionLimits(std::uintmax_t fileBytes);
 
@@ -56,11 +51,13 @@ platform::ChildLimits ConversionLimits(std::uintmax_t fileBytes);
 // The reading runs in a child process within the limits; the copy is written
 // in one transaction and then checked (integrity, each table's rows against
 // the count the Access table keeps, the required tables and columns). On any
-// failure target does not exist afterwards. Target must not exist before.
-AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
+// failure target does not exist afterwards. Target must not exist before. A
+// failure throws a Failure naming the file and, where known, the table and the
+// reason.
+AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                          const std::vector<RequiredTable>& required = {});
 // The same with given limits, for tests of the limits.
-AccessConversionResult ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
+AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                          const std::vector<RequiredTable>& required, const platform::ChildLimits& limits);
 
 // An Access date (days from 1899-12-30, the fraction the time of day, which

@@ -23,12 +23,14 @@ int RunImportAccessRegionCommand(const std::filesystem::path& appFolder, std::os
 
 int RunImportAccessFileCommand(const std::filesystem::path& file, const std::filesystem::path& output, std::ostream& out,
                                std::ostream& err) {
-  const AccessConversionResult result = ConvertAccessFile(file, output);
-  if (!result.ok) {
-    err << "forecast: " << result.error << '\n';
+  AccessConversionReport report;
+  try {
+    report = ConvertAccessFile(file, output);
+  } catch (const Failure& failure) {
+    err << "forecast: " << failure.what() << '\n';
     return 1;
   }
-  for (const std::string& line : result.report.Lines()) out << line << '\n';
+  for (const std::string& line : report.Lines()) out << line << '\n';
   out << "Written to " << output.string() << '\n';
   return 0;
 }

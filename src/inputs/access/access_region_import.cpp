@@ -196,17 +196,19 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
     const std::filesystem::path copy =
         file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
     std::filesystem::remove(copy, ec);
-    const AccessConversionResult converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));
-    if (!converted.ok) {
+    AccessConversionReport converted;
+    try {
+      converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));
+    } catch (const Failure& failure) {
       RemoveStaged(staged);
-      result.error = converted.error + " Nothing was changed.";
+      result.error = std::string(failure.what()) + " Nothing was changed.";
       return result;
     }
     staged.push_back({file, copy});
-    std::vector<std::string> report = converted.report.Lines();
+    std::vector<std::string> report = converted.Lines();
     if (platform::EqualsNoCase(file.filename().string(), kInputDatabaseFile)) {
       try {
-        for (const std::string& note : StoreTransferProcedure(copy, converted.report)) report.push_back("  " + note);
+        for (const std::string& note : StoreTransferProcedure(copy, converted)) report.push_back("  " + note);
       } catch (const std::exception& e) {
         RemoveStaged(staged);
         result.error = "The procedure \"transfer\" cannot be stored in the copy of " + file.string() + ": " + e.what() +

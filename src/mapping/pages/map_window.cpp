@@ -350,7 +350,7 @@ void MapWindow::Export() {
 bool MapWindow::ExportTo(const std::filesystem::path& path) {
   return platform::ShowingFailure(messages_, [&] {
     // Refused: a folder, a device, or one of the region's own files.
-    if (const std::string refused = platform::OutputRefusal(path, appFolder_); !refused.empty()) throw Failure(refused);
+    platform::RequireWritableOutput(path, appFolder_);
     const std::string extension = platform::ToLower(path.extension().string());
     if (extension == ".gpkg") {
       WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_));

@@ -126,14 +126,16 @@ class MapItPage : public Page {
     mapping::MapData mapData;
     std::string field;
     std::vector<mapping::LayerFeature> features;
-    if (!mapping::LoadMapData(appFolder, &mapData, app().messages, ResultsCurrent()) ||
-        !mapping::LoadZoneFieldName(appFolder, &field, app().messages)) {
+    if (!mapping::LoadMapData(appFolder, &mapData, app().messages, ResultsCurrent())) {
       Restore();
       return;
     }
+    // Without a kept field name (none was ever chosen) there is nothing to draw by.
     if (!platform::ShowingFailure(app().messages, [&] {
-          features = mapping::ReadLayerFeatures(mapping::ZoneLayerPath(appFolder), field);
-        })) {
+          field = mapping::LoadZoneFieldName(appFolder).value_or("");
+          if (!field.empty()) features = mapping::ReadLayerFeatures(mapping::ZoneLayerPath(appFolder), field);
+        }) ||
+        field.empty()) {
       Restore();
       return;
     }

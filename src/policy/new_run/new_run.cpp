@@ -58,18 +58,17 @@ std::string CheckBaseModelFiles(const std::filesystem::path& appFolder) {
   return {};
 }
 
-std::string CopyBaseModelFiles(const std::filesystem::path& appFolder) {
+void CopyBaseModelFiles(const std::filesystem::path& appFolder) {
   for (const auto& [from, to] : BaseModelCopies()) {
     const std::filesystem::path source = inputs::FilePath(appFolder, from);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(source, ec)) continue;
-    if (!platform::IsUsableFile(source)) return kRestartMessage;
+    if (!platform::IsUsableFile(source)) throw Failure(kRestartMessage);
     const std::filesystem::path target = inputs::FilePath(appFolder, to);
     if (!platform::CopyFileReplacing(source, target)) {
-      return "The file " + source.string() + " could not be copied to " + target.string() + ".";
+      throw Failure("The file " + source.string() + " could not be copied to " + target.string() + ".");
     }
   }
-  return {};
 }
 
 }  // namespace forecast::policy

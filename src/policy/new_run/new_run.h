@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
+#include "platform/failure.h"
 
 #include <string>
 
@@ -19,10 +20,10 @@ inline constexpr const char* kRestartMessage = "Error! Please exit VORAN and res
 void AddNewRun(ForecastInputs& session, const std::string& name, const std::string& description);
 
 // Puts the calibrated model data files and the attractiveness factors in the
-// model working folder for a new run, each where its source exists. "" when
-// done; otherwise the message to show (a source of zero length means the
+// model working folder for a new run, each where its source exists. A Failure
+// with the message to show when it cannot (a source of zero length means the
 // calibration was interrupted).
-std::string CopyBaseModelFiles(const std::filesystem::path& appFolder);
+void CopyBaseModelFiles(const std::filesystem::path& appFolder);
 
 // The test of CopyBaseModelFiles alone, so that a command can refuse before it
 // changes anything: "" or the message.

@@ -42,9 +42,8 @@ bool HasCompleteResults(const SessionState& session, int run) {
 }
 
 bool Start(const CommandLine& line, SessionState& session, platform::MessageSink& messages, StartupOptions options) {
-  const StartupResult started = RunStartup(session, std::filesystem::absolute(line.appFolder), options);
-  if (!started.ok) messages.Show(started.error, "VORAN");
-  return started.ok;
+  return platform::ShowingFailure(messages,
+                                  [&] { RunStartup(session, std::filesystem::absolute(line.appFolder), options); });
 }
 
 // A command that changes the region holds its input database alone, and its
@@ -98,21 +97,20 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   const int baselinePeriods = session.runTypePeriodCounts[1];
   int periods = baselinePeriods;
   if (line.periodsGiven || !line.periodsText.empty()) {
-    const std::string wrong = CheckPeriodCountToUse(line.periodsText, baselinePeriods);
-    if (!wrong.empty()) {
-      messages.Show(wrong == kNoPeriodsTypedMessage ? kNoPeriodsGivenMessage : wrong, "VORAN");
+    try {
+      periods = PeriodCountToUse(line.periodsText, baselinePeriods);
+    } catch (const PeriodCountRefusal& refusal) {
+      const bool noneGiven = refusal.WhyRefused() == PeriodCountRefusal::Reason::NoneTyped;
+      messages.Show(noneGiven ? kNoPeriodsGivenMessage : refusal.what(), "VORAN");
       return kRefused;
     }
-    periods = std::stoi(line.periodsText);
   }
   ProjectionRows rows;
   if (!line.projectionsFile.empty()) {
     if (!platform::ShowingFailure(messages, [&] { rows = ReadProjectionsCsv(line.projectionsFile, periods); })) {
       return kRefused;
     }
-    const std::string wrong = RunYearsProblem(session, PeriodYears(rows, periods));
-    if (!wrong.empty()) {
-      messages.Show(wrong, "VORAN");
+    if (!platform::ShowingFailure(messages, [&] { CheckRunYears(session, PeriodYears(rows, periods)); })) {
       return kRefused;
     }
   }
@@ -148,11 +146,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   AfterStep(afterStep, "committed");
   // The working copies of the model data files; the file check makes them
   // again before every forecast, so a kill here leaves nothing half-made.
-  const std::string copied = CopyBaseModelFiles(session.appFolder);
-  if (!copied.empty()) {
-    messages.Show(copied, "VORAN");
-    return kFailed;
-  }
+  if (!platform::ShowingFailure(messages, [&] { CopyBaseModelFiles(session.appFolder); })) return kFailed;
   out << "Run " << line.runCode << " (" << line.description << ") is the current run, with " << periods
       << " forecast periods; forecast it with: forecast batch --project " << line.appFolder.string() << " --run "
       << line.runCode << '\n';

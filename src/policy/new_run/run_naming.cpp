@@ -30,19 +30,19 @@ bool HoldsRefusedCharacter(std::string_view utf8, bool isCode) {
                      [isCode](char32_t c) { return isCode ? IsRefusedCodeCharacter(c) : IsRefusedRunCharacter(c); });
 }
 
-std::string RefusedCharacterMessage(std::string_view name, std::string_view description) {
-  if (HoldsRefusedCharacter(name, true)) return kRefusedCharacterMessage;
-  if (HoldsRefusedCharacter(description, false)) return kRefusedDescriptionCharacterMessage;
-  return {};
+void CheckRunCharacters(std::string_view name, std::string_view description) {
+  using Reason = RunNameRefusal::Reason;
+  if (HoldsRefusedCharacter(name, true)) throw RunNameRefusal(Reason::Character, kRefusedCharacterMessage);
+  if (HoldsRefusedCharacter(description, false)) {
+    throw RunNameRefusal(Reason::Character, kRefusedDescriptionCharacterMessage);
+  }
 }
 
 int CharacterCount(std::string_view utf8) { return static_cast<int>(Decode(utf8).size()); }
 
 void CheckNewRunName(const ForecastInputs& session, std::string_view name, std::string_view description) {
   using Reason = RunNameRefusal::Reason;
-  if (const std::string refused = RefusedCharacterMessage(name, description); !refused.empty()) {
-    throw RunNameRefusal(Reason::Character, refused);
-  }
+  CheckRunCharacters(name, description);
   if (name.empty()) throw RunNameRefusal(Reason::NoName, kNoNameMessage);
   if (CharacterCount(name) > kMaxRunCodeLength) throw RunNameRefusal(Reason::NameTooLong, kNameTooLongMessage);
   if (platform::Trim(std::string(name)).empty()) throw RunNameRefusal(Reason::Character, kRefusedCharacterMessage);

@@ -44,8 +44,8 @@ bool IsRefusedCodeCharacter(char32_t c);
 // True when a typed text holds a character its box refuses.
 bool HoldsRefusedCharacter(std::string_view utf8, bool isCode);
 
-// The message for a refused character in the name, else in the description, else "".
-std::string RefusedCharacterMessage(std::string_view name, std::string_view description);
+// A RunNameRefusal (Character) for a refused character in the name, else in the description.
+void CheckRunCharacters(std::string_view name, std::string_view description);
 
 // Characters of a UTF-8 text, as the boxes count them.
 int CharacterCount(std::string_view utf8);

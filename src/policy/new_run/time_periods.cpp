@@ -42,13 +42,13 @@ TypedPeriodCount CheckTypedPeriodCount(std::string_view text, int runPeriods) {
   return {true, {}};
 }
 
-std::string CheckPeriodCountToUse(std::string_view text, int runPeriods) {
-  if (text.empty()) return kNoPeriodsTypedMessage;
-  const long long number = TypedNumber(text);
-  if (number < 0) return kNoPeriodsTypedMessage;
-  if (number > runPeriods) return kMorePeriodsMessage;
-  if (number == 0) return kZeroPeriodsMessage;
-  return {};
+int PeriodCountToUse(std::string_view text, int runPeriods) {
+  using Reason = PeriodCountRefusal::Reason;
+  const long long number = text.empty() ? -1 : TypedNumber(text);
+  if (number < 0) throw PeriodCountRefusal(Reason::NoneTyped, kNoPeriodsTypedMessage);
+  if (number > runPeriods) throw PeriodCountRefusal(Reason::MoreThanRun, kMorePeriodsMessage);
+  if (number == 0) throw PeriodCountRefusal(Reason::Zero, kZeroPeriodsMessage);
+  return static_cast<int>(number);
 }
 
 void SetRunPeriodCount(ForecastInputs& session, int periods) {

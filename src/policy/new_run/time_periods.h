@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
+#include "platform/failure.h"
 
 #include <string>
 #include <string_view>
@@ -32,8 +33,19 @@ struct TypedPeriodCount {
 };
 TypedPeriodCount CheckTypedPeriodCount(std::string_view text, int runPeriods);
 
-// The test of Continue: "" when the number may be used, else the message.
-std::string CheckPeriodCountToUse(std::string_view text, int runPeriods);
+// A period count refused by Continue, with one of the messages above.
+class PeriodCountRefusal : public Failure {
+ public:
+  enum class Reason { NoneTyped, MoreThanRun, Zero };
+  PeriodCountRefusal(Reason reason, const std::string& message) : Failure(message), reason_(reason) {}
+  Reason WhyRefused() const { return reason_; }
+
+ private:
+  Reason reason_;
+};
+
+// The test of Continue: the number typed when it may be used, else a PeriodCountRefusal.
+int PeriodCountToUse(std::string_view text, int runPeriods);
 
 // Gives the current run `periods` forecast periods: its runtype row and its
 // run projections table (cut to the two heading rows and that many periods)

@@ -39,10 +39,10 @@ std::string DeleteRunCommandText(const ForecastInputs& session, const std::strin
   return "forecast delete-run --project \"" + session.appFolder.string() + "\" --code " + code;
 }
 
-std::string RunNotWholeProblem(const ForecastInputs& session, int run) {
-  if (run < 1 || run > session.runTypeCount || run > kMaxRuns) return "No forecast run is current.";
+void RequireWholeRun(const ForecastInputs& session, int run) {
+  if (run < 1 || run > session.runTypeCount || run > kMaxRuns) throw Failure("No forecast run is current.");
   const std::string& code = session.runTypeCodes[static_cast<size_t>(run)];
-  if (!session.inputDatabase) return "The input database is not open.";
+  if (!session.inputDatabase) throw Failure("The input database is not open.");
   std::string problem;
   std::vector<int> years;
   try {
@@ -53,14 +53,16 @@ std::string RunNotWholeProblem(const ForecastInputs& session, int run) {
   const std::string start = "The forecast run " + code + " cannot be forecast: ";
   // The baseline is made from the region's own tables at every start and is never deleted.
   if (!problem.empty() && platform::EqualsNoCase(code, "BL")) {
-    return start + problem + " Please make the region's Projections table hold a row for each of the forecast "
-                             "time periods in settings.txt.";
+    throw Failure(start + problem + " Please make the region's Projections table hold a row for each of the forecast "
+                                    "time periods in settings.txt.");
   }
   const std::string remove = "remove it with " + DeleteRunCommandText(session, code) + " and set it up again.";
-  if (!problem.empty()) return start + problem + " It was not set up completely; " + remove;
-  const std::string collides = RunYearsProblem(session, years);
-  if (!collides.empty()) return start + collides + " Correct the years of its projections, or " + remove;
-  return {};
+  if (!problem.empty()) throw Failure(start + problem + " It was not set up completely; " + remove);
+  try {
+    CheckRunYears(session, years);
+  } catch (const Failure& collides) {
+    throw Failure(start + collides.what() + " Correct the years of its projections, or " + remove);
+  }
 }
 
 }  // namespace forecast::policy

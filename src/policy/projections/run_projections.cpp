@@ -121,15 +121,15 @@ std::string ProjectionsProblem(const RunProjections& projections, const std::vec
   return "";
 }
 
-std::string RunProjectionsProblem(const ForecastInputs& session, const RunProjections& projections) {
+void CheckRunProjections(const ForecastInputs& session, const RunProjections& projections) {
   const auto& names = session.regionSettings.empCategoryNames;
   const std::string problem = ProjectionsProblem(projections, {names.begin() + 1, names.end()});
-  if (!problem.empty()) return problem;
+  if (!problem.empty()) throw Failure(problem);
   std::vector<int> years;
   for (const ProjectionLine& line : projections.lines) {
     years.push_back(static_cast<int>(platform::ParseNumber(platform::Trim(line.year)).value_or(0)));
   }
-  return RunYearsProblem(session, years);
+  CheckRunYears(session, years);
 }
 
 std::string SaveRunProjections(ForecastInputs& session, const RunProjections& projections) {

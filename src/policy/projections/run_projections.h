@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
+#include "platform/failure.h"
 
 #include <array>
 #include <string>
@@ -41,8 +42,9 @@ RunProjections LoadRunProjections(ForecastInputs& session);
 std::string ProjectionsProblem(const RunProjections& projections, const std::vector<std::string>& categoryNames);
 
 // ProjectionsProblem with the region's category names, then the years: they
-// must be the baseline's years of the same periods. "" when the lines may be written.
-std::string RunProjectionsProblem(const ForecastInputs& session, const RunProjections& projections);
+// must be the baseline's years of the same periods. A Failure with the message
+// when the lines may not be written.
+void CheckRunProjections(const ForecastInputs& session, const RunProjections& projections);
 
 // Writes the lines back into their rows in one transaction, then releases the
 // input database and opens it again with its tables. Returns "" or the reason

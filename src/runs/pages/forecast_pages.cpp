@@ -46,8 +46,10 @@ class LongRunWarningPage : public Page {
     UseButtons(true, true);
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_4"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
-      // A card that cannot be written has been reported; the models must not run on it.
-      if (runs::WriteAllCards(this->app())) this->app().navigator.ShowPage("P7_8");
+      // A card that cannot be written is shown here; the models must not run on it.
+      if (platform::ShowingFailure(this->app().messages, [this] { runs::WriteAllCards(this->app()); })) {
+        this->app().navigator.ShowPage("P7_8");
+      }
     });
   }
 };

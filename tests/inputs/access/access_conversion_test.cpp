@@ -21,6 +21,17 @@ using platform::AccessValue;
 using platform::Database;
 using platform::Value;
 
+// The text of the failure a conversion throws; "" when it converted.
+template <typename... Args>
+std::string ConversionFailure(Args&&... args) {
+  try {
+    ConvertAccessFile(std::forward<Args>(args)...);
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return {};
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -89,14 +100,13 @@ TEST_P(SampleConversion, EveryTableRowAndValueArrives) {
   testing::TempDir dir;
   const std::filesystem::path source = testing::AccessSample(sample.file);
   const std::filesystem::path target = dir.Path() / "copy.db";
-  const AccessConversionResult result = ConvertAccessFile(source, target);
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.report.engine, sample.engine);
-  ASSERT_EQ(static_cast<int>(result.report.tables.size()), sample.tables);
+  const AccessConversionReport report = ConvertAccessFile(source, target);
+  EXPECT_EQ(report.engine, sample.engine);
+  ASSERT_EQ(static_cast<int>(report.tables.size()), sample.tables);
 
   const auto reader = platform::OpenAccessReader(source);
   const auto db = Database::Open(target, Database::Mode::ReadOnly);
-  for (const AccessConversionReport::Table& reported : result.report.tables) {
+  for (const AccessConversionReport::Table& reported : report.tables) {
     const platform::AccessTable table = reader->Table(reported.name);
     EXPECT_EQ(reported.rows, table.storedRowCount);
     std::vector<std::string> names;
@@ -129,8 +139,7 @@ std::string TypeOf(Database& db, const std::string& table, const std::string& co
 TEST(AccessConversion, KnownValuesOfTheTradingSample) {
   testing::TempDir dir;
   const std::filesystem::path target = dir.Path() / "nwind.db";
-  const AccessConversionResult result = ConvertAccessFile(testing::AccessSample("nwind.mdb"), target);
-  ASSERT_TRUE(result.ok) << result.error;
+  const AccessConversionReport report = ConvertAccessFile(testing::AccessSample("nwind.mdb"), target);
   const auto db = Database::Open(target, Database::Mode::ReadOnly);
 
   EXPECT_TRUE(db->TableExists("Umsätze"));
@@ -168,14 +177,14 @@ TEST(AccessConversion, KnownValuesOfTheTradingSample) {
   EXPECT_NE(picture.find("Bitmap Image"), std::string::npos);
 
   // What did not come over, and what changed, is told.
-  const std::string report = [&] {
+  const std::string told = [&] {
     std::string text;
-    for (const std::string& line : result.report.Lines()) text += line + "\n";
+    for (const std::string& line : report.Lines()) text += line + "\n";
     return text;
   }();
   for (const char* expected : {"saved query Invoices", "form Orders", "report Invoice", "module Startup", "relationships",
                                "column Discount: Single values widened to double", "Order Details: 2155 rows"}) {
-    EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    EXPECT_NE(told.find(expected), std::string::npos) << expected << "\n" << told;
   }
 }
 
@@ -223,7 +232,7 @@ TEST(AccessConversion, DatesAcrossTheWholeRange) {
 TEST(AccessConversion, TheDateSampleKeepsDatesBefore1900AndAfter4637) {
   testing::TempDir dir;
   const std::filesystem::path target = dir.Path() / "dates.db";
-  ASSERT_TRUE(ConvertAccessFile(testing::AccessSample("DateTestDatabase.mdb"), target).ok);
+  ASSERT_NO_THROW(ConvertAccessFile(testing::AccessSample("DateTestDatabase.mdb"), target));
   const platform::QueryResult rows = Database::Open(target, Database::Mode::ReadOnly)->ReadTable("DateTest");
   ASSERT_EQ(rows.rows.size(), 6u);
   EXPECT_EQ(rows.rows[0][1].ToText().substr(0, 10), "2021-12-02");
@@ -248,8 +257,7 @@ TEST(AccessConversion, AnEmptyTextStaysApartFromNull) {
   bytes[end + 1] = bytes[end + 3];
   testing::TempDir dir;
   WriteAll(dir.Path() / "empty.mdb", bytes);
-  const AccessConversionResult result = ConvertAccessFile(dir.Path() / "empty.mdb", dir.Path() / "empty.db");
-  ASSERT_TRUE(result.ok) << result.error;
+  ConvertAccessFile(dir.Path() / "empty.mdb", dir.Path() / "empty.db");
   const platform::QueryResult rows = Database::Open(dir.Path() / "empty.db", Database::Mode::ReadOnly)->ReadTable("DateTest");
   ASSERT_EQ(rows.rows.size(), 6u);
   EXPECT_TRUE(rows.rows[5][5].IsText());
@@ -288,18 +296,18 @@ TEST(AccessConversion, DamagedCopiesFailCleanlyOrConvertSoundly) {
       // A hang ends at the limit; a short one keeps the test quick.
       platform::ChildLimits limits;
       limits.wallTime = std::chrono::seconds(5);
-      const AccessConversionResult result = ConvertAccessFile(source, target, {}, limits);
+      const std::string error = ConversionFailure(source, target, std::vector<RequiredTable>{}, limits);
       ++conversions;
-      if (result.ok) {
+      if (error.empty()) {
         const auto db = Database::Open(target, Database::Mode::ReadOnly);
         EXPECT_EQ(db->Query("PRAGMA integrity_check").rows.at(0).at(0).ToText(), "ok");
       } else {
         ++failures;
-        EXPECT_FALSE(std::filesystem::exists(target)) << result.error;
-        EXPECT_NE(result.error.find(source.string()), std::string::npos) << result.error;
+        EXPECT_FALSE(std::filesystem::exists(target)) << error;
+        EXPECT_NE(error.find(source.string()), std::string::npos) << error;
       }
       if (i == 0) {
-        EXPECT_NE(result.error.find("not a whole number"), std::string::npos) << result.error;
+        EXPECT_NE(error.find("not a whole number"), std::string::npos) << error;
       }
       std::filesystem::remove(source);
     }
@@ -318,16 +326,14 @@ TEST(AccessConversion, TheLimitsEndAReadingThatTakesTooMuch) {
   const std::filesystem::path source = testing::AccessSample("nwind.mdb");
   platform::ChildLimits tooShort;
   tooShort.wallTime = std::chrono::milliseconds(1);
-  const AccessConversionResult slow = ConvertAccessFile(source, dir.Path() / "a.db", {}, tooShort);
-  EXPECT_FALSE(slow.ok);
-  EXPECT_NE(slow.error.find("time limit"), std::string::npos) << slow.error;
-  EXPECT_NE(slow.error.find("nwind.mdb"), std::string::npos) << slow.error;
+  const std::string slow = ConversionFailure(source, dir.Path() / "a.db", std::vector<RequiredTable>{}, tooShort);
+  EXPECT_NE(slow.find("time limit"), std::string::npos) << slow;
+  EXPECT_NE(slow.find("nwind.mdb"), std::string::npos) << slow;
 
   platform::ChildLimits tooSmall;
   tooSmall.memoryBytes = 8u << 20;
-  const AccessConversionResult big = ConvertAccessFile(source, dir.Path() / "b.db", {}, tooSmall);
-  EXPECT_FALSE(big.ok);
-  EXPECT_NE(big.error.find("nwind.mdb"), std::string::npos) << big.error;
+  const std::string big = ConversionFailure(source, dir.Path() / "b.db", std::vector<RequiredTable>{}, tooSmall);
+  EXPECT_NE(big.find("nwind.mdb"), std::string::npos) << big;
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
@@ -335,28 +341,24 @@ TEST(AccessConversion, RefusesAnExistingTargetAndFilesThatAreNotAccess) {
   testing::TempDir dir;
   const std::filesystem::path target = dir.Path() / "there.db";
   WriteAll(target, "keep me");
-  const AccessConversionResult existing = ConvertAccessFile(testing::AccessSample("DateTestDatabase.mdb"), target);
-  EXPECT_FALSE(existing.ok);
-  EXPECT_NE(existing.error.find("already exists"), std::string::npos) << existing.error;
+  const std::string existing = ConversionFailure(testing::AccessSample("DateTestDatabase.mdb"), target);
+  EXPECT_NE(existing.find("already exists"), std::string::npos) << existing;
   EXPECT_EQ(ReadAll(target), "keep me");
-  const AccessConversionResult notAccess = ConvertAccessFile(target, dir.Path() / "new.db");
-  EXPECT_FALSE(notAccess.ok);
-  EXPECT_NE(notAccess.error.find("not a Microsoft Access file"), std::string::npos) << notAccess.error;
+  const std::string notAccess = ConversionFailure(target, dir.Path() / "new.db");
+  EXPECT_NE(notAccess.find("not a Microsoft Access file"), std::string::npos) << notAccess;
 }
 
 // The required tables of a database the program needs are checked in the copy.
 TEST(AccessConversion, AMissingRequiredTableFailsTheConversion) {
   testing::TempDir dir;
   const std::filesystem::path target = dir.Path() / "x.db";
-  const AccessConversionResult result =
-      ConvertAccessFile(testing::AccessSample("DateTestDatabase.mdb"), target, {{"runtype", {"ID"}}});
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("runtype"), std::string::npos) << result.error;
+  const std::string table = ConversionFailure(testing::AccessSample("DateTestDatabase.mdb"), target,
+                                              std::vector<RequiredTable>{{"runtype", {"ID"}}});
+  EXPECT_NE(table.find("runtype"), std::string::npos) << table;
   EXPECT_FALSE(std::filesystem::exists(target));
-  const AccessConversionResult column =
-      ConvertAccessFile(testing::AccessSample("DateTestDatabase.mdb"), target, {{"DateTest", {"IDCol", "Nothing"}}});
-  EXPECT_FALSE(column.ok);
-  EXPECT_NE(column.error.find("Nothing"), std::string::npos) << column.error;
+  const std::string column = ConversionFailure(testing::AccessSample("DateTestDatabase.mdb"), target,
+                                               std::vector<RequiredTable>{{"DateTest", {"IDCol", "Nothing"}}});
+  EXPECT_NE(column.find("Nothing"), std::string::npos) << column;
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ class NewRunPagesTest : public ::testing::Test {
   }
   void Start() {
     app = std::make_unique<testing::FakeApp>();
-    const StartupResult started = RunStartup(session(), region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(session(), region.Path()));
     window = std::make_unique<WizardWindow>(factories);
     services = std::make_unique<AppServices>(AppServices{session(), app->messages, runner, app->clock, *window});
     window->SetServices(services.get());

@@ -76,7 +76,7 @@ class RunCommandsTest : public ::testing::Test {
 TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
   // Start-up refreshes the baseline's projections and period count; after it, nothing may change.
   SessionState started;
-  ASSERT_TRUE(RunStartup(started, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(started, region.Path()));
   started.inputDatabase.reset();
   const std::string good = ProjectionsCsv(6);
   std::string falling = good;
@@ -167,7 +167,7 @@ TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) 
   }
 
   SessionState session;
-  ASSERT_TRUE(RunStartup(session, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(session, region.Path()));
   const auto listed = RunListLines(session);
   ASSERT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed[1], "BL    6                 none      Baseline forecast");
@@ -176,7 +176,7 @@ TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) 
 
 TEST_F(RunCommandsTest, OddProjectionsFilesAreRefusedBeforeTheyAreRead) {
   SessionState started;
-  ASSERT_TRUE(RunStartup(started, region.Path()).ok);
+  ASSERT_NO_THROW(RunStartup(started, region.Path()));
   started.inputDatabase.reset();
   const auto folder = region.Path() / "a folder.csv";
   std::filesystem::create_directories(folder);

@@ -86,8 +86,7 @@ class WholeRunTest : public ::testing::Test {
   // A session of the region as it stands.
   std::unique_ptr<SessionState> Started() const {
     auto session = std::make_unique<SessionState>();
-    const StartupResult started = RunStartup(*session, region->Path());
-    EXPECT_TRUE(started.ok) << started.error;
+    EXPECT_NO_THROW(RunStartup(*session, region->Path()));
     return session;
   }
   // The run is either gone with everything of its own, or whole.
@@ -104,7 +103,7 @@ class WholeRunTest : public ::testing::Test {
       EXPECT_EQ(session->runTypeCount, 1);
       EXPECT_EQ(session->CurrentRunCode(), "BL");
     } else {
-      EXPECT_EQ(RunNotWholeProblem(*session, run), "");
+      EXPECT_NO_THROW(RequireWholeRun(*session, run));
       EXPECT_EQ(session->PeriodCount(run), periods);
     }
   }

@@ -35,8 +35,7 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
 class RunSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const StartupResult started = RunStartup(session(), region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(session(), region.Path()));
   }
   SessionState& session() { return app.session; }
   platform::QueryResult Table(const std::string& name) { return session().inputDatabase->ReadTable(name); }
@@ -92,10 +91,14 @@ TEST_F(RunSetupTest, AHundredAndFirstRunIsRefusedWithTheTableUnchanged) {
 TEST_F(RunSetupTest, BaseModelFilesAreCopiedWhereTheyExistAndAnEmptyOneStopsTheStep) {
   const auto source = inputs::FilePath(region.Path(), files::kCalibDrmEmp);
   Write(source, "calibrated");
-  EXPECT_EQ(CopyBaseModelFiles(region.Path()), "");
+  EXPECT_NO_THROW(CopyBaseModelFiles(region.Path()));
   EXPECT_EQ(Content(inputs::FilePath(region.Path(), files::kDrmEmp)), "calibrated");
   Write(inputs::FilePath(region.Path(), files::kCalibDrmDat), "");
-  EXPECT_EQ(CopyBaseModelFiles(region.Path()), kRestartMessage);
+  platform::RecordingMessages messages;
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { CopyBaseModelFiles(region.Path()); }));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, kRestartMessage);
+  EXPECT_EQ(messages.shown[0].title, "VORAN");
 }
 
 TEST_F(RunSetupTest, ArchiveNamesAreCheckedBeforeTheFolderIsMade) {
@@ -287,7 +290,9 @@ TEST(PeriodCountTest, TheBoxEnablesContinueOnlyForANumberUpToTheRunsCount) {
     const TypedPeriodCount typed = CheckTypedPeriodCount(c.text, 4);
     EXPECT_EQ(typed.continueEnabled, c.enabled) << c.text;
     EXPECT_EQ(typed.message, c.typedMessage) << c.text;
-    EXPECT_EQ(CheckPeriodCountToUse(c.text, 4), c.continueMessage) << c.text;
+    platform::RecordingMessages messages;
+    platform::ShowingFailure(messages, [&] { PeriodCountToUse(c.text, 4); });
+    EXPECT_EQ(messages.shown.empty() ? "" : messages.shown[0].text, c.continueMessage) << c.text;
   }
 }
 

@@ -26,8 +26,7 @@ class PolicyInputPagesTest : public ::testing::Test {
     RegisterEndPages(factories);
     RegisterPolicyInputPages(factories);
     RegisterImpedancePages(factories);
-    const StartupResult started = RunStartup(app.session, region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(app.session, region.Path()));
     window = std::make_unique<WizardWindow>(factories);
     services = std::make_unique<AppServices>(AppServices{app.session, app.messages, app.processes, app.clock, *window});
     window->SetServices(services.get());

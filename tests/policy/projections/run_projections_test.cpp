@@ -11,8 +11,7 @@ namespace {
 class RunProjectionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const StartupResult started = RunStartup(session, region.Path());
-    ASSERT_TRUE(started.ok) << started.error;
+    ASSERT_NO_THROW(RunStartup(session, region.Path()));
   }
   platform::QueryResult Table() { return session.inputDatabase->ReadTable("Projections_BL"); }
 

@@ -201,12 +201,13 @@ class NewRunNamePage : public Page {
  private:
   // A refused character stays in the box, and Continue stays disabled until the page is shown afresh.
   void CheckTyped() {
-    const std::string refused =
-        policy::RefusedCharacterMessage(name_->text().toStdString(), description_->toPlainText().toStdString());
-    if (!refused.empty() && !refusedShown_) {
+    try {
+      policy::CheckRunCharacters(name_->text().toStdString(), description_->toPlainText().toStdString());
+    } catch (const policy::RunNameRefusal& refused) {
+      if (refusedShown_) return;
       refusedShown_ = true;
       ContinueButton()->setEnabled(false);
-      app().messages.Show(refused, "VORAN");
+      app().messages.Show(refused.what(), refused.Title());
     }
   }
 
@@ -229,11 +230,7 @@ class NewRunNamePage : public Page {
       app().messages.Show(refusal.what(), refusal.Title());  // the run table is full
       return;
     }
-    const std::string copied = policy::CopyBaseModelFiles(session().appFolder);
-    if (!copied.empty()) {
-      app().messages.Show(copied, "VORAN");
-      return;
-    }
+    if (!platform::ShowingFailure(app().messages, [this] { policy::CopyBaseModelFiles(session().appFolder); })) return;
     app().navigator.ShowForm("p7_8_3");
   }
 

@@ -130,13 +130,10 @@ class FewerPeriodsPage : public Page {
 
   void Continue() {
     const std::string text = periods_->text().toStdString();
-    const std::string wrong = policy::CheckPeriodCountToUse(text, RunPeriods());
-    if (!wrong.empty()) {
-      app().messages.Show(wrong, "VORAN");
-      return;
-    }
+    int periods = 0;
+    if (!platform::ShowingFailure(app().messages, [&] { periods = policy::PeriodCountToUse(text, RunPeriods()); })) return;
     try {
-      policy::SetRunPeriodCount(session(), std::stoi(text));
+      policy::SetRunPeriodCount(session(), periods);
     } catch (const Failure& failure) {
       app().messages.Show(std::string("The number of forecast time periods cannot be changed: ") + failure.what(), "VORAN");
       return;

@@ -149,9 +149,7 @@ class ProjectionsPage : public Page {
       line.totalEmployment = row[9]->text().toStdString();
       line.population = row[10]->text().toStdString();
     }
-    const std::string problem = policy::RunProjectionsProblem(session(), projections_);
-    if (!problem.empty()) {
-      app().messages.Show(problem, kVoranTitle);
+    if (!platform::ShowingFailure(app().messages, [this] { policy::CheckRunProjections(session(), projections_); })) {
       return false;
     }
     const std::string error = policy::SaveRunProjections(session(), projections_);
