@@ -5,6 +5,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "platform/app_path.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "platform/text_file.h"
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/time_periods.h"
@@ -60,20 +61,14 @@ std::string CheckChangeBoxes(const ChangeBoxes& checked) {
   return {};
 }
 
-std::string EnsureRunProjectionsTable(SessionState& session, int run) {
-  if (!session.inputDatabase || run < 1 || run > session.runTypeCount) return "No forecast run is current.";
+void EnsureRunProjectionsTable(SessionState& session, int run) {
+  if (!session.inputDatabase || run < 1 || run > session.runTypeCount) throw Failure("No forecast run is current.");
   const std::string table = ProjectionsTableName(session.runTypeCodes[static_cast<size_t>(run)]);
-  try {
-    if (!session.inputDatabase->TableExists(table)) {
-      session.inputDatabase->CopyTable("Projections", table);
-      const std::string reopened = ReopenInputDatabase(session);
-      if (!reopened.empty()) return reopened;
-    }
-  } catch (const platform::DatabaseError& e) {
-    return e.what();
+  if (!session.inputDatabase->TableExists(table)) {
+    session.inputDatabase->CopyTable("Projections", table);
+    ReopenInputDatabase(session);
   }
   ReadRunForecastYears(session, run);
-  return {};
 }
 
 ChangeNext ConfirmChanges(AppServices& app, const ChangeBoxes& checked) {
@@ -95,9 +90,10 @@ ChangeNext ConfirmChanges(AppServices& app, const ChangeBoxes& checked) {
       return ChangeNext::Stay;
     }
   }
-  const std::string made = EnsureRunProjectionsTable(session, run);
-  if (!made.empty()) {
-    app.messages.Show("The projections table of this forecast run cannot be made: " + made, "VORAN");
+  try {
+    EnsureRunProjectionsTable(session, run);
+  } catch (const Failure& e) {
+    app.messages.Show("The projections table of this forecast run cannot be made: " + std::string(e.what()), "VORAN");
     return ChangeNext::Stay;
   }
 

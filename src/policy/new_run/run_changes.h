@@ -54,7 +54,8 @@ ChangeNext ConfirmChanges(AppServices& app, const ChangeBoxes& checked);
 
 // Makes "Projections_" + code as a copy of Projections when the input database
 // has none, reopens the input database so that its open tables see it, and
-// reads the run's forecast years from it. "" or the reason it failed.
-std::string EnsureRunProjectionsTable(SessionState& session, int run);
+// reads the run's forecast years from it. A Failure with the reason when it
+// cannot.
+void EnsureRunProjectionsTable(SessionState& session, int run);
 
 }  // namespace forecast::policy

@@ -2,6 +2,7 @@
 
 #include "inputs/region_files.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "policy/run_years.h"
@@ -79,25 +80,26 @@ RunProjections LoadRunProjections(ForecastInputs& session) {
   return result;
 }
 
-std::string ReopenInputDatabase(ForecastInputs& session) {
+void ReopenInputDatabase(ForecastInputs& session) {
   session.inputDatabase.reset();
   try {
     session.inputDatabase =
         Database::Open(inputs::RegionFile(session.appFolder, inputs::kInputDatabaseFile));
     for (const std::string& table : ReopenedTables()) session.inputDatabase->OpenRecordset(table);
+  } catch (const Failure&) {
+    throw;
   } catch (const std::exception& e) {
-    return e.what();
+    throw Failure(e.what());
   }
-  return {};
 }
 
-std::string ProjectionsProblem(const RunProjections& projections, const std::vector<std::string>& categoryNames) {
+void CheckProjectionValues(const RunProjections& projections, const std::vector<std::string>& categoryNames) {
   for (size_t p = 0; p < projections.lines.size(); ++p) {
     const ProjectionLine& line = projections.lines[p];
     const std::string period = "period " + std::to_string(p + 1) + (line.year.empty() ? "" : " (" + line.year + ")");
     const std::optional<double> year = platform::ParseNumber(platform::Trim(line.year));
     if (!line.year.empty() && (!year || std::trunc(*year) != *year || *year < 1900 || *year > 2999)) {
-      return "The year \"" + line.year + "\" of " + period + " is not a year. Enter a four-digit year, such as 2010.";
+      throw Failure("The year \"" + line.year + "\" of " + period + " is not a year. Enter a four-digit year, such as 2010.");
     }
     std::vector<std::pair<std::string, const std::string*>> counts;
     for (size_t c = 0; c < line.employment.size(); ++c) {
@@ -113,18 +115,16 @@ std::string ProjectionsProblem(const RunProjections& projections, const std::vec
       if (trimmed.empty()) continue;
       const std::optional<double> number = platform::ParseNumber(trimmed);
       if (!number || !std::isfinite(*number) || *number < 0) {
-        return "The value \"" + *text + "\" of " + name + " in " + period +
-               " is not a number. Enter a number of zero or more, with digits and at most one decimal point.";
+        throw Failure("The value \"" + *text + "\" of " + name + " in " + period +
+               " is not a number. Enter a number of zero or more, with digits and at most one decimal point.");
       }
     }
   }
-  return "";
 }
 
 void CheckRunProjections(const ForecastInputs& session, const RunProjections& projections) {
   const auto& names = session.regionSettings.empCategoryNames;
-  const std::string problem = ProjectionsProblem(projections, {names.begin() + 1, names.end()});
-  if (!problem.empty()) throw Failure(problem);
+  CheckProjectionValues(projections, {names.begin() + 1, names.end()});
   std::vector<int> years;
   for (const ProjectionLine& line : projections.lines) {
     years.push_back(static_cast<int>(platform::ParseNumber(platform::Trim(line.year)).value_or(0)));
@@ -132,8 +132,9 @@ void CheckRunProjections(const ForecastInputs& session, const RunProjections& pr
   CheckRunYears(session, years);
 }
 
-std::string SaveRunProjections(ForecastInputs& session, const RunProjections& projections) {
-  if (!session.inputDatabase) return "The input database is not open.";
+void SaveRunProjections(ForecastInputs& session, const RunProjections& projections) {
+  const auto refused = [](const std::string& reason) { return Failure("The projections could not be saved: " + reason); };
+  if (!session.inputDatabase) throw refused("The input database is not open.");
   try {
     Database& db = *session.inputDatabase;
     auto table = db.OpenRecordset(projections.tableName);
@@ -154,9 +155,13 @@ std::string SaveRunProjections(ForecastInputs& session, const RunProjections& pr
     }
     transaction.Commit();
   } catch (const std::exception& e) {
-    return e.what();
+    throw refused(e.what());
   }
-  return ReopenInputDatabase(session);
+  try {
+    ReopenInputDatabase(session);
+  } catch (const Failure& e) {
+    throw refused(e.what());
+  }
 }
 
 }  // namespace forecast::policy

@@ -38,21 +38,23 @@ RunProjections LoadRunProjections(ForecastInputs& session);
 
 // Why the lines cannot be written, naming the period and column of the first
 // cell that is not a number (a year: a whole number from 1900 to 2999; a count:
-// a finite number not below zero; an empty count stands), or "" when they can.
-std::string ProjectionsProblem(const RunProjections& projections, const std::vector<std::string>& categoryNames);
+// a finite number not below zero; an empty count stands). A Failure with that
+// message when they cannot.
+void CheckProjectionValues(const RunProjections& projections, const std::vector<std::string>& categoryNames);
 
-// ProjectionsProblem with the region's category names, then the years: they
+// CheckProjectionValues with the region's category names, then the years: they
 // must be the baseline's years of the same periods. A Failure with the message
 // when the lines may not be written.
 void CheckRunProjections(const ForecastInputs& session, const RunProjections& projections);
 
 // Writes the lines back into their rows in one transaction, then releases the
-// input database and opens it again with its tables. Returns "" or the reason
-// it failed; a failed write changes nothing.
-std::string SaveRunProjections(ForecastInputs& session, const RunProjections& projections);
+// input database and opens it again with its tables. A Failure saying
+// "The projections could not be saved: " and the reason when it fails; a
+// failed write changes nothing.
+void SaveRunProjections(ForecastInputs& session, const RunProjections& projections);
 
 // Releases the input database and opens it again with the ten tables the card
-// writers and the run set-up use. Returns "" or the reason.
-std::string ReopenInputDatabase(ForecastInputs& session);
+// writers and the run set-up use. A Failure with the reason when it cannot.
+void ReopenInputDatabase(ForecastInputs& session);
 
 }  // namespace forecast::policy

@@ -298,7 +298,7 @@ TEST(PeriodCountTest, TheBoxEnablesContinueOnlyForANumberUpToTheRunsCount) {
 
 TEST_F(RunSetupTest, FewerPeriodsCutTheRunsRowAndTableTogether) {
   AddRun("ABC");
-  ASSERT_EQ(EnsureRunProjectionsTable(session(), 2), "");
+  ASSERT_NO_THROW(EnsureRunProjectionsTable(session(), 2));
   session().inputDatabase->Execute("INSERT INTO \"Projections_ABC\" (F1) VALUES ('2055')");  // a surplus row
   SetRunPeriodCount(session(), 3);
   const auto table = Table("Projections_ABC");
@@ -313,7 +313,7 @@ TEST_F(RunSetupTest, FewerPeriodsCutTheRunsRowAndTableTogether) {
 
 TEST_F(RunSetupTest, ARunsYearsAreThoseOfItsOwnProjectionsTable) {
   AddRun("ABC");
-  ASSERT_EQ(EnsureRunProjectionsTable(session(), 2), "");
+  ASSERT_NO_THROW(EnsureRunProjectionsTable(session(), 2));
   session().inputDatabase->Execute("UPDATE \"Projections_ABC\" SET F1 = '2007' WHERE F1 = '2005'");
   ReadRunForecastYears(session(), 2);
   EXPECT_EQ(session().ForecastYear(2, 1), 2007);

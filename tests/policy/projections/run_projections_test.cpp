@@ -52,7 +52,7 @@ TEST_F(RunProjectionsTest, SavingWritesEveryShownCellAndReopensTheInputDatabase)
   RunProjections edited = LoadRunProjections(session);
   edited.lines[1].totalEmployment = "123456";
   const platform::Database* old = session.inputDatabase.get();
-  ASSERT_EQ(SaveRunProjections(session, edited), "");
+  ASSERT_NO_THROW(SaveRunProjections(session, edited));
   ASSERT_NE(session.inputDatabase, nullptr);
   EXPECT_NE(session.inputDatabase.get(), old);
 
@@ -75,7 +75,7 @@ TEST_F(RunProjectionsTest, APolicyRunEditsItsOwnTable) {
   EXPECT_EQ(edited.tableName, "Projections_P1");
   ASSERT_EQ(edited.lines.size(), 3u);
   edited.lines[0].year = "2006";
-  ASSERT_EQ(SaveRunProjections(session, edited), "");
+  ASSERT_NO_THROW(SaveRunProjections(session, edited));
   EXPECT_EQ(session.inputDatabase->ReadTable("Projections_P1").rows[2][0].ToText(), "2006");
   EXPECT_EQ(session.inputDatabase->ReadTable("Projections_P1").rows.size(), 5u);
   EXPECT_NE(Table().rows[2][0].ToText(), "2006");
@@ -87,7 +87,7 @@ TEST_F(RunProjectionsTest, AMissingTableIsReportedAndNothingIsWritten) {
   RunProjections projections;
   projections.tableName = "Projections_ZZ";
   projections.lines.resize(1);
-  EXPECT_NE(SaveRunProjections(session, projections), "");
+  EXPECT_THROW(SaveRunProjections(session, projections), Failure);
 }
 
 }  // namespace

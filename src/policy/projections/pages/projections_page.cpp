@@ -152,9 +152,7 @@ class ProjectionsPage : public Page {
     if (!platform::ShowingFailure(app().messages, [this] { policy::CheckRunProjections(session(), projections_); })) {
       return false;
     }
-    const std::string error = policy::SaveRunProjections(session(), projections_);
-    if (!error.empty()) {
-      app().messages.Show("The projections could not be saved: " + error, kVoranTitle);
+    if (!platform::ShowingFailure(app().messages, [this] { policy::SaveRunProjections(session(), projections_); })) {
       return false;
     }
     finished_ = true;
