@@ -178,9 +178,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
     return kBatchBadArguments;
   }
   if (archive) {
-    const std::string moved = policy::ArchiveCurrentRunOutputs(session, line.archiveName);
-    if (!moved.empty()) {
-      messages.Show(moved, "VORAN");
+    if (!platform::ShowingFailure(messages, [&] { policy::ArchiveCurrentRunOutputs(session, line.archiveName); })) {
       return kBatchFailed;
     }
     clock.Done("old outputs of " + session.CurrentRunCode() + " moved to " + line.archiveName);

@@ -49,13 +49,12 @@ const std::array<Copy, 4>& BaseModelCopies() {
 
 }  // namespace
 
-std::string CheckBaseModelFiles(const std::filesystem::path& appFolder) {
+void CheckBaseModelFiles(const std::filesystem::path& appFolder) {
   for (const auto& copy : BaseModelCopies()) {
     const std::filesystem::path source = inputs::FilePath(appFolder, copy.first);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(source, ec) && !platform::IsUsableFile(source)) return kRestartMessage;
+    if (std::filesystem::is_regular_file(source, ec) && !platform::IsUsableFile(source)) throw Failure(kRestartMessage);
   }
-  return {};
 }
 
 void CopyBaseModelFiles(const std::filesystem::path& appFolder) {

@@ -26,7 +26,7 @@ void AddNewRun(ForecastInputs& session, const std::string& name, const std::stri
 void CopyBaseModelFiles(const std::filesystem::path& appFolder);
 
 // The test of CopyBaseModelFiles alone, so that a command can refuse before it
-// changes anything: "" or the message.
-std::string CheckBaseModelFiles(const std::filesystem::path& appFolder);
+// changes anything: a Failure saying kRestartMessage when a file is unusable.
+void CheckBaseModelFiles(const std::filesystem::path& appFolder);
 
 }  // namespace forecast::policy

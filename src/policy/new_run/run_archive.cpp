@@ -2,6 +2,7 @@
 
 #include "inputs/data_file_catalogue.h"
 #include "platform/app_path.h"
+#include "platform/failure.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -74,19 +75,18 @@ ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::s
   return result;
 }
 
-std::string MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder) {
+void MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder) {
   const std::vector<std::filesystem::path> outputs = ExistingOutputs(session, run);
   for (const std::filesystem::path& source : outputs) {
     const std::filesystem::path target = archiveFolder / source.filename();
     const auto original = ReadBytes(source);
     const bool copied = original && platform::CopyFileReplacing(source, target) && ReadBytes(target) == original;
     if (!copied) {
-      return "The file " + source.filename().string() + " could not be copied into " + archiveFolder.string() +
-             ". No forecast output has been moved.";
+      throw Failure("The file " + source.filename().string() + " could not be copied into " + archiveFolder.string() +
+                    ". No forecast output has been moved.");
     }
   }
   for (const std::filesystem::path& source : outputs) platform::RemoveFileIfExists(source);
-  return {};
 }
 
 void DeleteRunOutputs(const ForecastInputs& session, int run) {

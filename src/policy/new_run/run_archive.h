@@ -42,8 +42,8 @@ ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::s
 // Moves the per-period EMPAL and DRAM outputs of a run from the model working
 // folder into the archive folder. Every file is copied and compared with its
 // original before any original is deleted; a failed copy stops the move with
-// nothing deleted. "" when done, else the message naming the file.
-std::string MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder);
+// nothing deleted. A Failure with the message naming the file when a copy fails.
+void MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder);
 
 // Deletes the per-period EMPAL and DRAM outputs of a run where they exist.
 void DeleteRunOutputs(const ForecastInputs& session, int run);

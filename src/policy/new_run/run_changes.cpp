@@ -84,11 +84,7 @@ ChangeNext ConfirmChanges(AppServices& app, const ChangeBoxes& checked) {
       app.messages.Show(kNoArchiveNameMessage, "VORAN");
       return ChangeNext::Stay;
     }
-    const std::string moved = MoveRunOutputs(session, run, archive);
-    if (!moved.empty()) {
-      app.messages.Show(moved, "VORAN");
-      return ChangeNext::Stay;
-    }
+    if (!platform::ShowingFailure(app.messages, [&] { MoveRunOutputs(session, run, archive); })) return ChangeNext::Stay;
   }
   try {
     EnsureRunProjectionsTable(session, run);

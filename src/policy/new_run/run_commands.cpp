@@ -118,11 +118,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
     messages.Show(kTooManyRunsMessage, "VORAN");
     return kRefused;
   }
-  const std::string unusable = CheckBaseModelFiles(session.appFolder);
-  if (!unusable.empty()) {
-    messages.Show(unusable, "VORAN");
-    return kFailed;
-  }
+  if (!platform::ShowingFailure(messages, [&] { CheckBaseModelFiles(session.appFolder); })) return kFailed;
 
   // The run row, its projections table, their rows and the period count are
   // one transaction with the start-up's writes: the run is made whole or not at all.
@@ -187,12 +183,12 @@ int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platfor
   return kSucceeded;
 }
 
-std::string ArchiveCurrentRunOutputs(SessionState& session, const std::string& folderName) {
+void ArchiveCurrentRunOutputs(SessionState& session, const std::string& folderName) {
   const ArchiveFolder folder = CreateArchiveFolder(session.appFolder, folderName);
-  if (folder.path.empty()) return folder.message;
+  if (folder.path.empty()) throw Failure(folder.message);
   session.rerunChosen = true;
   session.archiveFolderName = folder.path.filename().string();
-  return MoveRunOutputs(session, session.currentRunIndex, folder.path);
+  MoveRunOutputs(session, session.currentRunIndex, folder.path);
 }
 
 }  // namespace forecast::policy

@@ -35,7 +35,8 @@ int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platfor
                              const StepHook& afterStep = {});
 
 // `batch --archive NAME`: the archive folder of a rerun, made and filled with
-// the current run's old outputs as the rerun pages do. "" or the message.
-std::string ArchiveCurrentRunOutputs(SessionState& session, const std::string& folderName);
+// the current run's old outputs as the rerun pages do. A Failure with the
+// message when the folder cannot be made or an output cannot be moved.
+void ArchiveCurrentRunOutputs(SessionState& session, const std::string& folderName);
 
 }  // namespace forecast::policy

@@ -123,7 +123,7 @@ TEST_F(RunSetupTest, MovingOutputsCopiesAndChecksEveryFileBeforeDeletingAny) {
   const std::filesystem::path other = Output(files::kPeriodEmpForecastText, 1, 1);
   Write(other, "kept");
   const ArchiveFolder folder = CreateArchiveFolder(region.Path(), "old1");
-  ASSERT_EQ(MoveRunOutputs(session(), 1, folder.path), "");
+  ASSERT_NO_THROW(MoveRunOutputs(session(), 1, folder.path));
   for (int p = 1; p <= session().PeriodCount(1); ++p) {
     for (const auto& file : {files::kPeriodEmpalOut, files::kPeriodDramOut}) {
       const auto original = Output(file, 1, p);
@@ -139,7 +139,7 @@ TEST_F(RunSetupTest, AFailedCopyDeletesNothingAndNamesTheFile) {
   // A file where the folder should be: nothing can be copied into it.
   const std::filesystem::path notAFolder = region.Path() / "old1";
   Write(notAFolder, "");
-  const std::string message = MoveRunOutputs(session(), 1, notAFolder);
+  const std::string message = testing::FailureText([&] { MoveRunOutputs(session(), 1, notAFolder); });
   EXPECT_NE(message.find(Output(files::kPeriodEmpalOut, 1, 1).filename().string()), std::string::npos) << message;
   for (int p = 1; p <= session().PeriodCount(1); ++p) EXPECT_TRUE(std::filesystem::exists(Output(files::kPeriodDramOut, 1, p)));
 }
