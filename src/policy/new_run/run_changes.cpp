@@ -54,11 +54,10 @@ ChangeBoxes EnabledChangeBoxes(const SessionState& session) {
   return enabled;
 }
 
-std::string CheckChangeBoxes(const ChangeBoxes& checked) {
+void CheckChangeBoxes(const ChangeBoxes& checked) {
   const auto count = std::count(checked.begin(), checked.end(), true);
-  if (checked[kNoChangeBox] && count > 1) return kNoChangeAndOtherMessage;
-  if (count == 0) return kNoBoxMessage;
-  return {};
+  if (checked[kNoChangeBox] && count > 1) throw Failure(kNoChangeAndOtherMessage);
+  if (count == 0) throw Failure(kNoBoxMessage);
 }
 
 void EnsureRunProjectionsTable(SessionState& session, int run) {

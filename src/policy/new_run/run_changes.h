@@ -31,8 +31,9 @@ inline constexpr const char* kZantMissingMessage =
 // those and not the already-changed box either.
 ChangeBoxes EnabledChangeBoxes(const SessionState& session);
 
-// The test of Continue: "" when the checked boxes may be confirmed, else the message.
-std::string CheckChangeBoxes(const ChangeBoxes& checked);
+// The test of Continue: a Failure with the message when the checked boxes may
+// not be confirmed.
+void CheckChangeBoxes(const ChangeBoxes& checked);
 
 // Where the confirmed choice leads.
 enum class ChangeNext {

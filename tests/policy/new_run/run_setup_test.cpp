@@ -168,7 +168,7 @@ TEST_F(RunSetupTest, TheCheckedBoxesAreTestedBeforeTheConfirmation) {
   for (const Case& c : {Case{{}, kNoBoxMessage}, Case{{false, false, false, false, true, false}, ""},
                         Case{{true, false, false, false, true, false}, kNoChangeAndOtherMessage},
                         Case{{true, true, false, false, false, true}, ""}}) {
-    EXPECT_EQ(CheckChangeBoxes(c.checked), c.message);
+    EXPECT_EQ(testing::FailureText([&] { CheckChangeBoxes(c.checked); }), c.message);
   }
 }
 

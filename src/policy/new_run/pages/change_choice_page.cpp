@@ -106,11 +106,7 @@ class ChangeChoicePage : public Page {
 
   void Continue() {
     session().previousPageName = "P7_8_3";
-    const std::string wrong = policy::CheckChangeBoxes(Checked());
-    if (!wrong.empty()) {
-      app().messages.Show(wrong, "VORAN");
-      return;
-    }
+    if (!platform::ShowingFailure(app().messages, [this] { policy::CheckChangeBoxes(Checked()); })) return;
     // One confirmation at a time: a second Continue brings the open one forward.
     if (!confirmation_) {
       QPointer<ChangeChoicePage> self(this);
