@@ -151,9 +151,10 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
 
   const bool archive = line.archiveGiven || !line.archiveName.empty();
   if (archive) {
-    const std::string refused = policy::CheckArchiveName(session.appFolder, line.archiveName).message;
-    if (!refused.empty()) {
-      messages.Show(refused, "VORAN");
+    try {
+      policy::CheckArchiveName(session.appFolder, line.archiveName);
+    } catch (const policy::ArchiveNameRefusal& refusal) {
+      messages.Show(refusal.what(), "VORAN");
       return kBatchBadArguments;
     }
   }

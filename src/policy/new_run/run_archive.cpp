@@ -42,37 +42,29 @@ bool IsArchiveNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-ArchiveFolder CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name) {
-  ArchiveFolder result;
-  if (name.empty()) {
-    result.message = kNoArchiveNameMessage;
-    return result;
-  }
+void CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name) {
+  using Reason = ArchiveNameRefusal::Reason;
+  if (name.empty()) throw ArchiveNameRefusal(Reason::NoName, kNoArchiveNameMessage);
   if (!std::all_of(name.begin(), name.end(), IsArchiveNameCharacter)) {
-    result.message = kArchiveKeyMessage;
-    result.keyMessage = true;
-    return result;
+    throw ArchiveNameRefusal(Reason::Characters, kArchiveKeyMessage);
   }
   if (name.size() > static_cast<size_t>(kMaxArchiveNameLength)) {
-    result.message = kArchiveNameTooLongMessage;
-    return result;
+    throw ArchiveNameRefusal(Reason::TooLong, kArchiveNameTooLongMessage);
   }
   std::error_code ec;
-  if (std::filesystem::exists(platform::ResolveChild(appFolder, name), ec)) result.message = kArchiveUsedMessage;
-  return result;
+  if (std::filesystem::exists(platform::ResolveChild(appFolder, name), ec)) {
+    throw ArchiveNameRefusal(Reason::Used, kArchiveUsedMessage);
+  }
 }
 
-ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::string_view name) {
-  ArchiveFolder result = CheckArchiveName(appFolder, name);
-  if (!result.message.empty()) return result;
+std::filesystem::path CreateArchiveFolder(const std::filesystem::path& appFolder, std::string_view name) {
+  CheckArchiveName(appFolder, name);
   const std::filesystem::path folder = platform::ResolveChild(appFolder, name);
   std::error_code ec;
   if (!std::filesystem::create_directory(folder, ec) || ec) {
-    result.message = kArchiveUsedMessage;
-    return result;
+    throw ArchiveNameRefusal(ArchiveNameRefusal::Reason::Used, kArchiveUsedMessage);
   }
-  result.path = folder;
-  return result;
+  return folder;
 }
 
 void MoveRunOutputs(const ForecastInputs& session, int run, const std::filesystem::path& archiveFolder) {

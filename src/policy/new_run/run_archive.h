@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include "inputs/forecast_inputs.h"
 
 #include <filesystem>
@@ -23,21 +25,29 @@ inline constexpr const char* kArchiveAnnouncement = "Your previous Baseline fore
 // Letters A to Z and a to z, digits and the underscore.
 bool IsArchiveNameCharacter(char c);
 
-struct ArchiveFolder {
-  std::filesystem::path path;  // set when the folder was made
-  std::string message;         // why not, otherwise
-  bool keyMessage = false;     // the message is the one of a refused key
+// Why an archive folder name is refused; the message says it to the planner,
+// untitled for refused characters as the key check shows it.
+class ArchiveNameRefusal : public Failure {
+ public:
+  enum class Reason { NoName, Characters, TooLong, Used };
+  ArchiveNameRefusal(Reason reason, const std::string& message)
+      : Failure(message, reason == Reason::Characters ? "" : "VORAN"), reason_(reason) {}
+  Reason WhyRefused() const { return reason_; }
+
+ private:
+  Reason reason_;
 };
 
-// The tests of a folder name before the folder is made: "" when it may be
-// made; otherwise the message, with keyMessage set for refused characters.
-// A name longer than the file system allows is refused as too long, not as used.
-ArchiveFolder CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name);
+// The tests of a folder name before the folder is made: an ArchiveNameRefusal
+// when it may not be made. A name longer than the file system allows is
+// refused as too long, not as used.
+void CheckArchiveName(const std::filesystem::path& appFolder, std::string_view name);
 
-// Makes the archive folder of a rerun inside the application folder. A name
-// that is empty, holds other characters or names anything that exists already
-// (matched without regard to case) makes no folder.
-ArchiveFolder CreateArchiveFolder(const std::filesystem::path& appFolder, std::string_view name);
+// Makes the archive folder of a rerun inside the application folder and
+// returns it. A name that is empty, holds other characters or names anything
+// that exists already (matched without regard to case) makes no folder: an
+// ArchiveNameRefusal says why.
+std::filesystem::path CreateArchiveFolder(const std::filesystem::path& appFolder, std::string_view name);
 
 // Moves the per-period EMPAL and DRAM outputs of a run from the model working
 // folder into the archive folder. Every file is copied and compared with its

@@ -184,11 +184,10 @@ int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platfor
 }
 
 void ArchiveCurrentRunOutputs(SessionState& session, const std::string& folderName) {
-  const ArchiveFolder folder = CreateArchiveFolder(session.appFolder, folderName);
-  if (folder.path.empty()) throw Failure(folder.message);
+  const std::filesystem::path folder = CreateArchiveFolder(session.appFolder, folderName);
   session.rerunChosen = true;
-  session.archiveFolderName = folder.path.filename().string();
-  MoveRunOutputs(session, session.currentRunIndex, folder.path);
+  session.archiveFolderName = folder.filename().string();
+  MoveRunOutputs(session, session.currentRunIndex, folder);
 }
 
 }  // namespace forecast::policy

@@ -111,9 +111,9 @@ TEST_F(RunSetupTest, ArchiveNamesAreCheckedBeforeTheFolderIsMade) {
                         Case{"old-2", kArchiveKeyMessage}, Case{"../x", kArchiveKeyMessage},
                         Case{"old1", kArchiveUsedMessage}, Case{"OLD1", kArchiveUsedMessage},
                         Case{"VORAN_SYS", kArchiveUsedMessage}, Case{"old_2", ""}}) {
-    const ArchiveFolder made = CreateArchiveFolder(region.Path(), c.name);
-    EXPECT_EQ(made.message, c.message) << c.name;
-    EXPECT_EQ(made.path.empty(), !c.message.empty()) << c.name;
+    std::filesystem::path made;
+    EXPECT_EQ(testing::FailureText([&] { made = CreateArchiveFolder(region.Path(), c.name); }), c.message) << c.name;
+    EXPECT_EQ(made.empty(), !c.message.empty()) << c.name;
   }
   EXPECT_TRUE(std::filesystem::is_directory(region.Path() / "old_2"));
 }
@@ -122,13 +122,13 @@ TEST_F(RunSetupTest, MovingOutputsCopiesAndChecksEveryFileBeforeDeletingAny) {
   WriteOutputs(1);
   const std::filesystem::path other = Output(files::kPeriodEmpForecastText, 1, 1);
   Write(other, "kept");
-  const ArchiveFolder folder = CreateArchiveFolder(region.Path(), "old1");
-  ASSERT_NO_THROW(MoveRunOutputs(session(), 1, folder.path));
+  const std::filesystem::path folder = CreateArchiveFolder(region.Path(), "old1");
+  ASSERT_NO_THROW(MoveRunOutputs(session(), 1, folder));
   for (int p = 1; p <= session().PeriodCount(1); ++p) {
     for (const auto& file : {files::kPeriodEmpalOut, files::kPeriodDramOut}) {
       const auto original = Output(file, 1, p);
       EXPECT_FALSE(std::filesystem::exists(original)) << original;
-      EXPECT_EQ(Content(folder.path / original.filename()), (file.prefix == "EMPAL" ? "empal " : "dram ") + std::to_string(p));
+      EXPECT_EQ(Content(folder / original.filename()), (file.prefix == "EMPAL" ? "empal " : "dram ") + std::to_string(p));
     }
   }
   EXPECT_TRUE(std::filesystem::exists(other));
@@ -260,13 +260,13 @@ TEST_F(RunSetupTest, ARerunOfTheBaselineArchivesItsOutputsAndKeepsItsProjections
   WriteOutputs(1);
   const auto projections = Table("Projections_BL").rows;
   session().rerunChosen = true;
-  const ArchiveFolder folder = CreateArchiveFolder(region.Path(), "old1");
+  const std::filesystem::path folder = CreateArchiveFolder(region.Path(), "old1");
   session().archiveFolderName = "old1";
   EXPECT_EQ(ConfirmChanges(app.services, Boxes({kProjectionsBox})), ChangeNext::TimePeriodsNoBack);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 2 * session().PeriodCount(1));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2 * session().PeriodCount(1));
   EXPECT_FALSE(std::filesystem::exists(Output(files::kPeriodDramOut, 1, 6)));
   EXPECT_EQ(Table("Projections_BL").rows.size(), projections.size());
-  EXPECT_EQ(CreateArchiveFolder(region.Path(), "old1").message, kArchiveUsedMessage);
+  EXPECT_EQ(testing::FailureText([&] { CreateArchiveFolder(region.Path(), "old1"); }), kArchiveUsedMessage);
 }
 
 TEST_F(RunSetupTest, TheTimePeriodsShowAsSixCharacterFields) {

@@ -162,14 +162,16 @@ class ArchiveFolderPage : public Page {
  private:
   void Continue() {
     const std::string name = folder_->text().toStdString();
-    const policy::ArchiveFolder made = policy::CreateArchiveFolder(session().appFolder, name);
-    if (made.path.empty()) {
-      app().messages.Show(made.message, made.keyMessage ? "" : "VORAN");
-      if (made.message == policy::kArchiveUsedMessage) folder_->clear();
+    std::filesystem::path made;
+    try {
+      made = policy::CreateArchiveFolder(session().appFolder, name);
+    } catch (const policy::ArchiveNameRefusal& refusal) {
+      app().messages.Show(refusal.what(), refusal.Title());
+      if (refusal.WhyRefused() == policy::ArchiveNameRefusal::Reason::Used) folder_->clear();
       return;
     }
-    session().archiveFolderName = made.path.filename().string();
-    app().messages.Show(policy::kArchiveAnnouncement + made.path.string(), "");
+    session().archiveFolderName = made.filename().string();
+    app().messages.Show(policy::kArchiveAnnouncement + made.string(), "");
     app().navigator.ShowForm("p7_8_3");
   }
 
