@@ -163,7 +163,10 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
       return 2;
     }
   }
-  if (!forecast::results::ChooseReviewByCode(session, line.runCode, line.period, messages)) return 1;
+  if (!forecast::platform::ShowingFailure(
+          messages, [&] { forecast::results::ChooseReviewByCode(session, line.runCode, line.period); })) {
+    return 1;
+  }
   forecast::results::CategoryChangePage page1;
   if (!forecast::platform::ShowingFailure(messages, [&] { forecast::results::ComputeCategoryChangePage(session, &page1); })) {
     return 1;

@@ -1,5 +1,7 @@
 #include "results/report_text.h"
 
+#include "platform/failure.h"
+
 #include "results/review_selection.h"
 
 #include <cstdio>
@@ -35,21 +37,16 @@ void CategoryRows(std::vector<std::string>& lines, const std::string& heading, c
 
 }  // namespace
 
-bool ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period, platform::MessageSink& messages) {
+void ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period) {
   const int run = session.RunIndex(runCode);
-  if (run == 0) {
-    messages.Show("There is no run " + runCode + " in the run table.", "VORAN");
-    return false;
-  }
+  if (run == 0) throw Failure("There is no run " + runCode + " in the run table.");
   const int periods = session.PeriodCount(run);
   if (period < 1 || period > periods) {
-    messages.Show("Run " + runCode + " has " + std::to_string(periods) + " forecast periods; there is no period " +
-                      std::to_string(period) + ".",
-                  "VORAN");
-    return false;
+    throw Failure("Run " + runCode + " has " + std::to_string(periods) + " forecast periods; there is no period " +
+                  std::to_string(period) + ".");
   }
   SetPeriodLabels(session, run);
-  return ChooseReview(session, run, period - 1, messages);
+  ChooseReview(session, run, period - 1);
 }
 
 std::vector<std::string> ReportText(const ReviewSession& session, const CategoryChangePage& page1,

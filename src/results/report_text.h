@@ -10,9 +10,9 @@
 namespace forecast::results {
 
 // Chooses a run and one of its periods for review, as GO on the selection
-// page does. False, after the message, when there is no such run or period or
+// page does. A Failure with the message when there is no such run or period or
 // the run has no result database.
-bool ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period, platform::MessageSink& messages);
+void ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period);
 
 // The three report pages as plain text, with the pages' captions, numbers,
 // number texts and warning lines in the pages' order.

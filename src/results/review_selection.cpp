@@ -1,5 +1,7 @@
 #include "results/review_selection.h"
 
+#include "platform/failure.h"
+
 #include "inputs/data_file_catalogue.h"
 #include "inputs/period_inputs.h"
 #include "inputs/region_files.h"
@@ -54,12 +56,10 @@ bool RunResultsAreCurrent(const ReviewSession& session, int run) {
   return true;
 }
 
-bool ChooseReview(ReviewSession& session, int runPosition, int periodPosition, platform::MessageSink& messages) {
+void ChooseReview(ReviewSession& session, int runPosition, int periodPosition) {
   session.currentPeriodIndex = periodPosition + 1;
   session.reviewRunIndex = runPosition;
-  if (RunResultsAreCurrent(session, runPosition)) return true;
-  messages.Show(kRunNotCompletedMessage, "VORAN");
-  return false;
+  if (!RunResultsAreCurrent(session, runPosition)) throw Failure(kRunNotCompletedMessage);
 }
 
 bool MapItSwitchOn(const std::filesystem::path& appFolder) {

@@ -27,9 +27,9 @@ bool IsInvalidRunEntry(const std::string& entry);
 bool RunResultsAreCurrent(const ReviewSession& session, int run);
 
 // GO: remembers the chosen run and period (positions counted from 0 in the
-// lists) and tells whether the run's results are current (see above); when they are not,
-// the not-completed message has been shown.
-bool ChooseReview(ReviewSession& session, int runPosition, int periodPosition, platform::MessageSink& messages);
+// lists); a Failure saying the not-completed message when the run's results
+// are not current (see above).
+void ChooseReview(ReviewSession& session, int runPosition, int periodPosition);
 
 // The MAP IT switch: the first line of VORAN_SYS\mapit.txt says "True" after its first colon.
 bool MapItSwitchOn(const std::filesystem::path& appFolder);

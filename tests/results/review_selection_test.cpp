@@ -33,13 +33,13 @@ TEST(ReviewSelection, GoNeedsTheRunsResultDatabase) {
   session.runTypeCount = 1;
   session.runTypeCodes[1] = "BL";
   platform::RecordingMessages messages;
-  EXPECT_FALSE(ChooseReview(session, 1, 1, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 1); }));
   EXPECT_EQ(session.currentPeriodIndex, 2);
   EXPECT_EQ(session.reviewRunIndex, 1);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, kRunNotCompletedMessage);
   platform::WriteTextLines(region.File("\\VORAN_SYS\\BL_FORCST_OUT.mdb"), {"x"});
-  EXPECT_TRUE(ChooseReview(session, 1, 0, messages));
+  EXPECT_TRUE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 0); }));
 }
 
 // A run code longer than a file name may be is a run without results, not an
@@ -51,7 +51,7 @@ TEST(ReviewSelection, ARunCodeTooLongForAFileNameIsARunNotCompleted) {
   session.runTypeCount = 1;
   session.runTypeCodes[1] = std::string(300, 'R');
   platform::RecordingMessages messages;
-  EXPECT_FALSE(ChooseReview(session, 1, 0, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 0); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, kRunNotCompletedMessage);
 }

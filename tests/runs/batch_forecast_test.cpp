@@ -75,7 +75,7 @@ TEST(BatchForecast, RunsTheWholeRoadAndTheReportEqualsThePages) {
   // The report for period 2, as the command prints it and as the wizard's pages show it.
   SessionState session;
   ASSERT_NO_THROW(RunStartup(session, region.Path()));
-  ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 2, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { results::ChooseReviewByCode(session, "BL", 2); }));
   results::CategoryChangePage page1;
   results::ComputeCategoryChangePage(session, &page1);
   const std::vector<std::string> text = results::ReportText(session, page1, results::ComputeTotalsChangePage(session),
@@ -175,7 +175,7 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     ASSERT_EQ(Batch(BatchLine(region.Path()), messages), kBatchSucceeded);
     SessionState session;
     ASSERT_NO_THROW(RunStartup(session, region.Path()));
-    ASSERT_TRUE(results::ChooseReviewByCode(session, "BL", 1, messages));
+    ASSERT_TRUE(platform::ShowingFailure(messages, [&] { results::ChooseReviewByCode(session, "BL", 1); }));
     // The change as the planner makes it, then, where the planner takes the way to the forecast
     // page, the cards written again; otherwise straight to the review.
     session.currentRunIndex = session.RunIndex("BL");
@@ -186,7 +186,7 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
       WriteAllCards(app);
     }
     messages.shown.clear();
-    EXPECT_EQ(results::ChooseReviewByCode(session, "BL", 1, messages), c.current);
+    EXPECT_EQ(platform::ShowingFailure(messages, [&] { results::ChooseReviewByCode(session, "BL", 1); }), c.current);
     if (!c.current) {
       ASSERT_EQ(messages.shown.size(), 1u);
       EXPECT_EQ(messages.shown[0].text, results::kRunNotCompletedMessage);

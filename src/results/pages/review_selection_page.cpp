@@ -52,7 +52,9 @@ class ReviewSelectionPage : public Page {
     // Connected after filling, so that the list's own first selection is no choice.
     connect(runs_, &QComboBox::currentIndexChanged, this, [this](int) { RunChosen(); });
     connect(GoButton(), &QPushButton::clicked, this, [this] {
-      if (results::ChooseReview(session(), runs_->currentIndex(), periods_->currentIndex(), this->app().messages)) {
+      if (platform::ShowingFailure(this->app().messages, [this] {
+            results::ChooseReview(session(), runs_->currentIndex(), periods_->currentIndex());
+          })) {
         this->app().navigator.ShowPage("P7_45");
       } else {
         GoButton()->setEnabled(false);
