@@ -3,6 +3,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/region_limits.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
@@ -112,7 +113,7 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   transaction.Commit();
 }
 
-bool Load(const ForecastInputs& session, const ForecastKind& kind, platform::MessageSink& messages) {
+void Load(const ForecastInputs& session, const ForecastKind& kind) {
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);
   try {
@@ -141,10 +142,8 @@ bool Load(const ForecastInputs& session, const ForecastKind& kind, platform::Mes
     allPeriods.Commit();
   } catch (const std::exception& e) {
     // The suite's message, then the real cause (a full disk, a locked file, a value at fault).
-    messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
-    return false;
+    throw Failure(std::string(kLoadFailedMessage) + "\n\n" + e.what());
   }
-  return true;
 }
 
 // LeadingNumber of a column, quick for the usual column that holds one plain
@@ -180,12 +179,12 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
   return values;
 }
 
-bool LoadEmploymentForecast(const ForecastInputs& session, platform::MessageSink& messages) {
-  return Load(session, kEmployment, messages);
+void LoadEmploymentForecast(const ForecastInputs& session) {
+  Load(session, kEmployment);
 }
 
-bool LoadHouseholdForecast(const ForecastInputs& session, platform::MessageSink& messages) {
-  return Load(session, kHouseholds, messages);
+void LoadHouseholdForecast(const ForecastInputs& session) {
+  Load(session, kHouseholds);
 }
 
 }  // namespace forecast::results

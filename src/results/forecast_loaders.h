@@ -19,9 +19,10 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
 
 // Loads every period's employment (household) forecast of the current run
 // into its result database, one transaction per period, so that a failed
-// period leaves its table empty. False after the failure message.
-bool LoadEmploymentForecast(const ForecastInputs& session, platform::MessageSink& messages);
-bool LoadHouseholdForecast(const ForecastInputs& session, platform::MessageSink& messages);
+// period leaves its table empty. A Failure saying kLoadFailedMessage, then
+// the cause, when a period cannot be loaded.
+void LoadEmploymentForecast(const ForecastInputs& session);
+void LoadHouseholdForecast(const ForecastInputs& session);
 
 inline constexpr const char* kLoadFailedMessage =
     "One or more of your land use values is too large to complete the model forecast. Please make sure that the units "

@@ -2,6 +2,7 @@
 
 #include "inputs/region_files.h"
 #include "platform/database_format.h"
+#include "platform/failure.h"
 #include "inputs/region_limits.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
@@ -144,27 +145,25 @@ void CreateResultTable(Database& db, const std::filesystem::path& appFolder, con
   }
 }
 
-bool BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages) {
+void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages) {
   const std::string runCode = session.CurrentRunCode();
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);
   const std::filesystem::path file = ResultDatabasePath(session.appFolder, runCode);
   // A result database from the Windows suite is brought over, never replaced.
   if (platform::IsAccessFile(file)) {
-    messages.Show("The result database " + file.string() + " is a Microsoft Access file. " +
-                      platform::DescribeFault(platform::DatabaseFault::AccessFile),
-                  "VORAN");
-    return false;
+    throw Failure("The result database " + file.string() + " is a Microsoft Access file. " +
+                  platform::DescribeFault(platform::DatabaseFault::AccessFile));
   }
   std::error_code ec;
   std::filesystem::remove(file, ec);
-  if (ec) return false;
+  // Said, not passed over in silence: the old database would otherwise pass for the new one.
+  if (ec) throw Failure(std::string(kLoadFailedMessage) + "\n\n" + file.string() + ": " + ec.message());
   std::unique_ptr<Database> db;
   try {
     db = Database::Open(file, Database::Mode::Create);
   } catch (const DatabaseError& e) {
-    messages.Show(std::string("3000 ") + e.what(), "");
-    return false;
+    throw Failure(std::string("3000 ") + e.what(), "");
   }
   const int first = session.ForecastYear(run, 1);
   const int last = session.ForecastYear(run, periods);
@@ -177,10 +176,8 @@ bool BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& m
     transaction.Commit();
   } catch (const DatabaseError& e) {
     // A full disk or a lock met at the commit: the loaders' message, with the cause.
-    messages.Show(std::string(kLoadFailedMessage) + "\n\n" + e.what(), "VORAN");
-    return false;
+    throw Failure(std::string(kLoadFailedMessage) + "\n\n" + e.what());
   }
-  return true;
 }
 
 }  // namespace forecast::results

@@ -30,7 +30,8 @@ void CreateResultTable(platform::Database& db, const std::filesystem::path& appF
 
 // Deletes the current run's result database and builds it afresh with an EMP
 // and an HH table for every fifth year from the run's first forecast year to
-// its last. False when the database could not be made.
-bool BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages);
+// its last. A Failure with the message when the database could not be made;
+// a table that cannot be created is reported through messages and skipped.
+void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages);
 
 }  // namespace forecast::results

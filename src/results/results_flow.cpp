@@ -7,8 +7,11 @@
 namespace forecast::results {
 
 void BuildAndLoadResults(AppServices& app) {
-  const bool loaded = BuildResultDatabase(app.session, app.messages) && LoadEmploymentForecast(app.session, app.messages) &&
-                      LoadHouseholdForecast(app.session, app.messages);
+  const bool loaded = platform::ShowingFailure(app.messages, [&app] {
+    BuildResultDatabase(app.session, app.messages);
+    LoadEmploymentForecast(app.session);
+    LoadHouseholdForecast(app.session);
+  });
   if (loaded) {
     app.session.currentPeriodIndex = 1;
     app.navigator.ShowPage("P7_30_4");

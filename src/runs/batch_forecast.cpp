@@ -210,8 +210,11 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   };
   if (RunForecast(app, progress) != ForecastOutcome::Completed) return kBatchFailed;
 
-  if (!results::BuildResultDatabase(session, messages) || !results::LoadEmploymentForecast(session, messages) ||
-      !results::LoadHouseholdForecast(session, messages)) {
+  if (!platform::ShowingFailure(messages, [&] {
+        results::BuildResultDatabase(session, messages);
+        results::LoadEmploymentForecast(session);
+        results::LoadHouseholdForecast(session);
+      })) {
     return kBatchFailed;
   }
   clock.Done("results: result database built and loaded");

@@ -68,9 +68,9 @@ class LoaderTest : public ::testing::Test {
 };
 
 TEST_F(LoaderTest, EveryPeriodFillsItsTablesWithOneRowPerZone) {
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
-  ASSERT_TRUE(LoadEmploymentForecast(demo.session, messages));
-  ASSERT_TRUE(LoadHouseholdForecast(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadHouseholdForecast(demo.session); }));
   EXPECT_TRUE(messages.shown.empty());
   auto db = Results();
   for (const char* table : {"EMP_2005_BL", "EMP_2015_BL", "HH_2010_BL"}) EXPECT_EQ(db->ReadTable(table).rows.size(), 12u);
@@ -88,10 +88,10 @@ TEST_F(LoaderTest, EveryPeriodFillsItsTablesWithOneRowPerZone) {
 
 // The suite's message stays, and the real cause follows it.
 TEST_F(LoaderTest, ALoadThatCannotWriteSaysWhyAfterTheSuitesMessage) {
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   auto holder = Database::Open(ResultDatabasePath(demo.region.Path(), "BL"));
   holder->Execute("BEGIN EXCLUSIVE");
-  EXPECT_FALSE(LoadHouseholdForecast(demo.session, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadHouseholdForecast(demo.session); }));
   holder->Execute("ROLLBACK");
   ASSERT_EQ(messages.shown.size(), 1u);
   const std::string& text = messages.shown[0].text;
@@ -100,17 +100,17 @@ TEST_F(LoaderTest, ALoadThatCannotWriteSaysWhyAfterTheSuitesMessage) {
 }
 
 TEST_F(LoaderTest, FiveHundredLinesLoadAndAFiveHundredAndFirstFails) {
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   std::vector<std::string> lines = demo.EmploymentLines(2);
   lines.resize(500, "");  // empty lines count towards the limit but give no rows
   demo.WriteForecastFiles(2, lines, demo.HouseholdLines(2));
-  ASSERT_TRUE(LoadEmploymentForecast(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
   EXPECT_EQ(Results()->ReadTable("EMP_2010_BL").rows.size(), 12u);
 
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   lines.push_back("");
   demo.WriteForecastFiles(2, lines, demo.HouseholdLines(2));
-  EXPECT_FALSE(LoadEmploymentForecast(demo.session, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, std::string(kLoadFailedMessage) + "\n\nThe forecast file " +
                                         demo.ForecastFile("EMPFCST", 2).string() + " has more than 500 lines.");
@@ -118,11 +118,11 @@ TEST_F(LoaderTest, FiveHundredLinesLoadAndAFiveHundredAndFirstFails) {
 }
 
 TEST_F(LoaderTest, AFailingLineLeavesItsPeriodTableEmpty) {
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   std::vector<std::string> lines = demo.EmploymentLines(2);
   lines[7] = "   ";
   demo.WriteForecastFiles(2, lines, demo.HouseholdLines(2));
-  EXPECT_FALSE(LoadEmploymentForecast(demo.session, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
   auto db = Results();
   EXPECT_EQ(db->ReadTable("EMP_2005_BL").rows.size(), 12u);
   EXPECT_EQ(db->ReadTable("EMP_2010_BL").rows.size(), 0u);
@@ -137,15 +137,15 @@ TEST_F(LoaderTest, BadValuesFailTheLoad) {
       {"too few values", "1,1,1,1,1,1,0,0"},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+    ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
     std::vector<std::string> lines = demo.EmploymentLines(1);
     lines.push_back(c.line);
     demo.WriteForecastFiles(1, lines, demo.HouseholdLines(1));
-    EXPECT_FALSE(LoadEmploymentForecast(demo.session, messages)) << c.what;
+    EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); })) << c.what;
   }
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   std::filesystem::remove(demo.ForecastFile("DRMFCST", 3));
-  EXPECT_FALSE(LoadHouseholdForecast(demo.session, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadHouseholdForecast(demo.session); }));
 }
 
 TEST_F(LoaderTest, AValueTooLargeForANumberFailsTheLoadNamingWhereItStands) {
@@ -161,11 +161,11 @@ TEST_F(LoaderTest, AValueTooLargeForANumberFailsTheLoadNamingWhereItStands) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.shown.clear();
-    ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+    ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
     std::vector<std::string> lines = demo.EmploymentLines(1);
     lines.push_back(c.line);
     demo.WriteForecastFiles(1, lines, demo.HouseholdLines(1));
-    EXPECT_FALSE(LoadEmploymentForecast(demo.session, messages));
+    EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& text = messages.shown[0].text;
     EXPECT_EQ(text.rfind(kLoadFailedMessage, 0), 0u) << text;
@@ -180,14 +180,14 @@ TEST_F(LoaderTest, AValueTooLargeForANumberFailsTheLoadNamingWhereItStands) {
 TEST(LoaderPeriods, ASeventhPeriodIsReadButNotStored) {
   testing::ForecastedRegion seven{7};
   platform::RecordingMessages messages;
-  ASSERT_TRUE(BuildResultDatabase(seven.session, messages));
-  ASSERT_TRUE(LoadEmploymentForecast(seven.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(seven.session, messages); }));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(seven.session); }));
   auto db = Database::Open(ResultDatabasePath(seven.region.Path(), "BL"));
   EXPECT_EQ(db->ReadTable("EMP_2030_BL").rows.size(), 12u);
   EXPECT_EQ(db->ReadTable("EMP_2035_BL").rows.size(), 0u);
   std::filesystem::remove(seven.ForecastFile("EMPFCST", 7));
-  ASSERT_TRUE(BuildResultDatabase(seven.session, messages));
-  EXPECT_FALSE(LoadEmploymentForecast(seven.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(seven.session, messages); }));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(seven.session); }));
 }
 
 }  // namespace

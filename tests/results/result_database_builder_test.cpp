@@ -28,7 +28,7 @@ class BuilderTest : public ::testing::Test {
 };
 
 TEST_F(BuilderTest, MakesOneEmploymentAndOneHouseholdTablePerPeriodWithTheCategoryNames) {
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   EXPECT_TRUE(messages.shown.empty());
   auto db = Results();
   EXPECT_EQ(db->TableNames(), (std::vector<std::string>{"EMP_2005_BL", "HH_2005_BL", "EMP_2010_BL", "HH_2010_BL",
@@ -48,9 +48,9 @@ TEST_F(BuilderTest, MakesOneEmploymentAndOneHouseholdTablePerPeriodWithTheCatego
 }
 
 TEST_F(BuilderTest, ARebuildStartsFromAnEmptyDatabase) {
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
-  ASSERT_TRUE(LoadEmploymentForecast(demo.session, messages));
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   EXPECT_EQ(Results()->ReadTable("EMP_2005_BL").rows.size(), 0u);
 }
 
@@ -59,7 +59,7 @@ TEST_F(BuilderTest, AnAccessResultDatabaseIsNotReplaced) {
   const auto file = ResultDatabasePath(demo.region.Path(), "BL");
   testing::WriteAccessHeader(file);
   const auto before = platform::FileChecksum(file);
-  EXPECT_FALSE(BuildResultDatabase(demo.session, messages));
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("forecast import-access"), std::string::npos) << messages.shown[0].text;
   EXPECT_EQ(platform::FileChecksum(file), before);
@@ -68,7 +68,7 @@ TEST_F(BuilderTest, AnAccessResultDatabaseIsNotReplaced) {
 TEST_F(BuilderTest, YearsOffTheFiveYearGridGetTablesEveryFifthYear) {
   demo.session.forecastYears[1][2] = 2012;
   demo.session.forecastYears[1][3] = 2017;
-  ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
+  ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
   EXPECT_EQ(Results()->TableNames(), (std::vector<std::string>{"EMP_2005_BL", "HH_2005_BL", "EMP_2010_BL", "HH_2010_BL",
                                                                "EMP_2015_BL", "HH_2015_BL"}));
 }
@@ -91,7 +91,7 @@ TEST_F(BuilderTest, BadCategoryLinesAreReportedAndFailTheLoad) {
     lines[static_cast<size_t>(c.lineIndex)] = c.line;
     fresh.region.WriteLines("\\VORAN_SYS\\settings.txt", lines);
     platform::RecordingMessages seen;
-    ASSERT_TRUE(BuildResultDatabase(fresh.session, seen)) << c.what;
+    ASSERT_TRUE(platform::ShowingFailure(seen, [&] { BuildResultDatabase(fresh.session, seen); })) << c.what;
     if (std::string(c.message).empty()) {
       // Nothing is said while building: the names keep their blanks, which the load then cannot match.
       EXPECT_TRUE(seen.shown.empty()) << c.what;
@@ -103,7 +103,7 @@ TEST_F(BuilderTest, BadCategoryLinesAreReportedAndFailTheLoad) {
       for (const auto& m : seen.shown) found = found || m.text.find(c.message) != std::string::npos;
       EXPECT_TRUE(found) << c.what;
     }
-    EXPECT_FALSE(LoadEmploymentForecast(fresh.session, seen)) << c.what;
+    EXPECT_FALSE(platform::ShowingFailure(seen, [&] { LoadEmploymentForecast(fresh.session); })) << c.what;
     EXPECT_EQ(seen.shown.back().text.rfind(std::string(kLoadFailedMessage) + "\n\n", 0), 0u) << c.what;
   }
 }

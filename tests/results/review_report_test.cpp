@@ -16,9 +16,9 @@ namespace {
 class ReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(BuildResultDatabase(demo.session, messages));
-    ASSERT_TRUE(LoadEmploymentForecast(demo.session, messages));
-    ASSERT_TRUE(LoadHouseholdForecast(demo.session, messages));
+    ASSERT_TRUE(platform::ShowingFailure(messages, [&] { BuildResultDatabase(demo.session, messages); }));
+    ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(demo.session); }));
+    ASSERT_TRUE(platform::ShowingFailure(messages, [&] { LoadHouseholdForecast(demo.session); }));
     SetPeriodLabels(demo.session, 1);
     demo.session.reviewRunIndex = 1;
   }
