@@ -33,14 +33,20 @@ ImpedanceMatrix DecodeImpedanceMatrix(const std::string& bytes, const std::strin
 }
 
 ImpedanceMatrix ReadImpedanceMatrix(const std::filesystem::path& folder, const std::string& name) {
-  // Straight from the file into the matrix: the file is large and one copy is enough.
   InputFile input = OpenInputFile(folder, name);
   const BinaryHeader checked = ReadBinaryHeader(input, name, BinaryKind::Impedance, PayloadBytes);
   ImpedanceMatrix matrix;
   matrix.zoneCount = static_cast<int>(checked.zoneCount);
-  matrix.values.resize(std::size_t{checked.zoneCount} * checked.zoneCount);
-  if (!input.stream.read(reinterpret_cast<char*>(matrix.values.data()), static_cast<std::streamsize>(matrix.values.size() * 8))) {
-    throw ModelInputError(name + " cannot be read.");
+  const std::size_t cells = std::size_t{checked.zoneCount} * checked.zoneCount;
+  // The file's own pages where they can be mapped; else straight from the
+  // file into the matrix, one copy.
+  if (std::optional<MatrixValues> mapped = MatrixValues::MapFromFile(input.path, kBinaryHeaderSize, cells)) {
+    matrix.values = std::move(*mapped);
+  } else {
+    matrix.values.resize(cells);
+    if (!input.stream.read(reinterpret_cast<char*>(matrix.values.data()), static_cast<std::streamsize>(cells * 8))) {
+      throw ModelInputError(name + " cannot be read.");
+    }
   }
   AdoptFileDoubles(matrix.values.data(), matrix.values.size(), name, kBinaryHeaderSize, "impedance", true);
   return matrix;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "models/large_block_allocator.h"
+#include "models/matrix_values.h"
 
 namespace forecast::models {
 

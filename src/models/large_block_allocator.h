@@ -52,7 +52,4 @@ struct LargeBlockAllocator {
   bool operator==(const LargeBlockAllocator<U>&) const { return true; }
 };
 
-// Numbers of a zone-by-zone matrix.
-using MatrixValues = std::vector<double, LargeBlockAllocator<double>>;
-
 }  // namespace forecast::models

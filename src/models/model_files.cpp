@@ -41,6 +41,7 @@ InputFile OpenInputFile(const fs::path& folder, const std::string& name) {
   const std::optional<fs::path> file = FindInFolder(folder, name);
   if (!file) throw ModelInputError(name + " is missing in " + folder.string() + ".");
   InputFile input;
+  input.path = *file;
   input.stream.open(*file, std::ios::binary | std::ios::ate);
   const std::streamoff size = input.stream ? static_cast<std::streamoff>(input.stream.tellg()) : -1;
   if (size < 0) throw ModelInputError(name + " cannot be opened.");

@@ -21,6 +21,7 @@ std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& f
 struct InputFile {
   std::ifstream stream;  // at the start of the file
   std::uint64_t size = 0;
+  std::filesystem::path path;  // as found in the folder
 };
 // Opens an input file for reading. Throws ModelInputError naming the file when
 // it is missing, empty or cannot be opened.
