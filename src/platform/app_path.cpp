@@ -2,7 +2,10 @@
 
 #include "platform/text.h"
 
+#include <memory>
 #include <system_error>
+
+#include <dirent.h>
 
 namespace forecast::platform {
 
@@ -10,9 +13,13 @@ std::filesystem::path ResolveChild(const std::filesystem::path& folder, std::str
   std::error_code ec;
   const std::filesystem::path exact = folder / std::string(name);
   if (std::filesystem::exists(exact, ec)) return exact;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (EqualsNoCase(entry, name)) return it->path();
+  // The names as the system lists them, compared where they lie: the
+  // forecasting folder holds hundreds of files, and names not yet written
+  // are looked for there every period.
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+  if (!listing) return exact;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    if (EqualsNoCase(entry->d_name, name)) return folder / entry->d_name;
   }
   return exact;
 }
