@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -68,8 +70,79 @@ Value ZoneValue(double zone) {
   return Value(static_cast<std::int64_t>(rounded));
 }
 
-void LoadPeriod(Database& db, const std::string& table, const std::vector<std::string>& fields,
-                const std::filesystem::path& file, const std::vector<std::string>& lines, int columns) {
+// A period's file read and its lines turned into rows, ahead of their insert.
+// What went wrong is kept to be thrown in the order the load meets it: a
+// file-level fault before the table is looked at, a fault in a line after
+// the lines before it are in.
+struct PreparedPeriod {
+  std::filesystem::path file;
+  std::exception_ptr fileFault;
+  bool stored = false;  // periods past the sixth are checked, not stored
+  std::vector<std::vector<Value>> rows;
+  std::exception_ptr lineFault;
+};
+
+void ParseLines(PreparedPeriod& period, const std::vector<std::string>& lines, int columns) {
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::string& line = lines[l];
+    if (line.empty()) continue;
+    const auto where = [&] { return "The file " + period.file.string() + " has in line " + std::to_string(l + 1); };
+    const auto values = SplitForecastLine(line, columns);
+    if (!values) throw LoadFailure(where() + " a zone or category column with no comma after it.");
+    std::vector<Value> row;
+    row.reserve(values->size());
+    for (size_t c = 0; c < values->size(); ++c) {
+      const auto column = [&] { return where() + ", column " + std::to_string(c + 1); };
+      if (!(*values)[c]) throw LoadFailure(column() + " no value.");
+      if (!std::isfinite(*(*values)[c])) throw LoadFailure(column() + " a value that is not a finite number.");
+      if (c == 0) {
+        try {
+          row.push_back(ZoneValue(*(*values)[c]));
+        } catch (const LoadFailure& e) {
+          throw LoadFailure(column() + " " + e.what());
+        }
+      } else {
+        row.emplace_back(*(*values)[c]);
+      }
+    }
+    period.rows.push_back(std::move(row));
+  }
+}
+
+PreparedPeriod PreparePeriod(const std::filesystem::path& file, bool stored, int columns) {
+  PreparedPeriod period;
+  period.file = file;
+  try {
+    const auto lines = platform::ReadTextLines(file);
+    if (!lines) throw LoadFailure("The forecast file " + file.string() + " is missing.");
+    if (lines->size() > kMaxForecastLines) {
+      throw LoadFailure("The forecast file " + file.string() + " has more than 500 lines.");
+    }
+    period.stored = stored;
+    if (!stored) return period;
+    try {
+      ParseLines(period, *lines, columns);
+    } catch (...) {
+      period.lineFault = std::current_exception();
+    }
+  } catch (...) {
+    period.fileFault = std::current_exception();
+  }
+  return period;
+}
+
+// On a thread of its own, or here and now when none can be had.
+std::future<PreparedPeriod> PrepareBeside(const std::filesystem::path& file, bool stored, int columns) {
+  try {
+    return std::async(std::launch::async, [file, stored, columns] { return PreparePeriod(file, stored, columns); });
+  } catch (const std::system_error&) {
+    std::promise<PreparedPeriod> now;
+    now.set_value(PreparePeriod(file, stored, columns));
+    return now.get_future();
+  }
+}
+
+void LoadPeriod(Database& db, const std::string& table, const std::vector<std::string>& fields, const PreparedPeriod& period) {
   if (!db.TableExists(table)) throw LoadFailure("The table " + table + " is missing from the result database.");
   const std::vector<std::string> present = db.ColumnNames(table);
   for (const std::string& field : fields) {
@@ -86,30 +159,8 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   sql += ") VALUES (" + marks + ")";
   platform::Transaction transaction(db);
   const std::unique_ptr<platform::PreparedStatement> insert = db.Prepare(sql);
-  std::vector<Value> row;
-  for (size_t l = 0; l < lines.size(); ++l) {
-    const std::string& line = lines[l];
-    if (line.empty()) continue;
-    const auto where = [&] { return "The file " + file.string() + " has in line " + std::to_string(l + 1); };
-    const auto values = SplitForecastLine(line, columns);
-    if (!values) throw LoadFailure(where() + " a zone or category column with no comma after it.");
-    row.clear();
-    for (size_t c = 0; c < values->size(); ++c) {
-      const auto column = [&] { return where() + ", column " + std::to_string(c + 1); };
-      if (!(*values)[c]) throw LoadFailure(column() + " no value.");
-      if (!std::isfinite(*(*values)[c])) throw LoadFailure(column() + " a value that is not a finite number.");
-      if (c == 0) {
-        try {
-          row.push_back(ZoneValue(*(*values)[c]));
-        } catch (const LoadFailure& e) {
-          throw LoadFailure(column() + " " + e.what());
-        }
-      } else {
-        row.push_back(Value(*(*values)[c]));
-      }
-    }
-    insert->Run(row);
-  }
+  for (const std::vector<Value>& row : period.rows) insert->Run(row);
+  if (period.lineFault) std::rethrow_exception(period.lineFault);
   transaction.Commit();
 }
 
@@ -119,21 +170,22 @@ void Load(const ForecastInputs& session, const ForecastKind& kind) {
   try {
     auto db = Database::Open(ResultDatabasePath(session.appFolder, session.CurrentRunCode()));
     const std::vector<std::string> fields = FieldNames(session, kind);
+    const auto prepare = [&](int period) {
+      return PrepareBeside(ForecastFile(session, kind, session.ForecastYear(run, period)), period <= kStoredPeriods, kind.columns);
+    };
     // One commit for all periods, each in a transaction of its own inside it:
     // a failed period takes back only its own rows, those before it stay.
     platform::Transaction allPeriods(*db);
     try {
+      // The next period's file is read while this one's rows go in.
+      std::future<PreparedPeriod> next;
+      if (periods >= 1) next = prepare(1);
       for (int period = 1; period <= periods; ++period) {
-        const int year = session.ForecastYear(run, period);
-        const std::filesystem::path file = ForecastFile(session, kind, year);
-        const auto lines = platform::ReadTextLines(file);
-        if (!lines) throw LoadFailure("The forecast file " + file.string() + " is missing.");
-        if (lines->size() > kMaxForecastLines) {
-          throw LoadFailure("The forecast file " + file.string() + " has more than 500 lines.");
-        }
-        if (period > kStoredPeriods) continue;
-        LoadPeriod(*db, ResultTableName(kind.tableKind, year, session.CurrentRunCode()), fields, file, *lines,
-                   kind.columns);
+        const PreparedPeriod prepared = next.get();
+        if (period < periods) next = prepare(period + 1);
+        if (prepared.fileFault) std::rethrow_exception(prepared.fileFault);
+        if (!prepared.stored) continue;
+        LoadPeriod(*db, ResultTableName(kind.tableKind, session.ForecastYear(run, period), session.CurrentRunCode()), fields, prepared);
       }
     } catch (const std::exception&) {
       allPeriods.Commit();
