@@ -52,6 +52,20 @@ std::vector<double> Normalised(const double* shares, int count) {
   return out;
 }
 
+// Each category's share of the regional total, spread over the zones by their
+// weights (zone-major, one per category) and rounded to whole numbers.
+void ShareOut(double total, const std::vector<double>& shares, const std::vector<double>& weights,
+              std::vector<double> DemoZone::*values, std::vector<DemoZone>& zones) {
+  const size_t categories = shares.size();
+  for (size_t k = 0; k < categories; ++k) {
+    double sum = 0;
+    for (size_t z = 0; z < zones.size(); ++z) sum += weights[z * categories + k];
+    for (size_t z = 0; z < zones.size(); ++z) {
+      (zones[z].*values).push_back(std::round(total * shares[k] * weights[z * categories + k] / sum));
+    }
+  }
+}
+
 }  // namespace
 
 DemoRegion BuildDemoRegion(const DemoRegionOptions& options) {
@@ -100,22 +114,8 @@ DemoRegion BuildDemoRegion(const DemoRegionOptions& options) {
     region.zones.push_back(zone);
   }
 
-  for (int k = 0; k < ne; ++k) {
-    double sum = 0;
-    for (int z = 0; z < zones; ++z) sum += empWeights[static_cast<size_t>(z * ne + k)];
-    for (int z = 0; z < zones; ++z) {
-      region.zones[static_cast<size_t>(z)].employment.push_back(
-          std::round(regionalJobs * empShares[static_cast<size_t>(k)] * empWeights[static_cast<size_t>(z * ne + k)] / sum));
-    }
-  }
-  for (int h = 0; h < nh; ++h) {
-    double sum = 0;
-    for (int z = 0; z < zones; ++z) sum += hhWeights[static_cast<size_t>(z * nh + h)];
-    for (int z = 0; z < zones; ++z) {
-      region.zones[static_cast<size_t>(z)].households.push_back(
-          std::round(regionalHouseholds * hhShares[static_cast<size_t>(h)] * hhWeights[static_cast<size_t>(z * nh + h)] / sum));
-    }
-  }
+  ShareOut(regionalJobs, empShares, empWeights, &DemoZone::employment, region.zones);
+  ShareOut(regionalHouseholds, hhShares, hhWeights, &DemoZone::households, region.zones);
 
   // Persons, workers and land follow from jobs and households.
   for (DemoZone& zone : region.zones) {

@@ -26,4 +26,23 @@ int ReadZoneCount(CardLine& header);
 // The next 5-character header field as a count of "employment" or "household" categories (1 to 8).
 int ReadCategoryCount(CardLine& header, const std::string& kind);
 
+// Which category count the header line of a card gives first.
+enum class FirstCount { Employment, Households };
+
+// The header line of an EMPAL or DRAM card, read past the zone count and the
+// two category counts into the card; the rest of the line is the card's own.
+template <class Card>
+CardLine ReadCardHeader(CardReader& reader, Card& card, FirstCount first) {
+  CardLine header = reader.Next("the header line");
+  card.zoneCount = ReadZoneCount(header);
+  if (first == FirstCount::Employment) {
+    card.employmentCategories = ReadCategoryCount(header, "employment");
+    card.householdCategories = ReadCategoryCount(header, "household");
+  } else {
+    card.householdCategories = ReadCategoryCount(header, "household");
+    card.employmentCategories = ReadCategoryCount(header, "employment");
+  }
+  return header;
+}
+
 }  // namespace forecast::models

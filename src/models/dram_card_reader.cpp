@@ -44,10 +44,7 @@ std::vector<double> ReadRow(CardLine line, int count, size_t width, const std::s
 DramCard ParseDramCard(const std::vector<std::string>& lines, const std::string& fileName) {
   CardReader reader(fileName, lines);
   DramCard card;
-  CardLine header = reader.Next("the header line");
-  card.zoneCount = ReadZoneCount(header);
-  card.householdCategories = ReadCategoryCount(header, "household");
-  card.employmentCategories = ReadCategoryCount(header, "employment");
+  CardLine header = ReadCardHeader(reader, card, FirstCount::Households);
   CardSwitches switches;
   switches.Read(header, {{"TRIP_GEN", 5}});
   card.constraintCode = header.IntegerOr(5, "the constraint code", 0);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "models/allocation_files.h"
 #include "models/allocation_report.h"
+#include "models/card_and_files.h"
 #include "models/model_file_names.h"
 #include "models/model_files.h"
 #include "models/model_program.h"
@@ -169,12 +169,8 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
 
 void RunDramProgram(const std::filesystem::path& folder) {
   RunModelStep(folder, {names::kHouseholdForecast, names::kDramReport}, [&] {
-    const std::vector<std::string> cardLines = ReadInputLines(folder, names::kDramCard);
-    const DramCard card = ParseDramCard(cardLines, names::kDramCard);
-    // Finite but huge inputs overflow; they are named, and nothing that makes
-    // no sense is written.
-    const AllocationFiles in =
-        ReadAllocationFiles(folder, names::kDramCard, cardLines, names::kEmploymentForecast, KFactorSide::Households);
+    const auto [card, in] =
+        ReadCardAndFiles(folder, names::kDramCard, ParseDramCard, names::kEmploymentForecast, KFactorSide::Households);
     const HouseholdAllocation result = AllocateHouseholds({card, in.employment, in.households, in.impedance, in.kFactors});
     RequireSensible(result.forecast, names::kHouseholdForecast, in.extremes);
     WriteHouseholdTable(folder / names::kHouseholdForecast, result.forecast);

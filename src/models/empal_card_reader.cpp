@@ -7,10 +7,7 @@ namespace forecast::models {
 EmpalCard ParseEmpalCard(const std::vector<std::string>& lines, const std::string& fileName) {
   CardReader reader(fileName, lines);
   EmpalCard card;
-  CardLine header = reader.Next("the header line");
-  card.zoneCount = ReadZoneCount(header);
-  card.employmentCategories = ReadCategoryCount(header, "employment");
-  card.householdCategories = ReadCategoryCount(header, "household");
+  CardLine header = ReadCardHeader(reader, card, FirstCount::Employment);
   card.constraintCode = header.IntegerOr(5, "the constraint code", 0);
   CardSwitches switches;
   switches.Read(header, {{"IFKFAC", 5}, {"AKFAC", 5}, {"IEX", 4}, {"NVARX1", 4}, {"NVARX2", 4}, {"NDAT1", 4}, {"NDAT2", 4}, {"NDAT3", 4},

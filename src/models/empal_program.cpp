@@ -1,7 +1,7 @@
 #include "models/empal_program.h"
 
-#include "models/allocation_files.h"
 #include "models/allocation_report.h"
+#include "models/card_and_files.h"
 #include "models/dram_card_reader.h"
 #include "models/model_file_names.h"
 #include "models/model_files.h"
@@ -88,12 +88,8 @@ std::vector<int> BasicCategoriesFromDramCard(const std::filesystem::path& folder
 
 void RunEmpalProgram(const std::filesystem::path& folder) {
   RunModelStep(folder, {names::kEmploymentForecast, names::kEmpalReport}, [&] {
-    const std::vector<std::string> cardLines = ReadInputLines(folder, names::kEmpalCard);
-    const EmpalCard card = ParseEmpalCard(cardLines, names::kEmpalCard);
-    // Finite but huge inputs overflow; they are named, and nothing that makes
-    // no sense is written.
-    const AllocationFiles in =
-        ReadAllocationFiles(folder, names::kEmpalCard, cardLines, names::kStartEmployment, KFactorSide::Employment);
+    const auto [card, in] =
+        ReadCardAndFiles(folder, names::kEmpalCard, ParseEmpalCard, names::kStartEmployment, KFactorSide::Employment);
     std::vector<std::string> groupNotes;
     const std::vector<int> basic = BasicCategoriesFromDramCard(folder, &groupNotes);
     EmploymentAllocation result = AllocateEmployment({card, in.employment, in.households, in.impedance, in.kFactors, basic});

@@ -116,8 +116,8 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session) {
   return CopyPeriodImpedances(session);
 }
 
-FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
-                                               int outputWaitMs, std::string* programReason) {
+AttractivenessOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
+                                                    int outputWaitMs) {
   const std::filesystem::path& folder = app.session.appFolder;
   // Not checked: the program reads them when it needs them.
   platform::CopyFileReplacing(inputs::PerCategoryPath(folder, files::kAtrmodEmpCalibration, 1),
@@ -145,18 +145,18 @@ FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::func
     platform::RemoveFileIfExists(report);
     const platform::ProgramRun run = app.processes.RunAndWait(atrmodFolder, "ATRMODT.EXE", platform::WindowStyle::Hidden);
     if (app.navigator.StopRequested()) return FileCheckOutcome::Stopped;
-    if (programReason) *programReason = WithProgramReason("", "ATRMODT.EXE", run);
-    if (!run.started) return FileCheckOutcome::SystemFailure;
+    const AttractivenessOutcome failed{FileCheckOutcome::SystemFailure, WithProgramReason("", "ATRMODT.EXE", run)};
+    if (!run.started) return failed;
     // A program that says it failed leaves nothing worth waiting for.
-    if (run.exitCode != 0 && !(Exists(output) && Exists(report))) return FileCheckOutcome::SystemFailure;
+    if (run.exitCode != 0 && !(Exists(output) && Exists(report))) return failed;
     // The outputs are awaited for a short while only: the program has ended.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(outputWaitMs);
     while (!(Exists(output) && Exists(report))) {
-      if (std::chrono::steady_clock::now() >= deadline) return FileCheckOutcome::SystemFailure;
+      if (std::chrono::steady_clock::now() >= deadline) return failed;
       if (serveWindow) serveWindow();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (!platform::IsUsableFile(output) || !platform::IsUsableFile(report)) return FileCheckOutcome::SystemFailure;
+    if (!platform::IsUsableFile(output) || !platform::IsUsableFile(report)) return failed;
     const FileCheckOutcome copied = CopyToPeriods(app.session, output, side.working, side.perPeriod);
     if (copied != FileCheckOutcome::Done) return copied;
   }
@@ -197,9 +197,9 @@ FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& ser
   if (!platform::ShowingFailure(app.messages, [&] { CheckBaseYearLand(app.session); })) {
     return FileCheckOutcome::ReadError;
   }
-  std::string reason;
-  FileCheckOutcome outcome = GatherForecastFiles(app.session);
-  if (outcome == FileCheckOutcome::Done) outcome = RunAttractivenessModification(app, serveWindow, 3000, &reason);
+  AttractivenessOutcome ended = GatherForecastFiles(app.session);
+  if (ended.outcome == FileCheckOutcome::Done) ended = RunAttractivenessModification(app, serveWindow);
+  const FileCheckOutcome outcome = ended.outcome;
   switch (outcome) {
     case FileCheckOutcome::Done:
     case FileCheckOutcome::Stopped:
@@ -210,7 +210,7 @@ FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& ser
       app.messages.Show(std::string(kNotFoundMessage) + "\n\n" + kDiskFullCause, "Troubleshoot");
       break;
     case FileCheckOutcome::SystemFailure:
-      app.messages.Show(kSystemFailureMessage + reason, "Troubleshoot");
+      app.messages.Show(kSystemFailureMessage + ended.programReason, "Troubleshoot");
       break;
   }
   return outcome;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace forecast::runs {
 
@@ -29,13 +30,22 @@ FileCheckOutcome GatherForecastFiles(const SessionState& session);
 // error message and the cause, naming the zone.
 void CheckBaseYearLand(const SessionState& session);
 
+// How stage 2 ended; when a run of ATRMODT.EXE failed, also the program's own
+// reason, ready to follow the message ("" or "\n\n" and the reason).
+struct AttractivenessOutcome {
+  // Not explicit: an outcome alone is one without a reason.
+  AttractivenessOutcome(FileCheckOutcome ended, std::string reason = "")
+      : outcome(ended), programReason(std::move(reason)) {}
+  FileCheckOutcome outcome;
+  std::string programReason;
+};
+
 // Stage 2: writes the ATRMOD card and runs ATRMODT.EXE for employment ("EMP")
 // and then households ("RES"), and files the K-factor files per period.
 // `serveWindow` lets the window work while the outputs are awaited, which
 // happens for at most `outputWaitMs` after the program has ended.
-// A failed program run leaves its own reason in `programReason` when one is given.
-FileCheckOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
-                                               int outputWaitMs = 3000, std::string* programReason = nullptr);
+AttractivenessOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
+                                                    int outputWaitMs = 3000);
 
 // GO on the file check page: both stages, for a run that is whole; the
 // message of a failure is shown.

@@ -28,6 +28,20 @@ std::filesystem::path InputsRecord(const SessionState& session, int year) {
 // Why a period could not be finished.
 enum class StepResult { Ok, Retry, Stop, Stopped };
 
+// An allocation program with its outputs, the forecast table and the report,
+// under their working and their per-period names.
+struct AllocationProgram {
+  const char* program;
+  inputs::ModelFile forecast;
+  inputs::ModelFile report;
+  inputs::PerPeriodFile periodForecast;
+  inputs::PerPeriodFile periodReport;
+};
+constexpr AllocationProgram kEmpalProgram{"EMPALT.EXE", files::kEmpForecastBinary, files::kEmpalOut,
+                                          files::kPeriodEmpForecastBinary, files::kPeriodEmpalOut};
+constexpr AllocationProgram kDramProgram{"DRAMT.EXE", files::kDrmForecastBinary, files::kDramOut,
+                                         files::kPeriodDrmForecastBinary, files::kPeriodDramOut};
+
 class PeriodRunner {
  public:
   PeriodRunner(AppServices& app) : app_(app), folder_(app.session.appFolder), run_(app.session.CurrentRunCode()) {}
@@ -46,21 +60,11 @@ class PeriodRunner {
       inputs.emplace_back(Period(perPeriod.first), FilePath(folder_, perPeriod.second));
     }
     if (!CopyRequired(inputs)) step = StepResult::Stop;
-    if (step == StepResult::Ok) {
-      step = RunModel("EMPALT.EXE", platform::WindowStyle::NormalNoFocus, &files::kEmpalOut,
-                      {files::kEmpForecastBinary, files::kEmpalOut});
-    }
-    if (step == StepResult::Ok) {
-      step = FileOutputs(files::kEmpForecastBinary, files::kPeriodEmpalOut, {{files::kEmpForecastBinary, files::kPeriodEmpForecastBinary},
-                                                                             {files::kEmpalOut, files::kPeriodEmpalOut}});
-    }
-    if (step == StepResult::Ok) {
-      step = RunModel("DRAMT.EXE", platform::WindowStyle::NormalNoFocus, &files::kDramOut,
-                      {files::kDrmForecastBinary, files::kDramOut});
-    }
-    if (step == StepResult::Ok) {
-      step = FileOutputs(files::kDrmForecastBinary, files::kPeriodDramOut, {{files::kDrmForecastBinary, files::kPeriodDrmForecastBinary},
-                                                                            {files::kDramOut, files::kPeriodDramOut}});
+    for (const AllocationProgram& model : {kEmpalProgram, kDramProgram}) {
+      if (step == StepResult::Ok) {
+        step = RunModel(model.program, platform::WindowStyle::NormalNoFocus, &model.report, {model.forecast, model.report});
+      }
+      if (step == StepResult::Ok) step = FileOutputs(model);
     }
     if (step == StepResult::Ok) {
       step = RunModel("FCSTCNVT.EXE", platform::WindowStyle::Hidden, nullptr, {files::kEmpForecastText, files::kDrmForecastText});
@@ -180,19 +184,18 @@ class PeriodRunner {
 
   // Files a program's outputs per period; an empty output, or an empty report
   // filed for this period before, stops the run.
-  StepResult FileOutputs(const inputs::ModelFile& binary, const inputs::PerPeriodFile& report,
-                         std::initializer_list<std::pair<inputs::ModelFile, inputs::PerPeriodFile>> copies) {
-    const auto output = FilePath(folder_, binary);
-    const auto earlier = Period(report);
+  StepResult FileOutputs(const AllocationProgram& model) {
+    const auto output = FilePath(folder_, model.forecast);
+    const auto earlier = Period(model.periodReport);
     std::error_code ec;
     if ((std::filesystem::exists(output, ec) && !platform::IsUsableFile(output)) ||
         (std::filesystem::exists(earlier, ec) && !platform::IsUsableFile(earlier))) {
       app_.messages.Show(kForecastProblemMessage, "Troubleshooting");
       return StepResult::Stop;
     }
-    Copies filed;
-    for (const auto& [working, perPeriod] : copies) filed.emplace_back(FilePath(folder_, working), Period(perPeriod));
-    return CopyRequired(filed) ? StepResult::Ok : StepResult::Stop;
+    return CopyRequired({{output, Period(model.periodForecast)}, {FilePath(folder_, model.report), earlier}})
+               ? StepResult::Ok
+               : StepResult::Stop;
   }
 
   AppServices& app_;

@@ -300,7 +300,8 @@ TEST(FileCheckTest, AtrmodFailuresEndTheCheck) {
       return employment == (std::string(c.side) == "EMP") ? c.how : FakeRun::Normal;
     };
     ASSERT_EQ(GatherForecastFiles(r.app.session), FileCheckOutcome::Done);
-    EXPECT_EQ(RunAttractivenessModification(r.app.services, [&] { ++served; }, 200), FileCheckOutcome::SystemFailure)
+    EXPECT_EQ(RunAttractivenessModification(r.app.services, [&] { ++served; }, 200).outcome,
+              FileCheckOutcome::SystemFailure)
         << c.name;
     EXPECT_EQ(atrmodRuns, std::string(c.side) == "EMP" ? 1 : 2) << c.name;
     if (c.how == FakeRun::NoOutput) {

@@ -12,12 +12,14 @@ int RunImportAccessRegionCommand(const std::filesystem::path& appFolder, std::os
     err << "forecast: the region folder " << appFolder.string() << " does not exist.\n";
     return 1;
   }
-  const AccessImportResult result = ImportAccessRegion(std::filesystem::absolute(appFolder));
-  if (!result.ok) {
-    err << "forecast: " << result.error << '\n';
+  std::vector<std::string> report;
+  try {
+    report = ImportAccessRegion(std::filesystem::absolute(appFolder));
+  } catch (const Failure& failure) {
+    err << "forecast: " << failure.what() << '\n';
     return 1;
   }
-  for (const std::string& line : result.report) out << line << '\n';
+  for (const std::string& line : report) out << line << '\n';
   return 0;
 }
 

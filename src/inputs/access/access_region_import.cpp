@@ -72,6 +72,29 @@ void RemoveStaged(const std::vector<Staged>& staged) {
   }
 }
 
+// Takes back what an import did when it stops before the end, however it
+// stops: the kept originals return to their places and the copies go.
+struct ImportUndo {
+  std::filesystem::path originals;
+  std::vector<Staged> staged;    // converted copies beside their originals
+  std::vector<Staged> replaced;  // copies already in their originals' places
+  bool originalsMade = false;
+  bool finished = false;
+
+  explicit ImportUndo(std::filesystem::path folder) : originals(std::move(folder)) {}
+  ImportUndo(const ImportUndo&) = delete;
+  ImportUndo& operator=(const ImportUndo&) = delete;
+  ~ImportUndo() {
+    if (finished) return;
+    std::error_code ignored;
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+      std::filesystem::rename(originals / it->original.filename(), it->original, ignored);
+    }
+    RemoveStaged(staged);
+    if (originalsMade && std::filesystem::is_empty(originals, ignored)) std::filesystem::remove(originals, ignored);
+  }
+};
+
 // Puts the original's bytes into the originals' folder while it stays in its
 // place: a hard link where the disk allows one, else a copy flushed to disk.
 bool KeepOriginal(const std::filesystem::path& original, const std::filesystem::path& kept, std::error_code& ec) {
@@ -171,26 +194,20 @@ std::string AccessRegionRefusal(const std::filesystem::path& appFolder, const st
          ". Bring them over first with: forecast import-access --project " + appFolder.string();
 }
 
-AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
-  AccessImportResult result;
+std::vector<std::string> ImportAccessRegion(const std::filesystem::path& appFolder) {
   const std::vector<std::filesystem::path> files = FindAccessDatabases(appFolder);
-  if (files.empty()) {
-    result.ok = true;
-    result.report.push_back("The region in " + appFolder.string() + " holds no Access database; nothing was changed.");
-    return result;
-  }
+  if (files.empty()) return {"The region in " + appFolder.string() + " holds no Access database; nothing was changed."};
   const std::filesystem::path originals = platform::ResolveChild(files.front().parent_path(), kAccessOriginalsFolder);
   std::error_code ec;
   for (const auto& file : files) {
     if (std::filesystem::exists(originals / file.filename(), ec) &&
         !LeftByAnInterruptedImport(file, originals / file.filename())) {
-      result.error = "The folder " + originals.string() + " already holds a file " + file.filename().string() +
-                     "; move it away before the import. Nothing was changed.";
-      return result;
+      throw AccessImportFailure("The folder " + originals.string() + " already holds a file " + file.filename().string() +
+                                "; move it away before the import. Nothing was changed.");
     }
   }
 
-  std::vector<Staged> staged;
+  ImportUndo undo{originals};
   std::vector<std::string> lines = {"Access databases brought over into " + appFolder.string(), ""};
   for (const auto& file : files) {
     const std::filesystem::path copy =
@@ -200,20 +217,16 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
     try {
       converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));
     } catch (const Failure& failure) {
-      RemoveStaged(staged);
-      result.error = std::string(failure.what()) + " Nothing was changed.";
-      return result;
+      throw AccessImportFailure(std::string(failure.what()) + " Nothing was changed.");
     }
-    staged.push_back({file, copy});
+    undo.staged.push_back({file, copy});
     std::vector<std::string> report = converted.Lines();
     if (platform::EqualsNoCase(file.filename().string(), kInputDatabaseFile)) {
       try {
         for (const std::string& note : StoreTransferProcedure(copy, converted)) report.push_back("  " + note);
       } catch (const std::exception& e) {
-        RemoveStaged(staged);
-        result.error = "The procedure \"transfer\" cannot be stored in the copy of " + file.string() + ": " + e.what() +
-                       " Nothing was changed.";
-        return result;
+        throw AccessImportFailure("The procedure \"transfer\" cannot be stored in the copy of " + file.string() + ": " +
+                                  e.what() + " Nothing was changed.");
       }
     }
     lines.insert(lines.end(), report.begin(), report.end());
@@ -223,51 +236,37 @@ AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder) {
   // Everything converted: the originals step aside and the copies take their places.
   std::filesystem::create_directories(originals, ec);
   if (ec) {
-    RemoveStaged(staged);
-    result.error = "The folder " + originals.string() + " cannot be made: " + ec.message() + ". Nothing was changed.";
-    return result;
+    throw AccessImportFailure("The folder " + originals.string() + " cannot be made: " + ec.message() +
+                              ". Nothing was changed.");
   }
+  undo.originalsMade = true;
   // Each original is kept before its copy replaces it in one rename, so that a
   // kill at any moment leaves every database in its place, old or new.
-  std::vector<Staged> replaced;
-  const auto undo = [&] {
-    std::error_code ignored;
-    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-      std::filesystem::rename(originals / it->original.filename(), it->original, ignored);
-    }
-    RemoveStaged(staged);
-    if (std::filesystem::is_empty(originals, ignored)) std::filesystem::remove(originals, ignored);
-  };
-  for (const Staged& s : staged) {
+  for (const Staged& s : undo.staged) {
     const std::filesystem::path kept = originals / s.original.filename();
     std::filesystem::remove(kept, ec);  // only ever a leftover of the same bytes, checked above
     if (!KeepOriginal(s.original, kept, ec)) {
       std::error_code ignored;
       std::filesystem::remove(kept, ignored);
-      undo();
-      result.error = "The original " + s.original.string() + " cannot be kept in " + originals.string() + ": " +
-                     ec.message() + ". Nothing was changed.";
-      return result;
+      throw AccessImportFailure("The original " + s.original.string() + " cannot be kept in " + originals.string() +
+                                ": " + ec.message() + ". Nothing was changed.");
     }
     std::filesystem::rename(s.copy, s.original, ec);
     if (ec) {
       std::error_code ignored;
       std::filesystem::remove(kept, ignored);
-      undo();
-      result.error = "The converted copy of " + s.original.string() + " cannot be put in place: " + ec.message() +
-                     ". Nothing was changed.";
-      return result;
+      throw AccessImportFailure("The converted copy of " + s.original.string() + " cannot be put in place: " +
+                                ec.message() + ". Nothing was changed.");
     }
-    replaced.push_back(s);
+    undo.replaced.push_back(s);
   }
+  undo.finished = true;
   lines.push_back("The originals are kept byte for byte in " + originals.string() + ".");
-  result.report = lines;
-  result.ok = true;
-  if (!platform::WriteTextLines(files.front().parent_path() / kAccessImportReportFile, lines)) {
-    result.report.push_back("(The report could not be written to " +
-                            (files.front().parent_path() / kAccessImportReportFile).string() + ".)");
+  const std::filesystem::path reportFile = files.front().parent_path() / kAccessImportReportFile;
+  if (!platform::WriteTextLines(reportFile, lines)) {
+    lines.push_back("(The report could not be written to " + reportFile.string() + ".)");
   }
-  return result;
+  return lines;
 }
 
 }  // namespace forecast::inputs

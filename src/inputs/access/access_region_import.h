@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/access/access_conversion.h"
+#include "platform/failure.h"
 
 #include <filesystem>
 #include <string>
@@ -21,18 +22,20 @@ std::string AccessRegionRefusal(const std::filesystem::path& appFolder, const st
 inline constexpr const char* kAccessOriginalsFolder = "access-originals";
 inline constexpr const char* kAccessImportReportFile = "access-import.txt";
 
-struct AccessImportResult {
-  bool ok = false;
-  std::string error;               // names the file, the table and the reason
-  std::vector<std::string> report;  // the report's lines, also written to VORAN_SYS\access-import.txt
+// Why the region's databases were not brought over: names the file, the
+// table and the reason, and that nothing was changed.
+class AccessImportFailure : public Failure {
+ public:
+  using Failure::Failure;
 };
 
 // Converts every Access database of the region into an SQLite database under
-// the same name. Nothing is replaced until every database has converted and
-// passed its checks; then the originals move, byte for byte, into
-// VORAN_SYS\access-originals and the copies take their places. A failure
-// replaces nothing and leaves no temporary file behind.
-AccessImportResult ImportAccessRegion(const std::filesystem::path& appFolder);
+// the same name and returns the report's lines, also written to
+// VORAN_SYS\access-import.txt. Nothing is replaced until every database has
+// converted and passed its checks; then the originals move, byte for byte,
+// into VORAN_SYS\access-originals and the copies take their places. Throws
+// AccessImportFailure having replaced nothing and left no temporary file.
+std::vector<std::string> ImportAccessRegion(const std::filesystem::path& appFolder);
 
 // Stores the procedure "transfer" in the converted input database: the saved
 // query of that name translated into SQLite where that is exact and it runs

@@ -67,16 +67,22 @@ TEST(AccessRegion, TheDatabaseLayerRefusesAnAccessFile) {
 }
 
 // An input database without the tables the program needs fails the import,
-// and the region stays byte for byte as it was, without a temporary file.
+// and the region stays byte for byte as it was, without a temporary file,
+// also of the database converted before it.
 TEST(AccessRegion, AFailedImportChangesNothing) {
   testing::DemoRegionFolder region;
+  PutSample(region, "DateTestDatabase.mdb", "AA_FORCST_OUT.mdb");
   PutSample(region, "DateTestDatabase.mdb", "BL_FORCST_OUT.mdb");
   const auto input = PutSample(region, "nwind.mdb", "BL_FORCST_IN.mdb");
   const auto before = Snapshot(region.Path());
-  const AccessImportResult result = ImportAccessRegion(region.Path());
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find(input.string()), std::string::npos) << result.error;
-  EXPECT_NE(result.error.find("that the program needs is missing"), std::string::npos) << result.error;
+  try {
+    ImportAccessRegion(region.Path());
+    ADD_FAILURE() << "imported";
+  } catch (const AccessImportFailure& failure) {
+    const std::string error = failure.what();
+    EXPECT_NE(error.find(input.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("that the program needs is missing"), std::string::npos) << error;
+  }
   EXPECT_EQ(Snapshot(region.Path()), before);
 }
 
@@ -87,9 +93,12 @@ TEST(AccessRegion, AnEarlierOriginalOfTheSameNameStopsTheImport) {
   std::filesystem::create_directories(originals);
   platform::WriteTextLines(originals / "BL_FORCST_OUT.mdb", {"older"});
   const auto before = Snapshot(region.Path());
-  const AccessImportResult result = ImportAccessRegion(region.Path());
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("already holds"), std::string::npos) << result.error;
+  try {
+    ImportAccessRegion(region.Path());
+    ADD_FAILURE() << "imported";
+  } catch (const AccessImportFailure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("already holds"), std::string::npos) << failure.what();
+  }
   EXPECT_EQ(Snapshot(region.Path()), before);
 }
 
@@ -102,8 +111,7 @@ TEST(AccessRegion, AnImportStoppedHalfWayCanBeginAgain) {
   const std::filesystem::path originals = region.File("\\VORAN_SYS") / kAccessOriginalsFolder;
   std::filesystem::create_directories(originals);
   std::filesystem::copy_file(result, originals / "BL_FORCST_OUT.mdb");
-  const AccessImportResult imported = ImportAccessRegion(region.Path());
-  ASSERT_TRUE(imported.ok) << imported.error;
+  ImportAccessRegion(region.Path());
   EXPECT_EQ(platform::FileChecksum(originals / "BL_FORCST_OUT.mdb"), checksum);
   EXPECT_EQ(platform::Database::Open(result)->ReadTable("DateTest").rows.size(), 6u);
 }
@@ -114,14 +122,13 @@ TEST(AccessRegion, AnImportReplacesTheDatabasesAndKeepsTheOriginals) {
   testing::DemoRegionFolder region;
   const auto result = PutSample(region, "DateTestDatabase.mdb", "BL_FORCST_OUT.mdb");
   const std::string checksum = *platform::FileChecksum(result);
-  const AccessImportResult imported = ImportAccessRegion(region.Path());
-  ASSERT_TRUE(imported.ok) << imported.error;
+  const std::vector<std::string> imported = ImportAccessRegion(region.Path());
   const std::filesystem::path originals = region.File("\\VORAN_SYS") / kAccessOriginalsFolder;
   EXPECT_EQ(platform::FileChecksum(originals / "BL_FORCST_OUT.mdb"), checksum);
   EXPECT_EQ(platform::Database::Open(result)->ReadTable("DateTest").rows.size(), 6u);
   const auto report = platform::ReadTextLines(region.File("\\VORAN_SYS") / kAccessImportReportFile);
   ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(*report, imported.report);
+  EXPECT_EQ(*report, imported);
   std::string text;
   for (const std::string& line : *report) text += line + "\n";
   EXPECT_NE(text.find("DateTest: 6 rows"), std::string::npos) << text;

@@ -20,17 +20,14 @@ bool OfferAccessImport(const std::filesystem::path& appFolder, QWidget* parent, 
   const auto files = inputs::FindAccessDatabases(appFolder);
   if (files.empty()) return true;
   if (!platform::AskYesNo(QString::fromStdString(AccessImportQuestion(files)), "VORAN", parent)) return false;
-  inputs::AccessImportResult result;
-  {
+  // The notice is gone before a failure is shown.
+  const bool converted = platform::ShowingFailure(messages, [&] {
     BusyNotice notice("Converting the Access databases ................... Please be patient!!!", parent);
     notice.show();
     QApplication::processEvents();
-    result = inputs::ImportAccessRegion(appFolder);
-  }
-  if (!result.ok) {
-    messages.Show(result.error, "VORAN");
-    return false;
-  }
+    inputs::ImportAccessRegion(appFolder);
+  });
+  if (!converted) return false;
   messages.Show("The Access databases were converted. The report is in VORAN_SYS\\" +
                     std::string(inputs::kAccessImportReportFile) + ".",
                 "VORAN");

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "models/allocation_files.h"
+#include "models/model_files.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace forecast::models {
+
+// An allocation program's card, parsed, and the files it reads beside it.
+template <class Card>
+struct CardAndFiles {
+  Card card;
+  AllocationFiles in;
+};
+
+// Reads the card with `parse`, then the files. Finite but huge inputs
+// overflow; they are named, and nothing that makes no sense is written.
+template <class Card>
+CardAndFiles<Card> ReadCardAndFiles(const std::filesystem::path& folder, const std::string& cardFile,
+                                    Card (*parse)(const std::vector<std::string>&, const std::string&),
+                                    const std::string& employmentFile, KFactorSide side) {
+  const std::vector<std::string> cardLines = ReadInputLines(folder, cardFile);
+  Card card = parse(cardLines, cardFile);
+  return {std::move(card), ReadAllocationFiles(folder, cardFile, cardLines, employmentFile, side)};
+}
+
+}  // namespace forecast::models
