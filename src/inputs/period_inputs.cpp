@@ -40,15 +40,13 @@ std::filesystem::path PeriodInputsRecordPath(const ForecastInputs& session, int 
   return PerPeriodPath(session.appFolder, kPeriodInputsRecord, year, RunCode(session, run));
 }
 
-PeriodFiles FilesOfPeriod(const ForecastInputs& session, int run, int period) {
-  return {session.appFolder, session.ForecastYear(run, period), RunCode(session, run), period == 1};
-}
-
-std::string PeriodFilesFingerprint(const PeriodFiles& where) {
+std::string PeriodInputsFingerprint(const ForecastInputs& session, int run, int period) {
+  const int year = session.ForecastYear(run, period);
+  const std::string code = RunCode(session, run);
   QCryptographicHash hash(QCryptographicHash::Sha256);
   // The cards as the programs read them, less their title line, which carries the day they were written.
   for (const PerPeriodFile& card : {files::kEmpalCard, files::kDramCard}) {
-    const auto lines = platform::ReadTextLines(PerPeriodPath(where.appFolder, card, where.year, where.runCode));
+    const auto lines = platform::ReadTextLines(PerPeriodPath(session.appFolder, card, year, code));
     if (!lines) {
       hash.addData(QByteArrayView("no card\n"));
       continue;
@@ -62,17 +60,13 @@ std::string PeriodFilesFingerprint(const PeriodFiles& where) {
   std::vector<PerPeriodFile> data = {files::kPeriodWorkingImpedance, files::kPeriodEmpKFactors,
                                      files::kPeriodResKFactors};
   // The first period starts from the base period's data; later ones from the period before.
-  if (where.firstPeriod) data.insert(data.end(), {files::kPeriodDrmDat, files::kPeriodDrmEmp});
+  if (period == 1) data.insert(data.end(), {files::kPeriodDrmDat, files::kPeriodDrmEmp});
   for (const PerPeriodFile& file : data) {
-    const std::string sum = platform::FileChecksum(PerPeriodPath(where.appFolder, file, where.year, where.runCode)).value_or("none");
+    const std::string sum = platform::FileChecksum(PerPeriodPath(session.appFolder, file, year, code)).value_or("none");
     hash.addData(QByteArrayView(sum.data(), static_cast<qsizetype>(sum.size())));
     hash.addData(QByteArrayView("\n"));
   }
   return hash.result().toHex().toStdString();
-}
-
-std::string PeriodInputsFingerprint(const ForecastInputs& session, int run, int period) {
-  return PeriodFilesFingerprint(FilesOfPeriod(session, run, period));
 }
 
 std::optional<std::string> PeriodTablesFingerprint(const ForecastInputs& session, int run, int period) {
@@ -97,11 +91,7 @@ std::optional<std::string> PeriodTablesFingerprint(const ForecastInputs& session
 }
 
 std::vector<std::string> PeriodInputsRecord(const ForecastInputs& session, int run, int period) {
-  return PeriodInputsRecord(session, run, period, PeriodInputsFingerprint(session, run, period));
-}
-
-std::vector<std::string> PeriodInputsRecord(const ForecastInputs& session, int run, int period, std::string filesFingerprint) {
-  std::vector<std::string> record = {std::move(filesFingerprint)};
+  std::vector<std::string> record = {PeriodInputsFingerprint(session, run, period)};
   if (auto tables = PeriodTablesFingerprint(session, run, period)) record.push_back(std::move(*tables));
   return record;
 }

@@ -18,18 +18,6 @@ std::filesystem::path PeriodInputsRecordPath(const ForecastInputs& session, int 
 // the base data.
 std::string PeriodInputsFingerprint(const ForecastInputs& session, int run, int period);
 
-// Where those files of a period are. Taken when the period starts, the digest
-// can be worked out on another thread beside the running programs, which read
-// these files but never change them.
-struct PeriodFiles {
-  std::filesystem::path appFolder;
-  int year = 0;
-  std::string runCode;
-  bool firstPeriod = false;
-};
-PeriodFiles FilesOfPeriod(const ForecastInputs& session, int run, int period);
-std::string PeriodFilesFingerprint(const PeriodFiles& files);
-
 // A digest of the database rows a period's cards are written from: the run's
 // projection of its year and the constraints of that year. A change there
 // counts even before the cards are written again. Nothing while the input
@@ -39,8 +27,6 @@ std::optional<std::string> PeriodTablesFingerprint(const ForecastInputs& session
 // The record kept beside a finished period: the two digests above, a line
 // each (the second only while the input database is open).
 std::vector<std::string> PeriodInputsRecord(const ForecastInputs& session, int run, int period);
-// The same with the first digest already worked out.
-std::vector<std::string> PeriodInputsRecord(const ForecastInputs& session, int run, int period, std::string filesFingerprint);
 
 // True when the period was forecast (its record kept) from other inputs than
 // those now in place.

@@ -7,9 +7,7 @@
 #include "platform/text_file.h"
 #include "policy/new_run/whole_run.h"
 
-#include <future>
 #include <set>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -48,8 +46,6 @@ class PeriodRunner {
 
   StepResult RunPeriod(int period) {
     year_ = app_.session.ForecastYear(app_.session.currentRunIndex, period);
-    // The digest of the period's files is worked out while the programs run.
-    std::future<std::string> filesFingerprint = FingerprintBeside(period);
     StepResult step = StepResult::Ok;
     Copies inputs;
     for (const auto& perPeriod : {std::pair{files::kPeriodWorkingImpedance, files::kWorkingImpedance},
@@ -93,7 +89,7 @@ class PeriodRunner {
     }
     // Should the record not be written, the period counts as done as it did before records were kept.
     platform::WriteTextLines(InputsRecord(app_.session, year_),
-                             inputs::PeriodInputsRecord(app_.session, app_.session.currentRunIndex, period, filesFingerprint.get()));
+                             inputs::PeriodInputsRecord(app_.session, app_.session.currentRunIndex, period));
     return StepResult::Ok;
   }
 
@@ -111,18 +107,6 @@ class PeriodRunner {
  private:
 
   std::filesystem::path Period(const inputs::PerPeriodFile& file) const { return PerPeriodPath(folder_, file, year_, run_); }
-
-  // On a thread of its own, or here and now when none can be had.
-  std::future<std::string> FingerprintBeside(int period) const {
-    inputs::PeriodFiles where = inputs::FilesOfPeriod(app_.session, app_.session.currentRunIndex, period);
-    try {
-      return std::async(std::launch::async, [where] { return inputs::PeriodFilesFingerprint(where); });
-    } catch (const std::system_error&) {
-      std::promise<std::string> now;
-      now.set_value(inputs::PeriodFilesFingerprint(where));
-      return now.get_future();
-    }
-  }
 
   using Copies = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
 
