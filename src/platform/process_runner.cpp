@@ -1,6 +1,7 @@
 #include "platform/process_runner.h"
 
 #include "platform/app_path.h"
+#include "platform/program_start.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 
@@ -9,11 +10,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace forecast::platform {
@@ -79,52 +78,10 @@ ProgramRun QtProcessRunner::RunAndWait(const std::filesystem::path& workingFolde
   const char* prefix = std::getenv("COMMAND.com");
   const std::vector<std::string> words = ModelCommandLine(
       prefix ? prefix : "", program, ModelSearchFolders(source_, workingFolder, appFolder_, InstalledProgramsFolder()));
-  QStringList arguments;
-  for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
-
-  QProcess process;
-  process.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
-  // Its output goes to the terminal; its error output is also kept, to tell the user why it failed.
-  process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-  std::string errorOutput;
-  const auto takeErrors = [&] {
-    const QByteArray bytes = process.readAllStandardError();
-    if (bytes.isEmpty()) return;
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    errorOutput.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    // Only the end matters; a chatty program must not fill the memory.
-    if (errorOutput.size() > 65536) errorOutput.erase(0, errorOutput.size() - 4096);
-  };
-  // The kernel ends the program when this process dies, even by kill -9.
-  const pid_t parent = ::getpid();
-  process.setChildProcessModifier([parent] {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The parent may have died between the fork and the call above.
-    if (::getppid() != parent) ::_exit(1);
-  });
   QCoreApplication::processEvents();
-  process.start(QString::fromStdString(words.front()), arguments);
-  ProgramRun run;
-  if (!process.waitForStarted(10000)) {
-    run.error = process.errorString().toStdString();
-    return run;
-  }
-  run.started = true;
   // Keep serving the window while the program runs; no time limit.
-  while (!process.waitForFinished(50)) {
-    takeErrors();
-    if (process.state() == QProcess::NotRunning) break;
-    QCoreApplication::processEvents();
-  }
-  takeErrors();
-  run.reason = LastErrorLine(errorOutput);
+  ProgramRun run = RunProgramAndWait(words, workingFolder, program, [] { QCoreApplication::processEvents(); });
   QCoreApplication::processEvents();
-  if (process.exitStatus() == QProcess::CrashExit) {
-    run.error = "The program " + program + " ended abnormally.";
-    run.exitCode = -1;
-  } else {
-    run.exitCode = process.exitCode();
-  }
   return run;
 }
 

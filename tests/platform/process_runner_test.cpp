@@ -97,6 +97,45 @@ TEST(QtProcessRunner, RunsAProgramInItsWorkingFolderAndReportsItsExitCode) {
   EXPECT_FALSE(runner.RunAndWait(work.Path(), "NOSUCH.EXE", WindowStyle::Hidden).started);
 }
 
+// What a program says on its error output, and how it ended, reach the caller.
+TEST(QtProcessRunner, KeepsTheLastErrorLineAndTellsACrashFromAnExitCode) {
+  testing::TempDir work;
+  struct Case {
+    const char* script;
+    bool crashed;
+    int exitCode;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"#!/bin/sh\necho first >&2\necho 'the card is short' >&2\necho '' >&2\nexit 2\n", false, 2, "the card is short"},
+      // Its input is empty: a program that reads it does not wait for a terminal.
+      {"#!/bin/sh\nread line\necho \"read [$line]\" >&2\n", false, 0, "read []"},
+      {"#!/bin/sh\necho dying >&2\nkill -SEGV $$\n", true, -1, "dying"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto script = work.Path() / "STEP.EXE";
+    std::ofstream(script) << c.script;
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    QtProcessRunner runner(work.Path(), ProgramSource::RegionFirst);
+    const ProgramRun run = runner.RunAndWait(work.Path(), "STEP.EXE", WindowStyle::Hidden);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.reason, c.reason);
+    EXPECT_EQ(run.error, c.crashed ? "The program STEP.EXE ended abnormally." : "");
+  }
+}
+
+TEST(QtProcessRunner, AProgramThatCannotBeExecutedIsNotStarted) {
+  testing::TempDir work;
+  const auto notExecutable = work.Path() / "PLAIN.EXE";
+  std::ofstream(notExecutable) << "text";
+  QtProcessRunner runner(work.Path(), ProgramSource::RegionFirst);
+  const ProgramRun run = runner.RunAndWait(work.Path(), "PLAIN.EXE", WindowStyle::Hidden);
+  EXPECT_FALSE(run.started);
+  EXPECT_NE(run.error.find("Permission denied"), std::string::npos) << run.error;
+}
+
 bool ProcessGone(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
