@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <sqlite3.h>
+#include <unordered_map>
 
 #include <algorithm>
 #include <chrono>
@@ -178,9 +179,28 @@ bool ValuesEqual(const Value& a, const Value& b) {
 
 // ---- Database ---------------------------------------------------------------
 
-Database::Database(std::filesystem::path file) : file_(std::move(file)) {}
+// Prepared statements by their text. A statement is reset after each use, so
+// it holds no lock between uses; the engine prepares it again by itself when
+// the schema or the authorizer has changed since.
+struct Database::QueryCache {
+  static constexpr size_t kMostKept = 64;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
+
+  Statement& Take(sqlite3* db, std::string_view sql, const std::filesystem::path& file) {
+    if (const auto found = statements.find(std::string(sql)); found != statements.end()) return *found->second;
+    auto statement = std::make_unique<Statement>(db, sql, file);
+    if (statements.size() >= kMostKept) statements.clear();
+    return *statements.emplace(std::string(sql), std::move(statement)).first->second;
+  }
+};
+
+void Database::QueryCacheDeleter::operator()(QueryCache* cache) const { delete cache; }
+
+Database::Database(std::filesystem::path file) : file_(std::move(file)), queries_(new QueryCache) {}
 
 Database::~Database() {
+  // The statements go before the connection they belong to.
+  queries_.reset();
   if (handle_) sqlite3_close_v2(handle_);
 }
 
@@ -296,7 +316,12 @@ std::unique_ptr<PreparedStatement> Database::Prepare(std::string_view sql) {
 }
 
 QueryResult Database::Query(std::string_view sql, const std::vector<Value>& parameters) const {
-  Statement statement(handle_, sql, file_);
+  Statement& statement = queries_->Take(handle_, sql, file_);
+  // Reset however the use ends, so that no read lock outlasts it.
+  struct ResetAfterUse {
+    Statement& statement;
+    ~ResetAfterUse() { statement.Reset(); }
+  } resetAfterUse{statement};
   statement.Bind(parameters);
   QueryResult result;
   for (int i = 0; i < statement.ColumnCount(); ++i) result.columns.push_back(statement.ColumnName(i));

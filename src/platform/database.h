@@ -230,8 +230,16 @@ class Database {
   friend class Recordset;
   std::string CanonicalTableName(std::string_view table) const;
 
+  // Read statements kept prepared between uses: the forecast asks the same
+  // few questions (a table's name, a table's rows) period after period.
+  struct QueryCache;
+  struct QueryCacheDeleter {
+    void operator()(QueryCache* cache) const;
+  };
+
   std::filesystem::path file_;
   sqlite3* handle_ = nullptr;
+  std::unique_ptr<QueryCache, QueryCacheDeleter> queries_;
   int transactionDepth_ = 0;
   bool ownsTransaction_ = false;  // the outermost level began the engine's transaction
   ProcedureBounds bounds_;

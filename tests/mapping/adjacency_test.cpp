@@ -240,7 +240,9 @@ TEST(ZoneFieldName, ReadFromTheJoinFieldFile) {
     std::optional<std::string> field;
     platform::ShowingFailure(messages, [&] { field = LoadZoneFieldName(dir.Path()); });
     EXPECT_EQ(field.has_value(), c.ok) << c.name;
-    if (c.ok) EXPECT_EQ(*field, c.field) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(*field, c.field) << c.name;
+    }
     EXPECT_EQ(messages.shown.empty() ? "" : messages.shown[0].text, c.message) << c.name;
   }
 }
