@@ -323,9 +323,12 @@ QueryResult Database::Query(std::string_view sql, const std::vector<Value>& para
     ~ResetAfterUse() { statement.Reset(); }
   } resetAfterUse{statement};
   statement.Bind(parameters);
+  // The columns are named after the first step: a statement kept from before
+  // a change of the table is prepared again there, and "*" may mean more.
+  bool found = statement.Step();
   QueryResult result;
   for (int i = 0; i < statement.ColumnCount(); ++i) result.columns.push_back(statement.ColumnName(i));
-  while (statement.Step()) {
+  for (; found; found = statement.Step()) {
     Row row;
     row.reserve(result.columns.size());
     for (int i = 0; i < statement.ColumnCount(); ++i) row.push_back(statement.Column(i));

@@ -212,6 +212,26 @@ TEST_F(DatabaseTest, ALockMetWhileWritingIsTwoSentences) {
   other->Execute("ROLLBACK");
 }
 
+// A question asked again is answered from the file as it is now, and asking
+// leaves no lock behind for another program.
+TEST_F(DatabaseTest, AQuestionAskedAgainSeesChangesAndHoldsNoLock) {
+  const std::string sql = "SELECT * FROM runtype ORDER BY rowid";
+  EXPECT_EQ(db->Query(sql).columns.size(), 3u);
+  auto other = Database::Open(dir.Path() / "test.mdb");
+  other->Execute("BEGIN EXCLUSIVE");
+  other->Execute("ALTER TABLE runtype ADD COLUMN note TEXT");
+  other->Execute("INSERT INTO runtype (ID, run_type) VALUES (4, 'P2')");
+  other->Execute("COMMIT");
+  const QueryResult again = db->Query(sql);
+  EXPECT_EQ(again.columns.size(), 4u);
+  EXPECT_EQ(again.rows.size(), 4u);
+  EXPECT_EQ(db->Query("SELECT run_type FROM runtype WHERE ID = ?", {Value(4)}).rows.at(0).at(0).ToText(), "P2");
+  EXPECT_TRUE(db->Query("SELECT run_type FROM runtype WHERE ID = ?", {Value(9)}).rows.empty());
+  other->Execute("DROP TABLE runtype");
+  EXPECT_FALSE(db->TableExists("runtype"));
+  EXPECT_THROW(db->Query(sql), DatabaseError);
+}
+
 TEST(DatabaseFaults, EachCauseHasItsOwnWords) {
   EXPECT_EQ(DescribeFault(DatabaseFault::Other), "");
   EXPECT_NE(DescribeFault(DatabaseFault::InUse).find("in use by another program"), std::string::npos);
