@@ -186,12 +186,16 @@ struct Database::QueryCache {
   static constexpr size_t kMostKept = 64;
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
 
-  Statement& Take(sqlite3* db, std::string_view sql, const std::filesystem::path& file) {
-    if (const auto found = statements.find(std::string(sql)); found != statements.end()) return *found->second;
+  // `kept` says whether the statement was prepared before.
+  Statement& Take(sqlite3* db, std::string_view sql, const std::filesystem::path& file, bool& kept) {
+    const auto found = statements.find(std::string(sql));
+    kept = found != statements.end();
+    if (kept) return *found->second;
     auto statement = std::make_unique<Statement>(db, sql, file);
     if (statements.size() >= kMostKept) statements.clear();
     return *statements.emplace(std::string(sql), std::move(statement)).first->second;
   }
+  void Forget(std::string_view sql) { statements.erase(std::string(sql)); }
 };
 
 void Database::QueryCacheDeleter::operator()(QueryCache* cache) const { delete cache; }
@@ -315,8 +319,9 @@ std::unique_ptr<PreparedStatement> Database::Prepare(std::string_view sql) {
       new PreparedStatement(std::unique_ptr<PreparedStatement::Parsed>(new PreparedStatement::Parsed{Statement(handle_, sql, file_)})));
 }
 
-QueryResult Database::Query(std::string_view sql, const std::vector<Value>& parameters) const {
-  Statement& statement = queries_->Take(handle_, sql, file_);
+namespace {
+
+QueryResult RunQuery(Statement& statement, const std::vector<Value>& parameters) {
   // Reset however the use ends, so that no read lock outlasts it.
   struct ResetAfterUse {
     Statement& statement;
@@ -335,6 +340,21 @@ QueryResult Database::Query(std::string_view sql, const std::vector<Value>& para
     result.rows.push_back(std::move(row));
   }
   return result;
+}
+
+}  // namespace
+
+QueryResult Database::Query(std::string_view sql, const std::vector<Value>& parameters) const {
+  bool kept = false;
+  try {
+    return RunQuery(queries_->Take(handle_, sql, file_, kept), parameters);
+  } catch (const DatabaseError& e) {
+    // A kept statement that no longer fits its tables (one of them gone) fails
+    // at its step; prepared afresh it fails as it always has, naming the file.
+    if (!kept || e.Fault() != DatabaseFault::Other) throw;
+  }
+  queries_->Forget(sql);
+  return RunQuery(queries_->Take(handle_, sql, file_, kept), parameters);
 }
 
 void Database::CreateTable(std::string_view table, const std::vector<FieldDefinition>& fields) {

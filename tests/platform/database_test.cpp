@@ -229,7 +229,12 @@ TEST_F(DatabaseTest, AQuestionAskedAgainSeesChangesAndHoldsNoLock) {
   EXPECT_TRUE(db->Query("SELECT run_type FROM runtype WHERE ID = ?", {Value(9)}).rows.empty());
   other->Execute("DROP TABLE runtype");
   EXPECT_FALSE(db->TableExists("runtype"));
-  EXPECT_THROW(db->Query(sql), DatabaseError);
+  try {
+    db->Query(sql);
+    FAIL() << "read a table that is gone";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()), "test.mdb: no such table: runtype");
+  }
 }
 
 TEST(DatabaseFaults, EachCauseHasItsOwnWords) {
