@@ -2,6 +2,7 @@
 
 #include "models/allocation_files.h"
 #include "models/model_files.h"
+#include "models/parallel_halves.h"
 
 #include <filesystem>
 #include <string>
@@ -17,15 +18,18 @@ struct CardAndFiles {
   AllocationFiles in;
 };
 
-// Reads the card with `parse`, then the files. Finite but huge inputs
-// overflow; they are named, and nothing that makes no sense is written.
+// Reads the card with `parse`, then the files, while the second thread of
+// the interaction is started. Finite but huge inputs overflow; they are
+// named, and nothing that makes no sense is written.
 template <class Card>
 CardAndFiles<Card> ReadCardAndFiles(const std::filesystem::path& folder, const std::string& cardFile,
                                     Card (*parse)(const std::vector<std::string>&, const std::string&),
                                     const std::string& employmentFile, KFactorSide side) {
-  const std::vector<std::string> cardLines = ReadInputLines(folder, cardFile);
-  Card card = parse(cardLines, cardFile);
-  return {std::move(card), ReadAllocationFiles(folder, cardFile, cardLines, employmentFile, side)};
+  return WhileSecondThreadStarts([&] {
+    const std::vector<std::string> cardLines = ReadInputLines(folder, cardFile);
+    Card card = parse(cardLines, cardFile);
+    return CardAndFiles<Card>{std::move(card), ReadAllocationFiles(folder, cardFile, cardLines, employmentFile, side)};
+  });
 }
 
 }  // namespace forecast::models

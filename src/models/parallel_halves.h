@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace forecast::models {
 
@@ -31,6 +33,28 @@ void InTwoHalves(size_t count, const Work& work) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+// Runs work() on this thread while OpenMP brings up the second one beside
+// it, and returns its result. Starting that thread (and, on a virtual
+// machine, waking the second processor) takes a millisecond or two; begun
+// while the inputs are read, it is ready when InTwoHalves first needs it.
+// The result is the same as work()'s, run alone.
+template <typename Work>
+auto WhileSecondThreadStarts(const Work& work) -> decltype(work()) {
+  std::optional<decltype(work())> result;
+  std::exception_ptr failure;
+#pragma omp parallel for schedule(static) num_threads(2)
+  for (int thread = 0; thread < 2; ++thread) {
+    if (thread != 0) continue;
+    try {
+      result.emplace(work());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  return std::move(*result);
 }
 
 }  // namespace forecast::models

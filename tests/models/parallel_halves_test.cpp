@@ -44,6 +44,24 @@ TEST(ParallelHalvesTest, AFailureOfEitherHalfReachesTheCaller) {
   EXPECT_EQ(done, 100u);
 }
 
+// The work done while the second thread starts runs once, on the calling
+// thread; its result or its failure reaches the caller, and a split after it runs.
+TEST(ParallelHalvesTest, WorkBesideTheSecondThreadsStartRunsOnceOnTheCaller) {
+  const std::thread::id caller = std::this_thread::get_id();
+  int runs = 0;
+  const std::vector<int> read = WhileSecondThreadStarts([&] {
+    ++runs;
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    return std::vector<int>{1, 2, 3};
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(read, (std::vector<int>{1, 2, 3}));
+  EXPECT_THROW(WhileSecondThreadStarts([]() -> int { throw std::runtime_error("card missing"); }), std::runtime_error);
+  std::atomic<size_t> done{0};
+  InTwoHalves(100, [&](size_t begin, size_t end) { done += end - begin; });
+  EXPECT_EQ(done, 100u);
+}
+
 // A split inside a half, or two callers at once, run without waiting on each other.
 TEST(ParallelHalvesTest, NestedAndConcurrentSplitsFinish) {
   std::atomic<size_t> done{0};
