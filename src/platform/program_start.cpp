@@ -164,7 +164,16 @@ ProgramRun RunProgramAndWait(const std::vector<std::string>& words, const std::f
       run.error = "The program " + name + " could not be waited for: " + std::strerror(errno);
       return run;
     }
-    if (serve) serve();
+    if (!serve) continue;
+    try {
+      serve();
+    } catch (...) {
+      // Whatever stops the waiting ends the program with it, as its owner would.
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      throw;
+    }
   }
   if (errorsOpen) TakeErrors(errors.read.fd(), kept);
   run.reason = LastErrorLine(kept);

@@ -1,11 +1,14 @@
 #include "platform/process_runner.h"
+#include "platform/program_start.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +137,19 @@ TEST(QtProcessRunner, AProgramThatCannotBeExecutedIsNotStarted) {
   const ProgramRun run = runner.RunAndWait(work.Path(), "PLAIN.EXE", WindowStyle::Hidden);
   EXPECT_FALSE(run.started);
   EXPECT_NE(run.error.find("Permission denied"), std::string::npos) << run.error;
+}
+
+// A failure while the program is waited for ends the program; nothing is left running.
+TEST(RunProgramAndWait, AFailureWhileWaitingEndsTheProgram) {
+  testing::TempDir work;
+  const auto script = work.Path() / "LONG.EXE";
+  std::ofstream(script) << "#!/bin/sh\nexec sleep 60\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(RunProgramAndWait({script.string()}, work.Path(), "LONG.EXE", [] { throw std::runtime_error("window gone"); }),
+               std::runtime_error);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child was left behind";
 }
 
 bool ProcessGone(pid_t pid) {
