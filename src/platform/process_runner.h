@@ -73,7 +73,8 @@ std::filesystem::path ExecutableFolder();
 std::filesystem::path ProgramsFolderBeside(const std::filesystem::path& executableFolder);
 std::filesystem::path InstalledProgramsFolder();
 
-// The real runner, on Qt's process class.
+// The real runner: model programs started by RunProgramAndWait (program_start.h),
+// sibling programs and documents by Qt's process class.
 class QtProcessRunner : public ProcessRunner {
  public:
   explicit QtProcessRunner(std::filesystem::path appFolder, ProgramSource source = ProgramSourceFromEnvironment())
