@@ -162,7 +162,8 @@ class PreparedStatement {
 
 // An SQLite database file standing where the suite keeps an Access database.
 // Table and column names match without regard to case; identifiers are always
-// quoted and values always bound.
+// quoted and values always bound. One thread at a time uses a connection: its
+// read statements are kept prepared between uses.
 class Database {
  public:
   enum class Mode { ReadWrite, ReadOnly, Create };
