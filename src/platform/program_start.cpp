@@ -111,7 +111,9 @@ ProgramRun RunProgramAndWait(const std::vector<std::string>& words, const std::f
     run.error = std::string("The program cannot be started: ") + std::strerror(errno);
     return run;
   }
-  // The pipe of the error output must stay open across the exec should it be descriptor 2 itself.
+  // Should this process have had no input or error output, the new descriptors
+  // are 0 or 2 themselves, which dup2 leaves closing at the exec.
+  if (input.fd() == STDIN_FILENO) ::fcntl(STDIN_FILENO, F_SETFD, 0);
   if (errors.write.fd() == STDERR_FILENO) ::fcntl(STDERR_FILENO, F_SETFD, 0);
 
   // No signal handler of this process may run in the child while it shares the memory.
