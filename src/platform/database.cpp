@@ -126,6 +126,18 @@ class Statement {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
   }
+  // Resets the statement however its use ends: one left running would hold
+  // its lock, and so hold up a transaction's end or another program's write.
+  class Use {
+   public:
+    explicit Use(Statement& statement) : statement_(statement) {}
+    ~Use() { statement_.Reset(); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    Statement& statement_;
+  };
   bool Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -304,11 +316,7 @@ PreparedStatement::~PreparedStatement() = default;
 
 void PreparedStatement::Run(const std::vector<Value>& parameters) {
   Statement& statement = parsed_->statement;
-  // Reset however the run ends: a statement left running would hold up the transaction's end.
-  struct ResetAfter {
-    Statement& statement;
-    ~ResetAfter() { statement.Reset(); }
-  } resetAfter{statement};
+  const Statement::Use use(statement);
   statement.Bind(parameters);
   while (statement.Step()) {
   }
@@ -322,11 +330,7 @@ std::unique_ptr<PreparedStatement> Database::Prepare(std::string_view sql) {
 namespace {
 
 QueryResult RunQuery(Statement& statement, const std::vector<Value>& parameters) {
-  // Reset however the use ends, so that no read lock outlasts it.
-  struct ResetAfterUse {
-    Statement& statement;
-    ~ResetAfterUse() { statement.Reset(); }
-  } resetAfterUse{statement};
+  const Statement::Use use(statement);
   statement.Bind(parameters);
   // The columns are named after the first step: a statement kept from before
   // a change of the table is prepared again there, and "*" may mean more.
