@@ -83,6 +83,8 @@ std::string FormatFixed(double value, int decimals) {
   // Nudge by a relative epsilon so that 0.00005 written in binary as 0.0000499..
   // still rounds up, as the picture format rounds the decimal it shows.
   const double scaled = value * scale;
+  // So large that scaling overflows: it has no fraction left to round.
+  if (std::isfinite(value) && !std::isfinite(scaled)) return FormatFixedHalfEven(value, decimals);
   const double rounded = std::round(scaled + std::copysign(std::abs(scaled) * 1e-12, scaled));
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded / scale);

@@ -53,6 +53,9 @@ TEST(NumberWriting, EachRuleWritesItsFilesForm) {
       {FormatFixed(2.0, 3), "2.000"},
       {FormatFixed(-0.00001, 4), "0.0000"},
       {FormatFixed(1.0005, 3), "1.001"},
+      // Too large to scale: written whole, never "inf".
+      {FormatFixed(1e306, 4).substr(0, 5), "10000"},
+      {FormatFixed(-1e306, 4).substr(FormatFixed(-1e306, 4).size() - 5), ".0000"},
       // Fixed decimals of the exact binary value, a true half to even.
       {FormatFixedHalfEven(1.0005, 3), "1.000"},
       {FormatFixedHalfEven(0.125, 2), "0.12"},
