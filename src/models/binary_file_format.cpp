@@ -1,5 +1,7 @@
 #include "models/binary_file_format.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -52,6 +54,13 @@ T TakeLittleEndian(const std::string& bytes, std::size_t at) {
   return value;
 }
 
+// "a zone employment", "an impedance matrix".
+std::string KindWithArticle(BinaryKind kind) {
+  const std::string description = BinaryKindDescription(kind);
+  const bool vowel = !description.empty() && std::string_view("aeiou").find(description.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + description;
+}
+
 }  // namespace
 
 const char* BinaryKindDescription(BinaryKind kind) { return TagOf(kind).description; }
@@ -83,8 +92,8 @@ void BinaryReader::Need(std::size_t count) {
 
 BinaryHeader BinaryReader::Header(BinaryKind expected, std::uint64_t (*payloadBytes)(const BinaryHeader&)) {
   if (fileSize_ < kBinaryHeaderSize || bytes_.size() < kBinaryHeaderSize) {
-    throw ModelInputError(fileName_ + " is too short (" + std::to_string(fileSize_) + " bytes) to be a " +
-                          BinaryKindDescription(expected) + " file.");
+    throw ModelInputError(fileName_ + " is too short (" + std::to_string(fileSize_) + " bytes) to be " +
+                          KindWithArticle(expected) + " file.");
   }
   const std::string tag = bytes_.substr(0, 8);
   position_ = 8;
@@ -97,7 +106,7 @@ BinaryHeader BinaryReader::Header(BinaryKind expected, std::uint64_t (*payloadBy
     }
   }
   if (!known) {
-    throw ModelInputError(fileName_ + " is not a " + std::string(BinaryKindDescription(expected)) + " file of the model programs.");
+    throw ModelInputError(fileName_ + " is not " + KindWithArticle(expected) + " file of the model programs.");
   }
   if (header.kind != expected) {
     throw ModelInputError(fileName_ + " holds " + BinaryKindDescription(header.kind) + " data where " +
