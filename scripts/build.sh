@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds forecast and its model programs into ./build.
+# Configures (once) and builds forecast and its model programs into ./build;
+# later calls rebuild only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 cmake --build build -j "$(nproc)"

@@ -28,6 +28,7 @@
 #include "platform/output_file.h"
 #include "platform/process_runner.h"
 #include "platform/qt_message_box.h"
+#include "platform/toolkit_notes.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -36,7 +37,18 @@
 
 namespace {
 
+// The toolkit ends the process when it finds no display; say instead what works without one.
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
+  if (!HasDisplay()) {
+    std::cerr << "forecast: the wizard needs a desktop session, and none was found (DISPLAY is not set); "
+                 "forecast batch, report, map and the other subcommands work without one (forecast --help).\n";
+    return 1;
+  }
   forecast::pages::GuardedApplication application(argc, argv);
   QApplication::setApplicationName("forecast");
   application.setStyleSheet(forecast::pages::ApplicationStyleSheet());
@@ -104,10 +116,7 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
 
 // Pictures and PDF pages are drawn offscreen when there is no display.
 void DrawOffscreenWithoutDisplay() {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  if (!HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // The region read as the review reads it, so that the map commands leave out
@@ -198,6 +207,7 @@ bool RefusesAccessRegion(const forecast::CommandLine& line) {
 }
 
 int Run(int argc, char** argv) {
+  forecast::platform::KeepToolkitNotesQuiet();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const forecast::CommandLine line = forecast::ParseCommandLine(arguments);
   if (RefusesAccessRegion(line)) return 1;
