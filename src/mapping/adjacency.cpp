@@ -2,6 +2,7 @@
 
 #include "mapping/geos_work.h"
 #include "platform/app_path.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 #include <geos_c.h>
@@ -17,7 +18,15 @@ namespace forecast::mapping {
 
 namespace {
 
-std::string FeatureName(const LayerFeature& feature) { return "Feature " + std::to_string(feature.number); }
+// A planner knows a shape by its zone; the layer's own (0-based) feature
+// number follows to find it in a GIS.
+std::string FeatureName(const LayerFeature& feature) {
+  if (feature.zoneValue) return "Zone " + std::to_string(*feature.zoneValue) + " (feature " + std::to_string(feature.number) + ")";
+  return "Feature " + std::to_string(feature.number);
+}
+
+// The same without the zone, for the notes that are about the zone number itself.
+std::string FeatureNumber(const LayerFeature& feature) { return "Feature " + std::to_string(feature.number); }
 
 // The shape as GEOS reads it; an invalid one (a ring crossing itself, a
 // collapsed ring) is repaired without losing any of its lines, so the repair
@@ -56,7 +65,7 @@ GEOSGeometry* ReadShape(GeosWork& geos, const LayerFeature& feature, std::vector
 
 }  // namespace
 
-Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int maxZone) {
+Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int maxZone, ExpectedZones expected) {
   Adjacency result;
   GeosWork geos;
   GEOSContextHandle_t h = geos.Handle();
@@ -66,13 +75,13 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
   for (size_t i = 0; i < features.size(); ++i) {
     const LayerFeature& feature = features[i];
     if (!feature.zoneValue) {
-      result.notes.push_back(FeatureName(feature) + (feature.zoneText.empty() ? " has no zone number"
+      result.notes.push_back(FeatureNumber(feature) + (feature.zoneText.empty() ? " has no zone number"
                                                                               : " has the zone value \"" +
                                                                                     feature.zoneText +
                                                                                     "\", which is not a zone number") +
                              "; it is left out.");
     } else if (*feature.zoneValue < 1 || *feature.zoneValue > maxZone) {
-      result.notes.push_back(FeatureName(feature) + " has the zone number " + std::to_string(*feature.zoneValue) +
+      result.notes.push_back(FeatureNumber(feature) + " has the zone number " + std::to_string(*feature.zoneValue) +
                              ", outside 1 to " + std::to_string(maxZone) + "; it is left out.");
     } else {
       zones[i] = static_cast<int>(*feature.zoneValue);
@@ -86,18 +95,19 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
   for (size_t i = 0; i < features.size(); ++i) {
     if (zones[i] != 0) featuresOfZone[zones[i]].push_back(i);
   }
-  std::string missing;
-  for (int zone = 1; zone <= maxZone; ++zone) {
-    if (featuresOfZone.count(zone) == 0) missing += (missing.empty() ? "" : ", ") + std::to_string(zone);
+  const int highestExpected =
+      expected == ExpectedZones::UpToMax ? maxZone : (featuresOfZone.empty() ? 0 : featuresOfZone.rbegin()->first);
+  std::vector<std::string> missing;
+  for (int zone = 1; zone <= highestExpected; ++zone) {
+    if (featuresOfZone.count(zone) == 0) missing.push_back(std::to_string(zone));
   }
   for (const auto& [zone, holders] : featuresOfZone) {
     if (holders.size() < 2 || missing.empty()) continue;
-    std::string names;
-    for (size_t k = 0; k < holders.size(); ++k) {
-      names += (k == 0 ? "" : k + 1 == holders.size() ? " and " : ", ") + std::to_string(features[holders[k]].number);
-    }
-    result.notes.push_back("Features " + names + " all have the zone number " + std::to_string(zone) +
-                           ", while no feature has the zone number " + missing + "; is one of them mistyped?");
+    std::vector<std::string> numbers;
+    for (size_t k : holders) numbers.push_back(std::to_string(features[k].number));
+    result.notes.push_back("Features " + platform::ListInWords(numbers) + " all have the zone number " +
+                           std::to_string(zone) + ", while no feature has the zone number " +
+                           platform::ListInWords(missing) + "; is one of them mistyped?");
   }
 
   std::vector<GEOSGeometry*> shapes(features.size(), nullptr);

@@ -21,11 +21,17 @@ struct Adjacency {
   std::vector<std::string> notes;
 };
 
+// Which zones a layer ought to hold: all of 1..maxZone when the region's zone
+// count is known, else only those up to the highest number the layer holds
+// (a layer read on its own may be any part of a region).
+enum class ExpectedZones { UpToMax, UpToHighestHeld };
+
 // Finds every feature's neighbours: two shapes are neighbours when they share
 // at least one point, so a common edge, a single common corner or an overlap
 // all count. Zone values must lie in 1..maxZone; other features are named in
 // the notes and left out.
-Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int maxZone);
+Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int maxZone,
+                                ExpectedZones expected = ExpectedZones::UpToMax);
 
 // Writes the lines to VORAN_SYS\adjacency.txt.
 bool WriteAdjacencyFile(const std::filesystem::path& appFolder, const Adjacency& adjacency);

@@ -62,7 +62,7 @@ int RunAdjacencyCommand(const std::filesystem::path& layerFile, const std::strin
     err << "forecast: " << failure.what() << '\n';
     return 1;
   }
-  const Adjacency adjacency = FindAdjacentNeighbors(features, kLargestZoneNumber);
+  const Adjacency adjacency = FindAdjacentNeighbors(features, kLargestZoneNumber, ExpectedZones::UpToHighestHeld);
   for (const std::string& note : adjacency.notes) err << note << '\n';
   std::string text;
   for (const std::string& line : adjacency.lines) text += line + "\r\n";

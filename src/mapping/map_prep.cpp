@@ -8,10 +8,12 @@
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_layer.h"
 
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace forecast::mapping {
 
@@ -53,8 +55,30 @@ std::string ZoneFieldProblem(const std::vector<LayerFeature>& features, int zone
   if (missing.empty()) return {};
   const std::string range = "the zone numbers 1 to " + std::to_string(zones);
   if (static_cast<int>(missing.size()) == zones) return "does not hold " + range + ": no feature has one of them.";
-  std::string text = "does not hold all of " + range + ": no feature has zone " + std::to_string(missing.front());
-  if (missing.size() > 1) text += " and " + std::to_string(missing.size() - 1) + " more";
+  std::vector<std::string> missingNumbers;
+  for (int zone : missing) missingNumbers.push_back(std::to_string(zone));
+  std::string text = "does not hold all of " + range + ": no feature has zone" + (missing.size() == 1 ? " " : "s ") +
+                     platform::ListInWords(missingNumbers);
+  // The likely causes, each named: a feature without a zone number, and
+  // features that share one (a typing slip; islands share one too).
+  std::vector<std::string> withoutZone;
+  std::map<long long, std::vector<std::string>> featuresOfZone;
+  for (const LayerFeature& feature : features) {
+    if (feature.zoneValue) {
+      featuresOfZone[*feature.zoneValue].push_back(std::to_string(feature.number));
+    } else {
+      withoutZone.push_back(std::to_string(feature.number));
+    }
+  }
+  if (!withoutZone.empty()) {
+    text += withoutZone.size() == 1 ? "; feature " + withoutZone.front() + " has no zone number"
+                                    : "; features " + platform::ListInWords(withoutZone) + " have no zone number";
+  }
+  std::vector<std::string> shared;
+  for (const auto& [zone, holders] : featuresOfZone) {
+    if (holders.size() > 1) shared.push_back(std::to_string(zone) + " (features " + platform::ListInWords(holders) + ")");
+  }
+  if (!shared.empty()) text += "; zones on more than one feature: " + platform::ListInWords(shared);
   return text + ".";
 }
 
@@ -95,7 +119,7 @@ void Prepare(const std::filesystem::path& appFolder, const std::string& zoneFiel
 
   std::vector<MappingRun> runs;
   LoadPoliciesFromDB(appFolder, settings, &runs, resultsCurrent);
-  timer.Done("run list (" + std::to_string(runs.size()) + " runs)");
+  timer.Done("run list (" + platform::CountOf(static_cast<long long>(runs.size()), "run") + ")");
 
   ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles);
   timer.Done("conversion");

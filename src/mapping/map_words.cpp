@@ -1,5 +1,7 @@
 #include "mapping/map_words.h"
 
+#include "platform/text.h"
+
 #include "mapping/classification.h"
 
 #include <algorithm>
@@ -59,8 +61,7 @@ std::string ValueWithUnit(double value, const std::string& unit, bool signedChan
 
 std::string ZoneCountText(int zones) {
   if (zones == 0) return "(no zones)";
-  if (zones == 1) return "(1 zone)";
-  return "(" + std::to_string(zones) + " zones)";
+  return "(" + platform::CountOf(zones, "zone") + ")";
 }
 
 }  // namespace forecast::mapping

@@ -84,4 +84,20 @@ std::string RightAligned(std::string_view text, size_t width) {
   return std::string(width - text.size(), ' ') + std::string(text);
 }
 
+std::string CountOf(long long count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string ListInWords(const std::vector<std::string>& items, size_t shown) {
+  shown = std::max<size_t>(shown, 1);
+  const size_t named = items.size() > shown ? shown : items.size();
+  std::string text;
+  for (size_t k = 0; k < named; ++k) {
+    const bool last = k + 1 == items.size();
+    text += (k == 0 ? "" : last ? " and " : ", ") + items[k];
+  }
+  if (items.size() > named) text += " and " + std::to_string(items.size() - named) + " more";
+  return text;
+}
+
 }  // namespace forecast::platform

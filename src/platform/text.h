@@ -29,4 +29,10 @@ std::string ColumnText(std::string_view line, size_t start, size_t width);
 std::string LeftAligned(std::string_view text, size_t width);
 std::string RightAligned(std::string_view text, size_t width);
 
+// Items for a sentence: "a", "a and b", "a, b and c"; beyond `shown` items
+// the rest are counted: "a, b and 7 more".
+std::string ListInWords(const std::vector<std::string>& items, size_t shown = 10);
+// A count with its noun: "1 run", "3 runs" (the plural adds an s).
+std::string CountOf(long long count, std::string_view noun);
+
 }  // namespace forecast::platform

@@ -63,7 +63,7 @@ TEST(Adjacency, InvalidShapesAreNamedAndStillSearched) {
       dir.Path() / "bowtie.geojson",
       {{Zone(1), Polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}, {0, 0}})}, {Zone(2), Square(1, 0, 2, 1)}}, 2);
   ASSERT_EQ(found.notes.size(), 1u);
-  EXPECT_NE(found.notes[0].find("Feature 0 has an invalid shape"), std::string::npos) << found.notes[0];
+  EXPECT_NE(found.notes[0].find("Zone 1 (feature 0) has an invalid shape"), std::string::npos) << found.notes[0];
   EXPECT_EQ(found.lines, (std::vector<std::string>{"1 2", "2 1"}));
 }
 
@@ -102,6 +102,25 @@ TEST(Adjacency, ZonesOfSeveralFeaturesAndMultiPartFeatures) {
                                                      "has the zone number 4; is one of them mistyped?"}));
 }
 
+// A layer read on its own (no region says how many zones there are) is judged
+// only by the numbers it holds: an island's second feature is no slip.
+TEST(Adjacency, WithoutAZoneCountOnlyGapsBelowTheHighestZoneAreMissing) {
+  forecast::testing::TempDir dir;
+  const std::vector<JsonFeature> island = {
+      {Zone(1), Square(0, 0, 1, 1)}, {Zone(2), Square(1, 0, 2, 1)}, {Zone(2), Square(5, 5, 6, 6)}};
+  testing::WriteGeoJson(dir.Path() / "island.geojson", island);
+  const std::vector<LayerFeature> features = ReadLayerFeatures(dir.Path() / "island.geojson", "ZONE");
+  EXPECT_TRUE(FindAdjacentNeighbors(features, 32767, ExpectedZones::UpToHighestHeld).notes.empty());
+  // With zone 3 of the region missing, the shared number is a likely slip.
+  EXPECT_EQ(FindAdjacentNeighbors(features, 3).notes.size(), 1u);
+
+  const std::vector<JsonFeature> gap = {{Zone(1), Square(0, 0, 1, 1)}, {Zone(3), Square(1, 0, 2, 1)}, {Zone(3), Square(5, 5, 6, 6)}};
+  testing::WriteGeoJson(dir.Path() / "gap.geojson", gap);
+  EXPECT_EQ(FindAdjacentNeighbors(ReadLayerFeatures(dir.Path() / "gap.geojson", "ZONE"), 32767, ExpectedZones::UpToHighestHeld).notes,
+            (std::vector<std::string>{"Features 1 and 2 all have the zone number 3, while no feature has the zone number 2; "
+                                      "is one of them mistyped?"}));
+}
+
 // Shapes that cannot be zones are named and take no part: a zone reaching
 // 1e308 would otherwise be everyone's neighbour.
 TEST(Adjacency, PointsLinesAndCoordinatesBeyondAnyMapAreNamedAndLeftOut) {
@@ -118,9 +137,10 @@ TEST(Adjacency, PointsLinesAndCoordinatesBeyondAnyMapAreNamedAndLeftOut) {
                   },
                   6);
   EXPECT_EQ(found.lines, (std::vector<std::string>{"1 6", "2", "3", "4", "5", "6 1"}));
-  const std::vector<std::string> starts = {"Feature 1 is a point, not an area", "Feature 2 is a line, not an area",
-                                           "Feature 3 has coordinates that are not numbers or lie beyond any map",
-                                           "Feature 4 has coordinates that are not numbers"};
+  const std::vector<std::string> starts = {"Zone 2 (feature 1) is a point, not an area",
+                                           "Zone 3 (feature 2) is a line, not an area",
+                                           "Zone 4 (feature 3) has coordinates that are not numbers or lie beyond any map",
+                                           "Zone 5 (feature 4) has coordinates that are not numbers"};
   ASSERT_EQ(found.notes.size(), starts.size()) << found.notes.front();
   for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(found.notes[i].rfind(starts[i], 0), 0u) << found.notes[i];
 }
@@ -144,7 +164,7 @@ TEST(Adjacency, FeaturesWithoutAUsableZoneNumberAreNamedAndLeftOut) {
                                            "Feature 2 has the zone number 0, outside 1 to 2",
                                            "Feature 3 has the zone number 3, outside 1 to 2",
                                            "Feature 4 has the zone value \"abc\"", "Feature 5 has the zone value \"1.5\"",
-                                           "Feature 7 has no shape"};
+                                           "Zone 2 (feature 7) has no shape"};
   ASSERT_EQ(found.notes.size(), starts.size());
   for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(found.notes[i].rfind(starts[i], 0), 0u) << found.notes[i];
 }

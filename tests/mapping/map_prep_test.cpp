@@ -251,6 +251,22 @@ TEST(MapPrep, TheBaseYearsDensitiesUseTheSameUsableLandAsTheForecastYears) {
   EXPECT_EQ(checked, MappingRegion::kZones);
 }
 
+// A layer short of a zone names every likely cause: the zones missing, a
+// feature without a number and the numbers on more than one feature.
+TEST(MapPrep, AZoneFieldsProblemNamesEachCause) {
+  auto feature = [](long long number, std::optional<long long> zone) {
+    LayerFeature f;
+    f.number = number;
+    f.zoneValue = zone;
+    return f;
+  };
+  EXPECT_EQ(ZoneFieldProblem({feature(0, 1), feature(1, 2), feature(2, 3)}, 3), "");
+  EXPECT_EQ(ZoneFieldProblem({feature(0, 1), feature(1, 1), feature(2, std::nullopt), feature(3, 5)}, 5),
+            "does not hold all of the zone numbers 1 to 5: no feature has zones 2, 3 and 4; feature 2 has no zone "
+            "number; zones on more than one feature: 1 (features 0 and 1).");
+  EXPECT_EQ(ZoneFieldProblem({feature(0, 9)}, 2), "does not hold the zone numbers 1 to 2: no feature has one of them.");
+}
+
 TEST(MapPrep, AFaultListIsCutToFitAScreen) {
   std::vector<std::string> notes;
   for (int i = 1; i <= 137; ++i) notes.push_back("Feature " + std::to_string(i) + " has no zone number");

@@ -25,5 +25,17 @@ TEST(Columns, CutTrimAndPad) {
   EXPECT_EQ(RightAligned("abcdef", 4), "abcdef");
 }
 
+TEST(Words, ListsAndCounts) {
+  EXPECT_EQ(ListInWords({}), "");
+  EXPECT_EQ(ListInWords({"a"}), "a");
+  EXPECT_EQ(ListInWords({"a", "b"}), "a and b");
+  EXPECT_EQ(ListInWords({"a", "b", "c"}), "a, b and c");
+  EXPECT_EQ(ListInWords({"a", "b", "c", "d"}, 2), "a, b and 2 more");
+  EXPECT_EQ(ListInWords({"a", "b", "c"}, 3), "a, b and c");
+  EXPECT_EQ(CountOf(0, "run"), "0 runs");
+  EXPECT_EQ(CountOf(1, "run"), "1 run");
+  EXPECT_EQ(CountOf(281, "zone"), "281 zones");
+}
+
 }  // namespace
 }  // namespace forecast::platform

@@ -250,7 +250,7 @@ int ConvertInChild(const std::filesystem::path& source, const std::filesystem::p
     if (object.kind == platform::AccessObjectKind::Module) Send(channel, kModule, {object.name});
   }
   if (const int relationships = reader->RelationshipCount(); relationships > 0) {
-    Send(channel, kSkipped, {std::to_string(relationships) + " relationships"});
+    Send(channel, kSkipped, {platform::CountOf(relationships, "relationship")});
   }
   transaction.Commit();
   db.reset();
