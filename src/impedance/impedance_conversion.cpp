@@ -4,6 +4,9 @@
 #include "impedance/converter_statistics.h"
 #include "impedance/impedance_comparison.h"
 #include "impedance/impedance_files.h"
+#include "impedance/year_choice.h"
+#include "inputs/region_limits.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 
 #include <thread>
@@ -30,9 +33,30 @@ WaitResult WaitForStatistics(const std::filesystem::path& file, const Statistics
   return std::filesystem::is_regular_file(file, ec) ? WaitResult::Empty : WaitResult::Missing;
 }
 
-ConversionOutcome Failure(const char* message, const char* title) {
+ConversionOutcome Failure(const std::string& message, const std::string& title) {
   return {ConversionOutcome::Kind::Failed, false, message, title};
 }
+
+}  // namespace
+
+std::string ImpedanceCountProblem(const ImpedanceSession& session) {
+  const int zones = inputs::CheckedZoneCount(session.regionSettings);
+  const auto lines = platform::ReadTextLines(WorkingImpedanceText(session.appFolder));
+  if (!lines) return {};  // the converter says the file cannot be read
+  long long count = 0;
+  for (const std::string& line : *lines) {
+    if (!platform::Trim(line).empty()) ++count;
+  }
+  const long long needed = static_cast<long long>(zones) * zones;
+  if (count == needed) return {};
+  const int year = CurrentImpedanceYear(session);
+  return "DATA/" + UserImpedanceFileName(year) + ", the impedances of " + std::to_string(year) + ", holds " +
+         std::to_string(count) + " impedances, but the region's " + std::to_string(zones) + " zones need " +
+         std::to_string(needed) + " (" + std::to_string(zones) + " x " + std::to_string(zones) +
+         ", one from every zone to every zone). Please review the file with your Transportation Staff.";
+}
+
+namespace {
 
 }  // namespace
 
@@ -41,6 +65,8 @@ ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRu
   const auto folder = DataFolder(session.appFolder);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return Failure(kUnreadableMessage, "VORAN");
+
+  if (const std::string problem = ImpedanceCountProblem(session); !problem.empty()) return Failure(problem, "VORAN");
 
   const auto statistics = ConverterStatisticsFile(session.appFolder);
   if (!platform::RemoveFileIfExists(statistics) ||

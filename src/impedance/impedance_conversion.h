@@ -39,9 +39,14 @@ inline constexpr const char* kConverterFailedMessage = "end3";
 inline constexpr const char* kStatisticsFailedMessage = "end4";
 inline constexpr const char* kConverterFailedTitle = "voran";
 
+// Why DATA\IMPD.TXT cannot be the current forecast year's matrix of the
+// region: its count of impedances is not the zone count squared ("" when it is).
+std::string ImpedanceCountProblem(const ImpedanceSession& session);
+
 // Runs the converter on DATA\IMPD.TXT, waits a bounded time for its
 // statistics, reads them into the session and compares them with the values
-// entered for the current file. Outputs of an earlier conversion are removed
+// entered for the current file. A file of another zone count is refused
+// before the converter runs. Outputs of an earlier conversion are removed
 // first, so that a converter that writes nothing is never taken for one that
 // succeeded.
 ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,

@@ -44,7 +44,8 @@ std::vector<std::string> ImpedanceStatisticsLines(const ImpedanceMatrix& matrix)
   std::vector<std::string> lines = {
       "Smallest zone-to-zone impedance = " + platform::FormatShortestPlain(*smallest),
       "Largest zone-to-zone impedance = " + platform::FormatShortestPlain(*largest),
-      "Average zone-to-zone impedance = " + platform::FormatShortestPlain(average),
+      // In hundredths, as the impedances themselves and the travel models' own reports.
+      "Average zone-to-zone impedance = " + platform::FormatShortestPlain(platform::RoundHalfEven(average, 2)),
   };
   AddBlock(lines, matrix, 0, "TOP");
   AddBlock(lines, matrix, std::max(0, matrix.zoneCount - 4), "BOTTOM");

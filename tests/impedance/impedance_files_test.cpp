@@ -214,6 +214,35 @@ TEST_F(ImpedanceFilesTest, ConversionFailures) {
   }
 }
 
+// A matrix of another zone count converts without complaint and would fail
+// only in the models, periods later, without naming the file.
+TEST_F(ImpedanceFilesTest, AFileOfAnotherZoneCountIsRefusedBeforeTheConverter) {
+  session.regionSettings.zoneCount = "3";
+  ConverterWrites(testing::MatchingStatistics());
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"2 x 2", "         1     10.00\r\n         2     11.00\r\n         3     12.00\r\n         4     13.00\r\n"},
+      {"not a square", "1 1\r\n2 2\r\n\r\n3 3\r\n4 4\r\n5 5\r\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    folder.Write(folder.Data("IMPD15.TXT"), text);
+    ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found) << name;
+    processes.runs.clear();
+    const ConversionOutcome outcome = ConvertAndCheck(session, processes, NoWait());
+    EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Failed) << name;
+    const std::string count = name == "2 x 2" ? "4" : "5";
+    EXPECT_EQ(outcome.message, "DATA/IMPD15.TXT, the impedances of 2015, holds " + count +
+                                   " impedances, but the region's 3 zones need 9 (3 x 3, one from every zone to every "
+                                   "zone). Please review the file with your Transportation Staff.")
+        << name;
+    EXPECT_TRUE(processes.runs.empty()) << name;
+  }
+  std::string nine;
+  for (int i = 1; i <= 9; ++i) nine += std::to_string(i) + " 1\r\n";
+  folder.Write(folder.Data("IMPD15.TXT"), nine);
+  ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
+  EXPECT_EQ(ConvertAndCheck(session, processes, NoWait()).kind, ConversionOutcome::Kind::Checked);
+}
+
 TEST_F(ImpedanceFilesTest, TheWaitForStatisticsIsBoundedAndEndsWithThePage) {
   processes.onRun = [](auto&, auto&) { return platform::ProgramRun{true, 0, {}, {}}; };
   StatisticsWait wait;

@@ -27,6 +27,8 @@ bool ImpedanceFolder::Exists(const std::filesystem::path& file) const { return s
 void ImpedanceFolder::Prepare(SessionState& session) const {
   session.appFolder = dir_.Path();
   session.regionSettings.currentDataYear = "2000";
+  // The stand-in impedance files hold one line each: the matrix of one zone.
+  session.regionSettings.zoneCount = "1";
   session.runTypeCount = 2;
   session.runTypeCodes[1] = "BL";
   session.runTypeCodes[2] = "P1";

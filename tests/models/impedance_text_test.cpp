@@ -48,7 +48,7 @@ TEST(ImpedanceStatisticsTest, WritesTheCheckValuesInTheirColumns) {
   const std::vector<std::string> expected = {
       "Smallest zone-to-zone impedance = 11",
       "Largest zone-to-zone impedance = 1234.56789",
-      "Average zone-to-zone impedance = 80.1827156",
+      "Average zone-to-zone impedance = 80.18",
       "TOP 1         11      12      13      14",
       "TOP 2         21      22      23      24",
       "TOP 3         31      32      33      34",
