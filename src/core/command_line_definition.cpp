@@ -3,7 +3,9 @@
 #include "platform/failure.h"
 #include "platform/process_runner.h"
 #include "platform/text.h"
+#include "policy/new_run/run_naming.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace forecast {
@@ -65,12 +67,21 @@ std::vector<OptionDefinition> DemoSizes() {
                    "household categories")};
 }
 
+// A run code is at most three characters; a longer text names no run, and
+// said so here it is not taken for a file that cannot be found.
+std::string CheckedRunCode(const std::string& option, const Value& value, CommandLine& line) {
+  if (Text(value).empty()) return option + " needs a run code.";
+  if (value->size() > static_cast<size_t>(policy::kMaxRunCodeLength)) {
+    return option + " takes a run code of at most " + std::to_string(policy::kMaxRunCodeLength) +
+           " characters; the one given has " + std::to_string(value->size()) + ".";
+  }
+  line.runCode = *value;
+  return "";
+}
+
 OptionDefinition Run(std::string help) {
-  return {"--run", "CODE", std::move(help), [](const Value& value, CommandLine& line) -> std::string {
-            if (Text(value).empty()) return "--run needs a run code.";
-            line.runCode = *value;
-            return "";
-          }};
+  return {"--run", "CODE", std::move(help),
+          [](const Value& value, CommandLine& line) { return CheckedRunCode("--run", value, line); }};
 }
 
 // An option that takes a file name into one field of the line.
@@ -163,6 +174,9 @@ std::vector<CommandDefinition> Define() {
            for (const std::string& item : platform::Split(*value, ',')) {
              int year = 0;
              if (!ParseYear(platform::Trim(item), &year)) return "--impedance-years takes years such as 2010,2020.";
+             if (std::find(line.impedanceYears.begin(), line.impedanceYears.end(), year) != line.impedanceYears.end()) {
+               return "--impedance-years names " + std::to_string(year) + " more than once; give each year once.";
+             }
              line.impedanceYears.push_back(year);
            }
            return "";
@@ -217,11 +231,7 @@ std::vector<CommandDefinition> Define() {
        {"--project DIR --code CODE"},
        "delete a policy run with its projections, results and files",
        {Project(), {"--code", "CODE", "the run to delete (never BL)",
-                    [](const Value& value, CommandLine& line) -> std::string {
-                      if (Text(value).empty()) return "--code needs a run code.";
-                      line.runCode = *value;
-                      return "";
-                    }}},
+                    [](const Value& value, CommandLine& line) { return CheckedRunCode("--code", value, line); }}},
        [](CommandLine& line) -> std::string {
          return line.appFolder.empty() || line.runCode.empty() ? "delete-run needs --project DIR and --code CODE." : "";
        }});
