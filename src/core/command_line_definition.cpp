@@ -3,7 +3,6 @@
 #include "platform/failure.h"
 #include "platform/process_runner.h"
 #include "platform/text.h"
-#include "policy/new_run/run_naming.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,13 +66,17 @@ std::vector<OptionDefinition> DemoSizes() {
                    "household categories")};
 }
 
-// A run code is at most three characters; a longer text names no run, and
-// said so here it is not taken for a file that cannot be found.
+// A run code becomes part of file names; a text longer than any file name
+// can hold names no run, and said so here it is not taken for files that
+// cannot be found. (A region's own table may hold codes longer than the three
+// characters a new run gets, so only what no file name could hold is refused.)
+constexpr size_t kLongestFileName = 255;
+
 std::string CheckedRunCode(const std::string& option, const Value& value, CommandLine& line) {
   if (Text(value).empty()) return option + " needs a run code.";
-  if (value->size() > static_cast<size_t>(policy::kMaxRunCodeLength)) {
-    return option + " takes a run code of at most " + std::to_string(policy::kMaxRunCodeLength) +
-           " characters; the one given has " + std::to_string(value->size()) + ".";
+  if (value->size() > kLongestFileName) {
+    return option + " takes a run code; the one given has " + std::to_string(value->size()) +
+           " characters, more than a file name can hold.";
   }
   line.runCode = *value;
   return "";
