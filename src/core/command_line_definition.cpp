@@ -4,6 +4,7 @@
 #include "platform/process_runner.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace forecast {
@@ -65,12 +66,25 @@ std::vector<OptionDefinition> DemoSizes() {
                    "household categories")};
 }
 
+// A run code becomes part of file names; a text longer than any file name
+// can hold names no run, and said so here it is not taken for files that
+// cannot be found. (A region's own table may hold codes longer than the three
+// characters a new run gets, so only what no file name could hold is refused.)
+constexpr size_t kLongestFileName = 255;
+
+std::string CheckedRunCode(const std::string& option, const Value& value, CommandLine& line) {
+  if (Text(value).empty()) return option + " needs a run code.";
+  if (value->size() > kLongestFileName) {
+    return option + " takes a run code; the one given has " + std::to_string(value->size()) +
+           " characters, more than a file name can hold.";
+  }
+  line.runCode = *value;
+  return "";
+}
+
 OptionDefinition Run(std::string help) {
-  return {"--run", "CODE", std::move(help), [](const Value& value, CommandLine& line) -> std::string {
-            if (Text(value).empty()) return "--run needs a run code.";
-            line.runCode = *value;
-            return "";
-          }};
+  return {"--run", "CODE", std::move(help),
+          [](const Value& value, CommandLine& line) { return CheckedRunCode("--run", value, line); }};
 }
 
 // An option that takes a file name into one field of the line.
@@ -163,6 +177,9 @@ std::vector<CommandDefinition> Define() {
            for (const std::string& item : platform::Split(*value, ',')) {
              int year = 0;
              if (!ParseYear(platform::Trim(item), &year)) return "--impedance-years takes years such as 2010,2020.";
+             if (std::find(line.impedanceYears.begin(), line.impedanceYears.end(), year) != line.impedanceYears.end()) {
+               return "--impedance-years names " + std::to_string(year) + " more than once; give each year once.";
+             }
              line.impedanceYears.push_back(year);
            }
            return "";
@@ -217,11 +234,7 @@ std::vector<CommandDefinition> Define() {
        {"--project DIR --code CODE"},
        "delete a policy run with its projections, results and files",
        {Project(), {"--code", "CODE", "the run to delete (never BL)",
-                    [](const Value& value, CommandLine& line) -> std::string {
-                      if (Text(value).empty()) return "--code needs a run code.";
-                      line.runCode = *value;
-                      return "";
-                    }}},
+                    [](const Value& value, CommandLine& line) { return CheckedRunCode("--code", value, line); }}},
        [](CommandLine& line) -> std::string {
          return line.appFolder.empty() || line.runCode.empty() ? "delete-run needs --project DIR and --code CODE." : "";
        }});

@@ -177,6 +177,7 @@ void RunStartup(SessionState& session, const std::filesystem::path& appFolder, S
     const inputs::RegionSettings settings = inputs::LoadSettings(appFolder);
     const int zones = inputs::CheckedZoneCount(settings);
     inputs::CheckForecastPeriodCount(settings);
+    inputs::CheckCategoryCounts(settings);
     inputs::CheckCategoryNames(settings);
     const std::vector<std::string> employmentLines = CheckedPrnLines(appFolder, inputs::kEmploymentPrnFile, zones);
     const std::vector<std::string> householdLines = CheckedPrnLines(appFolder, inputs::kHouseholdPrnFile, zones);

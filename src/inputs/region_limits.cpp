@@ -1,5 +1,6 @@
 #include "inputs/region_limits.h"
 
+#include "inputs/run_table.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
 namespace forecast::inputs {
 
@@ -34,6 +36,17 @@ void CheckForecastPeriodCount(const RegionSettings& settings) {
   if (WholeNumberIn(settings.forecastPeriodCount, 1, kMaxForecastPeriods, &periods)) return;
   throw Failure("The number of forecast time periods in VORAN_SYS\\settings.txt (line 17) is \"" +
                 settings.forecastPeriodCount + "\"; it must be a whole number from 1 to 10.");
+}
+
+void CheckCategoryCounts(const RegionSettings& settings) {
+  for (const auto& [count, kind, line] : {std::tuple{static_cast<int>(settings.empCategoryCount), "employment", 9},
+                                          std::tuple{static_cast<int>(settings.hhCategoryCount), "household", 13}}) {
+    if (count < 1 || count > kMaxCategories) {
+      throw Failure(std::string("The number of ") + kind + " categories in VORAN_SYS\\settings.txt (line " +
+                    std::to_string(line) + ") is " + std::to_string(count) + "; it must be a whole number from 1 to " +
+                    std::to_string(kMaxCategories) + ".");
+    }
+  }
 }
 
 namespace {

@@ -19,6 +19,9 @@ inline constexpr int kMaxForecastPeriods = 10;
 int CheckedZoneCount(const RegionSettings& settings);
 // "The number of forecast time periods" must be a whole number from 1 to 10.
 void CheckForecastPeriodCount(const RegionSettings& settings);
+// The numbers of employment (line 9) and household (line 13) categories must
+// each be from 1 to 8: the model programs count on at least one.
+void CheckCategoryCounts(const RegionSettings& settings);
 // The fields every result table has besides its category fields, as the
 // result database names them.
 inline constexpr const char* kEmploymentResultFields[] = {"TOT_EMP"};

@@ -2,14 +2,17 @@
 
 #include "platform/database_format.h"
 #include "platform/number_text.h"
+#include "platform/procedure_rules.h"
 #include "platform/text.h"
 
 #include <sqlite3.h>
 #include <unordered_map>
 
 #include <algorithm>
-#include <chrono>
+#include <cctype>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace forecast::platform {
 
@@ -63,6 +66,10 @@ std::string DescribeFault(DatabaseFault fault) {
     case DatabaseFault::NotADatabase: return "The file is not a database.";
     case DatabaseFault::AccessFile:
       return "The file is a Microsoft Access database; bring the region over with forecast import-access --project DIR.";
+    case DatabaseFault::Interrupted:
+      return "A change to the database was interrupted (a command was stopped while writing) and cannot be taken "
+             "back while the database or its folder is read-only; make them writable, then forecast runs --project "
+             "DIR takes the change back.";
     case DatabaseFault::Other: break;
   }
   return {};
@@ -82,9 +89,39 @@ DatabaseFault FaultOf(int code) {
   }
 }
 
-// The engine's words plus, where it knows one, the cause a user can act on.
-DatabaseError ErrorOf(sqlite3* db, int code, const std::string& prefix) {
+}  // namespace
+
+namespace {
+
+// What stands in the way of a write the engine calls read-only: the file, or
+// the folder where its journal would go; "" when neither is.
+std::string ReadOnlyPart(sqlite3* db) {
+  const char* name = sqlite3_db_filename(db, "main");
+  if (name == nullptr || *name == '\0') return {};
+  const std::filesystem::path file(name);
+  if (::access(file.c_str(), W_OK) != 0) return "the database file " + file.string() + " is read-only";
+  const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is read-only";
+  return {};
+}
+
+}  // namespace
+
+DatabaseError EngineError(sqlite3* db, int code, const std::string& prefix) {
+  if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
+    return DatabaseError(prefix + DescribeFault(DatabaseFault::Interrupted), DatabaseFault::Interrupted);
+  }
   const DatabaseFault fault = FaultOf(code);
+  if (fault == DatabaseFault::ReadOnly) {
+    // The engine's "attempt to write a readonly database" names neither.
+    if (std::string part = ReadOnlyPart(db); !part.empty()) {
+      const char* name = sqlite3_db_filename(db, "main");
+      if (prefix.empty()) part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+      return DatabaseError(prefix + part + ", so " + std::filesystem::path(name).filename().string() +
+                               " cannot be changed.",
+                           fault);
+    }
+  }
   std::string message = prefix + sqlite3_errmsg(db);
   if (fault == DatabaseFault::InUse || fault == DatabaseFault::DiskFull) {
     // The engine's words ("database is locked") end without a stop.
@@ -94,11 +131,13 @@ DatabaseError ErrorOf(sqlite3* db, int code, const std::string& prefix) {
   return DatabaseError(message, fault);
 }
 
+namespace {
+
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql, const std::filesystem::path& file) : db_(db) {
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
-    if (rc != SQLITE_OK) throw ErrorOf(db, rc, file.filename().string() + ": ");
+    if (rc != SQLITE_OK) throw EngineError(db, rc, file.filename().string() + ": ");
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
@@ -142,7 +181,7 @@ class Statement {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw ErrorOf(db_, rc, "");
+    throw EngineError(db_, rc, "");
   }
   int ColumnCount() const { return sqlite3_column_count(stmt_); }
   std::string ColumnName(int i) const { return sqlite3_column_name(stmt_, i); }
@@ -220,7 +259,34 @@ Database::~Database() {
   if (handle_) sqlite3_close_v2(handle_);
 }
 
+namespace {
+
+bool HasJournal(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::file_size(std::filesystem::path(file.string() + "-journal"), ec) > 0 && !ec;
+}
+
+// Opens the file for writing just long enough for the engine to roll back the
+// journal a stopped writer left beside it; false when the file cannot be
+// written (it or its folder is read-only) or the roll-back fails.
+bool TakeBackInterruptedChange(const std::filesystem::path& file) {
+  sqlite3* handle = nullptr;
+  bool done = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  if (done) {
+    sqlite3_busy_timeout(handle, 5000);
+    done = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  sqlite3_close_v2(handle);
+  return done;
+}
+
+}  // namespace
+
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, Mode mode) {
+  return OpenFile(file, mode, true);
+}
+
+std::unique_ptr<Database> Database::OpenFile(const std::filesystem::path& file, Mode mode, bool mayTakeBack) {
   std::error_code ec;
   if (mode != Mode::Create && !std::filesystem::is_regular_file(file, ec)) {
     throw DatabaseError("The database " + file.string() + " does not exist.");
@@ -239,11 +305,28 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, Mode
     throw DatabaseError("The database " + file.string() + " cannot be opened: " + why, FaultOf(rc));
   }
   sqlite3_busy_timeout(db->handle_, 5000);
+  // A region's file steers what its SQL reaches: no function that takes a
+  // pointer (fts3_tokenizer), no writing of the file's pages or of a virtual
+  // table's own tables behind the engine's back, and no function that is not
+  // marked harmless run from the file's own views, triggers or defaults.
+  sqlite3_db_config(db->handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+  sqlite3_db_config(db->handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db->handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   // A file that is not a database fails here rather than at the first read;
   // a database that another program holds locked says so instead.
   try {
     db->Query("SELECT count(*) FROM sqlite_master");
   } catch (const DatabaseError& e) {
+    // A stopped writer's journal: the engine must roll it back before anyone
+    // reads, and a connection that may not write cannot.
+    if (sqlite3_extended_errcode(db->handle_) == SQLITE_READONLY_ROLLBACK ||
+        (e.Fault() == DatabaseFault::ReadOnly && HasJournal(file))) {
+      db.reset();
+      if (mode == Mode::ReadOnly && mayTakeBack && TakeBackInterruptedChange(file)) return OpenFile(file, mode, false);
+      throw DatabaseError("The database " + file.string() + " cannot be read. " +
+                              DescribeFault(DatabaseFault::Interrupted),
+                          DatabaseFault::Interrupted);
+    }
     if (e.Fault() == DatabaseFault::InUse) {
       throw DatabaseError("The database " + file.string() + " is in use by another program.", e.Fault());
     }
@@ -412,122 +495,6 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view table) {
   return set;
 }
 
-namespace {
-
-// Allows a stored procedure to read and change the tables of its own database
-// and nothing else: no other files (ATTACH), no extensions, no pragmas, no
-// triggers or views that would act later, no transaction control of its own.
-int ProcedureAuthorizer(void*, int action, const char*, const char* arg2, const char* database, const char*) {
-  const auto own = [&] { return database == nullptr || std::string_view(database) == "main"; };
-  switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_RECURSIVE:
-    case SQLITE_READ:
-      return SQLITE_OK;
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_REINDEX:
-    case SQLITE_ANALYZE:
-      return own() ? SQLITE_OK : SQLITE_DENY;
-    case SQLITE_FUNCTION:
-      return arg2 != nullptr && EqualsNoCase(arg2, "load_extension") ? SQLITE_DENY : SQLITE_OK;
-    default:
-      return SQLITE_DENY;
-  }
-}
-
-// Statements refused by their first word. The authorizer refuses them as well
-// (PRAGMA, ATTACH and DETACH when prepared, VACUUM at its first step, when it
-// attaches its copy), so this check guards nothing more: it is here so that the
-// message names the statement instead of the engine's "not authorized".
-bool RefusedOutright(std::string_view sql) {
-  const std::vector<std::string> words = SplitWords(Trim(sql));
-  const std::string first = words.empty() ? std::string() : ToUpper(words.front());
-  return first == "VACUUM" || first == "ATTACH" || first == "DETACH" || first == "PRAGMA";
-}
-
-// When a stored procedure must stop: the engine asks every few thousand steps.
-struct ProcedureClock {
-  std::chrono::steady_clock::time_point deadline;
-  bool expired = false;
-};
-
-int StopAfterDeadline(void* data) {
-  auto* clock = static_cast<ProcedureClock*>(data);
-  if (std::chrono::steady_clock::now() >= clock->deadline) clock->expired = true;
-  return clock->expired ? 1 : 0;
-}
-
-std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
-
-// Runs every statement of the text with the authorizer above in force, within
-// the time and memory bounds.
-void RunUnderProcedureRules(sqlite3* handle, const std::string& sql, const std::string& prefix,
-                            const Database::ProcedureBounds& bounds) {
-  const int attachedBefore = sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
-  const int lengthBefore = sqlite3_limit(
-      handle, SQLITE_LIMIT_LENGTH, static_cast<int>(std::clamp<std::int64_t>(bounds.bytes, 1, 1'000'000'000)));
-  const sqlite3_int64 heapBefore = sqlite3_hard_heap_limit64(-1);
-  // The engine's whole memory, the other open databases included, may grow by the bound.
-  sqlite3_hard_heap_limit64(sqlite3_memory_used() + bounds.bytes);
-  ProcedureClock clock{std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(bounds.seconds))};
-  sqlite3_progress_handler(handle, 1000, StopAfterDeadline, &clock);
-  sqlite3_set_authorizer(handle, ProcedureAuthorizer, nullptr);
-  struct Restore {
-    sqlite3* handle;
-    int attached;
-    int length;
-    sqlite3_int64 heap;
-    ~Restore() {
-      sqlite3_set_authorizer(handle, nullptr, nullptr);
-      sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-      sqlite3_hard_heap_limit64(heap);
-      sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, length);
-      sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, attached);
-    }
-  } restore{handle, attachedBefore, lengthBefore, heapBefore};
-  const char* next = sql.c_str();
-  while (next != nullptr && *next != '\0') {
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(handle, next, -1, &statement, &tail);
-    if (rc == SQLITE_OK && statement != nullptr && RefusedOutright(sqlite3_sql(statement))) {
-      sqlite3_finalize(statement);
-      throw DatabaseError(prefix + "the statement \"" + Trim(std::string_view(next, static_cast<size_t>(tail - next))) +
-                          "\" is not allowed in a stored procedure.");
-    }
-    if (rc == SQLITE_OK && statement != nullptr) {
-      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-      }
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_OK) {
-      DatabaseError error = ErrorOf(handle, rc, prefix);
-      if (clock.expired) {
-        error = DatabaseError(prefix + "it ran longer than " + FormatShortest(bounds.seconds) +
-                              " seconds and was stopped.");
-      } else if ((rc & 0xff) == SQLITE_NOMEM || (rc & 0xff) == SQLITE_TOOBIG) {
-        error = DatabaseError(prefix + "it needed more than " + Megabytes(bounds.bytes) +
-                              " of memory and was stopped.");
-      }
-      sqlite3_finalize(statement);
-      throw error;
-    }
-    sqlite3_finalize(statement);
-    next = tail;
-  }
-}
-
-}  // namespace
-
 bool Database::HasStoredProcedure(std::string_view name) const {
   if (!TableExists(kProceduresTable)) return false;
   return !Query("SELECT 1 FROM " + QuoteIdentifier(kProceduresTable) + " WHERE name = ? COLLATE NOCASE",
@@ -542,7 +509,7 @@ bool Database::RunStoredProcedure(std::string_view name) {
   if (found.rows.empty()) return false;
   const std::string prefix = "The procedure " + std::string(name) + " in " + file_.filename().string() + " failed: ";
   Transaction transaction(*this);
-  for (const Row& row : found.rows) RunUnderProcedureRules(handle_, row[0].ToText(), prefix, bounds_);
+  for (const Row& row : found.rows) RunUnderProcedureRules(handle_, file_, row[0].ToText(), prefix, bounds_);
   transaction.Commit();
   return true;
 }

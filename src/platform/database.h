@@ -17,7 +17,9 @@ struct sqlite3;
 namespace forecast::platform {
 
 // What lies behind a database failure, where the engine can tell.
-enum class DatabaseFault { Other, InUse, DiskFull, ReadOnly, NotADatabase, AccessFile };
+// Interrupted: a change that a stopped program left half-made (its journal
+// beside the file) waits to be taken back, and this reader cannot write it.
+enum class DatabaseFault { Other, InUse, DiskFull, ReadOnly, NotADatabase, AccessFile, Interrupted };
 
 // Every failure of the database layer; the message names the file or table.
 class DatabaseError : public Failure {
@@ -171,6 +173,9 @@ class Database {
   // Opens (or with Create, creates or opens) a database file; throws DatabaseError.
   // A Microsoft Access file is refused (fault AccessFile) before the engine
   // touches it: it is never read as nor turned into an SQLite file.
+  // A reader that finds a change a stopped program left half-made takes it
+  // back when the file can be written, as any writer would, and reads on;
+  // when it cannot, it fails with fault Interrupted, saying what undoes it.
   static std::unique_ptr<Database> Open(const std::filesystem::path& file, Mode mode = Mode::ReadWrite);
   ~Database();
   Database(const Database&) = delete;
@@ -200,17 +205,20 @@ class Database {
 
   // Stored procedures: SQL texts kept in the database itself under a name.
   // Runs the one named in a transaction; false when the database holds none.
-  // The SQL came with the region, so it may only read and change the tables of
-  // this database: attaching files, extensions, pragmas, triggers, views and
-  // transaction control are refused.
-  // A procedure that runs longer than the time bound or needs more memory
-  // than the memory bound is stopped; the error names it and the bound.
+  // The SQL came with the region, so it may only read and change the ordinary
+  // tables of this database with the ordinary functions of SQL: attaching
+  // files, extensions, pragmas, virtual tables, other functions, triggers,
+  // views and transaction control are refused, naming the statement and why.
+  // A procedure that runs longer than the time bound, needs more memory than
+  // the memory bound or would grow the file by more than the write bound is
+  // stopped; the error names it and the bound, and the database is as before.
   bool RunStoredProcedure(std::string_view name);
   bool HasStoredProcedure(std::string_view name) const;
   static constexpr const char* kProceduresTable = "stored_procedures";
   struct ProcedureBounds {
     double seconds = 60;
     std::int64_t bytes = std::int64_t{256} << 20;
+    std::int64_t growth = std::int64_t{64} << 20;
   };
   void SetProcedureBounds(ProcedureBounds bounds) { bounds_ = bounds; }
 
@@ -228,6 +236,7 @@ class Database {
 
  private:
   explicit Database(std::filesystem::path file);
+  static std::unique_ptr<Database> OpenFile(const std::filesystem::path& file, Mode mode, bool mayTakeBack);
   friend class Recordset;
   std::string CanonicalTableName(std::string_view table) const;
 

@@ -17,6 +17,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace forecast::results {
 
@@ -194,7 +195,7 @@ void Load(const ForecastInputs& session, const ForecastKind& kind) {
     allPeriods.Commit();
   } catch (const std::exception& e) {
     // The suite's message, then the real cause (a full disk, a locked file, a value at fault).
-    throw Failure(std::string(kLoadFailedMessage) + "\n\n" + e.what());
+    throw FailedLoad(e);
   }
 }
 
@@ -237,6 +238,16 @@ void LoadEmploymentForecast(const ForecastInputs& session) {
 
 void LoadHouseholdForecast(const ForecastInputs& session) {
   Load(session, kHouseholds);
+}
+
+Failure FailedLoad(const std::exception& cause) {
+  const auto* database = dynamic_cast<const platform::DatabaseError*>(&cause);
+  const auto* system = dynamic_cast<const std::system_error*>(&cause);
+  const bool diskFull = (database != nullptr && database->Fault() == platform::DatabaseFault::DiskFull) ||
+                        (system != nullptr && system->code() == std::errc::no_space_on_device);
+  std::string message = std::string(kLoadFailedMessage) + "\n\n" + cause.what();
+  if (diskFull) message = platform::DescribeFault(platform::DatabaseFault::DiskFull) + " " + message;
+  return Failure(message);
 }
 
 }  // namespace forecast::results

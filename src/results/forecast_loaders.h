@@ -1,8 +1,10 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,11 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
 // the cause, when a period cannot be loaded.
 void LoadEmploymentForecast(const ForecastInputs& session);
 void LoadHouseholdForecast(const ForecastInputs& session);
+
+// The failure of a load or of the result database's making: the suite's
+// message, then the cause; a full disk is said first, since the suite's words
+// would send the planner to the land use values instead.
+Failure FailedLoad(const std::exception& cause);
 
 inline constexpr const char* kLoadFailedMessage =
     "One or more of your land use values is too large to complete the model forecast. Please make sure that the units "

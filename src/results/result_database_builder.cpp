@@ -176,7 +176,7 @@ void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& m
     transaction.Commit();
   } catch (const DatabaseError& e) {
     // A full disk or a lock met at the commit: the loaders' message, with the cause.
-    throw Failure(std::string(kLoadFailedMessage) + "\n\n" + e.what());
+    throw FailedLoad(e);
   }
 }
 

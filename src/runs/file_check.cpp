@@ -207,7 +207,8 @@ FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& ser
     case FileCheckOutcome::ReadError: app.messages.Show(kReadErrorMessage, "Troubleshoot"); break;
     case FileCheckOutcome::NotFound: app.messages.Show(kNotFoundMessage, "Troubleshoot"); break;
     case FileCheckOutcome::DiskFull:
-      app.messages.Show(std::string(kNotFoundMessage) + "\n\n" + kDiskFullCause, "Troubleshoot");
+      // The disk first: the suite's words alone would send the planner looking for files.
+      app.messages.Show(std::string(kDiskFullCause) + "\n\n" + kNotFoundMessage, "Troubleshoot");
       break;
     case FileCheckOutcome::SystemFailure:
       app.messages.Show(kSystemFailureMessage + ended.programReason, "Troubleshoot");

@@ -202,6 +202,12 @@ TEST_F(StartupTest, ABrokenRegionGivesOneClearMessage) {
                        {Value("ATTACH DATABASE '" + r.File("\\evil.db").string() + "' AS e")});
        },
        "transfer"},
+      // The model programs count on at least one category of each kind.
+      {"zero employment categories", [](auto& r) { SetSettingsLine(r, 9, "Number of employment categories: 0"); },
+       "The number of employment categories in VORAN_SYS\\settings.txt (line 9) is 0; it must be a whole number "
+       "from 1 to 8."},
+      {"nine household categories", [](auto& r) { SetSettingsLine(r, 13, "Number of household categories: 9"); },
+       "household categories in VORAN_SYS\\settings.txt (line 13) is 9"},
       // Category names become fields of the result tables, made only after every period has run.
       {"employment category without a name",
        [](auto& r) { SetSettingsLine(r, 10, "The employment categories:Basic,Retail, ,Finance,Govern,"); },

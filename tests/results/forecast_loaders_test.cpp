@@ -190,5 +190,30 @@ TEST(LoaderPeriods, ASeventhPeriodIsReadButNotStored) {
   EXPECT_FALSE(platform::ShowingFailure(messages, [&] { LoadEmploymentForecast(seven.session); }));
 }
 
+// A full disk is said before the suite's words about land use values; any
+// other cause follows them.
+TEST(LoadFailure, AFullDiskIsSaidFirst) {
+  const std::string suite = std::string(kLoadFailedMessage) + "\n\n";
+  const struct {
+    std::exception_ptr cause;
+    std::string starts;
+  } cases[] = {
+      {std::make_exception_ptr(platform::DatabaseError("database or disk is full.", platform::DatabaseFault::DiskFull)),
+       "The disk is full. " + suite + "database or disk is full."},
+      {std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::no_space_on_device), "EMP.TXT")),
+       "The disk is full. " + suite + "EMP.TXT"},
+      {std::make_exception_ptr(platform::DatabaseError("database is locked.", platform::DatabaseFault::InUse)),
+       suite + "database is locked."},
+      {std::make_exception_ptr(std::runtime_error("line 4, column 2")), suite + "line 4, column 2"},
+  };
+  for (const auto& c : cases) {
+    try {
+      std::rethrow_exception(c.cause);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(FailedLoad(e).what()).rfind(c.starts, 0), 0u) << FailedLoad(e).what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace forecast::results
