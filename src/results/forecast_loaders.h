@@ -3,6 +3,7 @@
 #include "inputs/forecast_inputs.h"
 #include "platform/messages.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
 // Loads every period's employment (household) forecast of the current run
 // into its result database, one transaction per period, so that a failed
 // period leaves its table empty. A Failure saying kLoadFailedMessage, then
-// the cause, when a period cannot be loaded.
-void LoadEmploymentForecast(const ForecastInputs& session);
-void LoadHouseholdForecast(const ForecastInputs& session);
+// the cause, when a period cannot be loaded. With `file`, the forecasts go
+// into that database instead of the run's own.
+void LoadEmploymentForecast(const ForecastInputs& session, const std::filesystem::path& file = {});
+void LoadHouseholdForecast(const ForecastInputs& session, const std::filesystem::path& file = {});
 
 inline constexpr const char* kLoadFailedMessage =
     "One or more of your land use values is too large to complete the model forecast. Please make sure that the units "
