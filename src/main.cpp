@@ -28,12 +28,14 @@
 #include "platform/output_file.h"
 #include "platform/process_runner.h"
 #include "platform/qt_message_box.h"
+#include "platform/region_lock.h"
 #include "platform/toolkit_notes.h"
 
 #include <QApplication>
 #include <QScreen>
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -78,6 +80,16 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
       messages.Show(std::string("The demo region cannot be written: ") + failure.what(), "VORAN");
       return 1;
     }
+  }
+
+  // The wizard holds the region for its whole session: its pages keep the run
+  // table and the current run in memory, which another writer would make stale.
+  std::optional<forecast::platform::RegionWriteLock> region;
+  try {
+    region.emplace(appFolder, "the forecast wizard");
+  } catch (const forecast::Failure& failure) {
+    messages.Show(failure.what(), "VORAN");
+    return 1;
   }
 
   // A region from the Windows suite is converted first, or not opened at all.
@@ -246,6 +258,7 @@ int Run(int argc, char** argv) {
       return forecast::policy::DeleteRunFromCommandLine(line, std::cout, messages);
     }
     case forecast::CommandLine::Action::MapPrep: {
+      const forecast::platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast map-prep");
       forecast::platform::StderrMessages messages;
       forecast::SessionState session;
       if (!StartForMaps(line, session, messages)) return 1;

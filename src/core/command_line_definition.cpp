@@ -402,6 +402,9 @@ const std::vector<DocumentedSection>& DocumentedSections() {
        {{"DIR/VORAN_SYS/settings.txt", "the settings of a region; a folder holding it is a region"},
         {"DIR/VORAN_SYS/progress4.txt", "the page the wizard resumes at"},
         {"DIR/VORAN_SYS/BL_FORCST_IN.mdb", "the forecast inputs of the region (an SQLite file)"},
+        {"DIR/VORAN_SYS/region.lock",
+         "locked by the one program that changes the region (batch, new-run, delete-run, import-access, map-prep, "
+         "the wizard); a second waits five seconds, then is refused with \"in use\" naming it"},
         {"~/forecast-demo", "the demo region the wizard offers when started without a region"},
         {"/usr/libexec/forecast", "the model programs and the GIS module libforecast_gis.so"}}}};
   return sections;

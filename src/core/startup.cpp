@@ -188,7 +188,6 @@ void RunStartup(SessionState& session, const std::filesystem::path& appFolder, S
 
     session.inputDatabase = Database::Open(inputFile, options.readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
     Database& input = *session.inputDatabase;
-    if (options.exclusive) input.HoldExclusively();
     OpenTables(input, inputs::InputTableNames());
     CheckRunCodes(input);
     if (!options.readOnly && !input.HasStoredProcedure("transfer")) {

@@ -22,9 +22,6 @@ struct StartupOptions {
   // the caller's changes (inputDatabase->Commit()) or to vanish with a
   // refusal, which then leaves the file untouched.
   bool holdWrites = false;
-  // No other program may use the input database while the session holds it;
-  // start-up fails with "in use" when another program holds it now.
-  bool exclusive = false;
 };
 
 // Fills the session from the region in the application folder, in the order

@@ -27,10 +27,12 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
   return file.parent_path() / name.str();
 }
 
-// The process id in a name of TemporaryBeside's form, or 0 when it is not one.
+// The process id in a name of TemporaryBeside's or TemporaryOutput's form
+// (which keeps the extension), or of the journal a database in such a file
+// leaves, or 0 when it is not one.
 pid_t TemporaryOwner(const std::string& name) {
   // The file's own name is matched lazily, so that the process id is the first number after it.
-  static const std::regex form(R"(^\..+?\.([0-9]{1,9})(\.[0-9]+)?\.tmp$)");
+  static const std::regex form(R"(^\..+?\.([0-9]{1,9})(\.[0-9]+)?\.tmp(\.[A-Za-z0-9]+)?(-journal|-wal|-shm)?$)");
   std::smatch match;
   if (!std::regex_match(name, match, form)) return 0;
   return static_cast<pid_t>(std::stol(match[1].str()));

@@ -49,7 +49,8 @@ std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem
 // than the bytes the write needed, so the message can say so.
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);
 // Removes the hidden temporary files this program writes beside its files
-// (".NAME.<process id>[.<n>].tmp") that a process no longer running left
+// (".NAME.<process id>[.<n>].tmp", maybe followed by an extension and a
+// database journal's suffix) that a process no longer running left
 // behind, in the folder and the folders below it. Returns how many went.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 

@@ -165,11 +165,11 @@ void LoadPeriod(Database& db, const std::string& table, const std::vector<std::s
   transaction.Commit();
 }
 
-void Load(const ForecastInputs& session, const ForecastKind& kind) {
+void Load(const ForecastInputs& session, const ForecastKind& kind, const std::filesystem::path& file) {
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);
   try {
-    auto db = Database::Open(ResultDatabasePath(session.appFolder, session.CurrentRunCode()));
+    auto db = Database::Open(file.empty() ? ResultDatabasePath(session.appFolder, session.CurrentRunCode()) : file);
     const std::vector<std::string> fields = FieldNames(session, kind);
     const auto prepare = [&](int period) {
       return PrepareBeside(ForecastFile(session, kind, session.ForecastYear(run, period)), period <= kStoredPeriods, kind.columns);
@@ -232,12 +232,12 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
   return values;
 }
 
-void LoadEmploymentForecast(const ForecastInputs& session) {
-  Load(session, kEmployment);
+void LoadEmploymentForecast(const ForecastInputs& session, const std::filesystem::path& file) {
+  Load(session, kEmployment, file);
 }
 
-void LoadHouseholdForecast(const ForecastInputs& session) {
-  Load(session, kHouseholds);
+void LoadHouseholdForecast(const ForecastInputs& session, const std::filesystem::path& file) {
+  Load(session, kHouseholds, file);
 }
 
 Failure FailedLoad(const std::exception& cause) {

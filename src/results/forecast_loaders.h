@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,10 @@ std::optional<std::vector<std::optional<double>>> SplitForecastLine(const std::s
 // Loads every period's employment (household) forecast of the current run
 // into its result database, one transaction per period, so that a failed
 // period leaves its table empty. A Failure saying kLoadFailedMessage, then
-// the cause, when a period cannot be loaded.
-void LoadEmploymentForecast(const ForecastInputs& session);
-void LoadHouseholdForecast(const ForecastInputs& session);
+// the cause, when a period cannot be loaded. With `file`, the forecasts go
+// into that database instead of the run's own.
+void LoadEmploymentForecast(const ForecastInputs& session, const std::filesystem::path& file = {});
+void LoadHouseholdForecast(const ForecastInputs& session, const std::filesystem::path& file = {});
 
 // The failure of a load or of the result database's making: the suite's
 // message, then the cause; a full disk is said first, since the suite's words

@@ -145,11 +145,12 @@ void CreateResultTable(Database& db, const std::filesystem::path& appFolder, con
   }
 }
 
-void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages) {
+void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages,
+                         const std::filesystem::path& target) {
   const std::string runCode = session.CurrentRunCode();
   const int run = session.currentRunIndex;
   const int periods = session.PeriodCount(run);
-  const std::filesystem::path file = ResultDatabasePath(session.appFolder, runCode);
+  const std::filesystem::path file = target.empty() ? ResultDatabasePath(session.appFolder, runCode) : target;
   // A result database from the Windows suite is brought over, never replaced.
   if (platform::IsAccessFile(file)) {
     throw Failure("The result database " + file.string() + " is a Microsoft Access file. " +

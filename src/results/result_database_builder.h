@@ -32,6 +32,9 @@ void CreateResultTable(platform::Database& db, const std::filesystem::path& appF
 // and an HH table for every fifth year from the run's first forecast year to
 // its last. A Failure with the message when the database could not be made;
 // a table that cannot be created is reported through messages and skipped.
-void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages);
+// With `file`, that file is built instead of the run's own (see
+// RebuildResultDatabase, which builds beside it and renames).
+void BuildResultDatabase(const ForecastInputs& session, platform::MessageSink& messages,
+                         const std::filesystem::path& file = {});
 
 }  // namespace forecast::results

@@ -1,16 +1,13 @@
 #include "results/results_flow.h"
 
-#include "results/forecast_loaders.h"
-#include "results/result_database_builder.h"
+#include "results/result_database_rebuild.h"
 #include "results/review_selection.h"
 
 namespace forecast::results {
 
 void BuildAndLoadResults(AppServices& app) {
   const bool loaded = platform::ShowingFailure(app.messages, [&app] {
-    BuildResultDatabase(app.session, app.messages);
-    LoadEmploymentForecast(app.session);
-    LoadHouseholdForecast(app.session);
+    RebuildResultDatabase(app.session, app.messages);
   });
   if (loaded) {
     app.session.currentPeriodIndex = 1;

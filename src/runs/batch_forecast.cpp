@@ -13,9 +13,10 @@
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/run_commands.h"
 #include "policy/new_run/time_periods.h"
-#include "results/forecast_loaders.h"
-#include "results/result_database_builder.h"
+#include "results/result_database_rebuild.h"
 #include "results/result_files.h"
+#include "platform/pause_point.h"
+#include "platform/region_lock.h"
 #include "runs/file_check.h"
 #include "runs/forecast_run.h"
 
@@ -141,6 +142,7 @@ void CommandLineMessages::Show(const std::string& text, const std::string& title
 
 int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& pageMessages,
                      platform::ProcessRunner& processes) {
+  const platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast batch");
   CommandLineMessages messages(pageMessages);
   StepClock clock(out);
   SessionState session;
@@ -202,6 +204,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
     messages.Show("The settings cannot be copied into the forecasting folder.", "VORAN");
     return kBatchFailed;
   }
+  platform::PausePoint("forecast periods");
   ForecastProgress progress;
   progress.periodFinished = [&](int period) {
     clock.Done("period " + std::to_string(period) + " (" +
@@ -211,9 +214,7 @@ int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::Messa
   if (RunForecast(app, progress) != ForecastOutcome::Completed) return kBatchFailed;
 
   if (!platform::ShowingFailure(messages, [&] {
-        results::BuildResultDatabase(session, messages);
-        results::LoadEmploymentForecast(session);
-        results::LoadHouseholdForecast(session);
+        results::RebuildResultDatabase(session, messages);
       })) {
     return kBatchFailed;
   }

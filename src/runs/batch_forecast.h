@@ -28,7 +28,8 @@ class CommandLineMessages : public platform::MessageSink {
 // its buttons: start-up, the file check with the attractiveness modification,
 // the cards of every period, the forecast of every period, then the result
 // database and its loaders. Prints a line per step and period with its time;
-// messages go to `messages`.
+// messages go to `messages`. Holds the region throughout; throws
+// platform::RegionInUse when another program holds it.
 int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
                      platform::ProcessRunner& processes);
 

@@ -122,6 +122,10 @@ TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
       {"VORAN_SYS/FORECASTING/.DRMEMP.BIN." + dead + ".0.tmp", false},
       {"old1/.EMPAL05BL.out." + dead + ".0.tmp", false},
       {"VORAN_SYS/.EmploymentWeightedDensity.mdb." + dead + ".tmp", false},
+      // A result database being built, with its journal: the extension stays last.
+      {"VORAN_SYS/.BL_FORCST_OUT." + dead + ".0.tmp.mdb", false},
+      {"VORAN_SYS/.BL_FORCST_OUT." + dead + ".0.tmp.mdb-journal", false},
+      {"VORAN_SYS/.BL_FORCST_OUT." + alive + ".0.tmp.mdb", true},
       {"GIS/.DRMFCST05BL.TXT." + alive + ".3.tmp", true},
       {"GIS/DRMFCST05BL.TXT." + dead + ".0.tmp", true},
       {"GIS/.notes.tmp", true},
@@ -131,7 +135,7 @@ TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     std::filesystem::create_directories((dir.Path() / name).parent_path());
     std::ofstream(dir.Path() / name) << "x";
   }
-  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 4);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 6);
   for (const auto& [name, kept] : files) EXPECT_EQ(std::filesystem::exists(dir.Path() / name), kept) << name;
 }
 

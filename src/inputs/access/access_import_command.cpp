@@ -3,6 +3,7 @@
 #include "inputs/access/access_conversion.h"
 #include "inputs/access/access_region_import.h"
 #include "inputs/region_files.h"
+#include "platform/region_lock.h"
 
 namespace forecast::inputs {
 
@@ -14,6 +15,7 @@ int RunImportAccessRegionCommand(const std::filesystem::path& appFolder, std::os
   }
   std::vector<std::string> report;
   try {
+    const platform::RegionWriteLock region(std::filesystem::absolute(appFolder), "forecast import-access");
     report = ImportAccessRegion(std::filesystem::absolute(appFolder));
   } catch (const Failure& failure) {
     err << "forecast: " << failure.what() << '\n';

@@ -3,6 +3,7 @@
 #include "core/startup.h"
 #include "inputs/card_text.h"
 #include "platform/number_text.h"
+#include "platform/region_lock.h"
 #include "policy/new_run/new_run.h"
 #include "policy/new_run/projections_csv.h"
 #include "policy/new_run/run_archive.h"
@@ -46,10 +47,11 @@ bool Start(const CommandLine& line, SessionState& session, platform::MessageSink
                                   [&] { RunStartup(session, std::filesystem::absolute(line.appFolder), options); });
 }
 
-// A command that changes the region holds its input database alone, and its
-// start-up's own writes wait for the command's: a refusal then writes nothing,
-// and a kill at any point leaves the database as it was before.
-constexpr StartupOptions kChanging{.holdWrites = true, .exclusive = true};
+// A command that changes the region holds the region (no other writer), and
+// its start-up's own writes wait for the command's: a refusal then writes
+// nothing, a kill at any point leaves the database as it was before, and a
+// program reading the database meanwhile sees it as it was before.
+constexpr StartupOptions kChanging{.holdWrites = true};
 
 // The years of the first `periods` period rows of a projections file, after its two heading rows.
 std::vector<int> PeriodYears(const ProjectionRows& rows, int periods) {
@@ -87,6 +89,7 @@ int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& 
 
 int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
                               const StepHook& afterStep) {
+  const platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast new-run");
   SessionState session;
   if (!Start(line, session, messages, kChanging)) return kFailed;
 
@@ -151,6 +154,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
 
 int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
                              const StepHook& afterStep) {
+  const platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast delete-run");
   SessionState session;
   if (!Start(line, session, messages, kChanging)) return kFailed;
   if (platform::EqualsNoCase(line.runCode, "BL")) {

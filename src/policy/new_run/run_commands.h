@@ -22,15 +22,16 @@ std::vector<std::string> RunListLines(const SessionState& session);
 // a refused value gives the page's message and exit code 2.
 // The run is one transaction with the start-up: it is made whole or not at
 // all, and a refusal leaves the input database untouched. `afterStep` is
-// called between the steps.
+// called between the steps. Holds the region throughout; throws
+// platform::RegionInUse when another program holds it.
 int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
                               const StepHook& afterStep = {});
 
 // `forecast delete-run`: removes a run (never the baseline) with its
 // projections table, result database and per-period files; refused with
 // exit code 2 for the baseline or an unknown code, and with "in use" while
-// another program holds the region's databases. Safe against a kill at any
-// point (see DeleteRun).
+// another program holds the region (platform::RegionInUse, thrown) or its
+// result database. Safe against a kill at any point (see DeleteRun).
 int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
                              const StepHook& afterStep = {});
 
