@@ -49,9 +49,14 @@ std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem
 // than the bytes the write needed, so the message can say so.
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);
 // Removes the hidden temporary files this program writes beside its files
-// (".NAME.<process id>[.<n>].tmp") that a process no longer running left
-// behind, in the folder and the folders below it. Returns how many went.
+// (".NAME.<process id>[.<n>].tmp", with the extension of the target after
+// it, a database's "-journal" beside it, or ".NAME.import-<process id>.tmp"
+// of a conversion) that a process no longer running left behind, in the
+// folder and the folders below it. Returns how many went.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+// Whether a process of that id runs: the owner of a temporary file or of a
+// record of a change under way.
+bool ProcessRuns(long pid);
 
 // The SHA-256 of a file's bytes in hexadecimal, or nothing when it cannot be read.
 std::optional<std::string> FileChecksum(const std::filesystem::path& file);

@@ -122,6 +122,10 @@ TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
       {"VORAN_SYS/FORECASTING/.DRMEMP.BIN." + dead + ".0.tmp", false},
       {"old1/.EMPAL05BL.out." + dead + ".0.tmp", false},
       {"VORAN_SYS/.EmploymentWeightedDensity.mdb." + dead + ".tmp", false},
+      {"VORAN_SYS/..BL_FORCST_IN.mdb." + dead + ".tmp.import-" + dead + ".tmp", false},
+      {"VORAN_SYS/.BL_FORCST_OUT.mdb." + dead + ".tmp-journal", false},
+      {".map." + dead + ".0.tmp.gpkg", false},
+      {".map." + dead + ".0.tmp.gpkg-journal", false},
       {"GIS/.DRMFCST05BL.TXT." + alive + ".3.tmp", true},
       {"GIS/DRMFCST05BL.TXT." + dead + ".0.tmp", true},
       {"GIS/.notes.tmp", true},
@@ -131,7 +135,7 @@ TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     std::filesystem::create_directories((dir.Path() / name).parent_path());
     std::ofstream(dir.Path() / name) << "x";
   }
-  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 4);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 8);
   for (const auto& [name, kept] : files) EXPECT_EQ(std::filesystem::exists(dir.Path() / name), kept) << name;
 }
 
