@@ -214,7 +214,8 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
 bool RefusesAccessRegion(const forecast::CommandLine& line) {
   using Action = forecast::CommandLine::Action;
   const bool regionCommand = line.action == Action::Batch || line.action == Action::Report || line.action == Action::Runs ||
-                             line.action == Action::NewRun || line.action == Action::DeleteRun || line.action == Action::MapPrep;
+                             line.action == Action::NewRun || line.action == Action::DeleteRun || line.action == Action::MapPrep ||
+                             line.action == Action::Map;
   return regionCommand && forecast::inputs::RefuseAccessRegion(line.appFolder, std::cerr);
 }
 

@@ -27,20 +27,23 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
   return file.parent_path() / name.str();
 }
 
-// The process id in a name of TemporaryBeside's or TemporaryOutput's form
-// (which keeps the extension), or of the journal a database in such a file
-// leaves, or 0 when it is not one.
+// The process id in the name of a temporary file of this program, or 0 when
+// it is not one: TemporaryBeside's form, TemporaryOutput's (the target's
+// extension after it), a database journal beside either, and a conversion's
+// ".NAME.import-<pid>.tmp".
 pid_t TemporaryOwner(const std::string& name) {
   // The file's own name is matched lazily, so that the process id is the first number after it.
-  static const std::regex form(R"(^\..+?\.([0-9]{1,9})(\.[0-9]+)?\.tmp(\.[A-Za-z0-9]+)?(-journal|-wal|-shm)?$)");
+  static const std::regex form(R"(^\..+?\.(?:import-)?([0-9]{1,9})(\.[0-9]+)?\.tmp(\.[A-Za-z0-9]{1,8})?(-journal|-wal|-shm)?$)");
   std::smatch match;
   if (!std::regex_match(name, match, form)) return 0;
   return static_cast<pid_t>(std::stol(match[1].str()));
 }
 
-bool ProcessRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
-
 }  // namespace
+
+bool ProcessRuns(long pid) {
+  return pid > 0 && (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 bool KeepPermissionsOf(const std::filesystem::path& replaced, const std::filesystem::path& temporary) {
   std::error_code ec;

@@ -50,9 +50,13 @@ std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem
 bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes);
 // Removes the hidden temporary files this program writes beside its files
 // (".NAME.<process id>[.<n>].tmp", maybe followed by an extension and a
-// database journal's suffix) that a process no longer running left
-// behind, in the folder and the folders below it. Returns how many went.
+// database journal's suffix, or ".NAME.import-<process id>.tmp" of a
+// conversion) that a process no longer running left behind, in the folder
+// and the folders below it. Returns how many went.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+// Whether a process of that id runs: the owner of a temporary file or of a
+// record of a change under way.
+bool ProcessRuns(long pid);
 
 // The SHA-256 of a file's bytes in hexadecimal, or nothing when it cannot be read.
 std::optional<std::string> FileChecksum(const std::filesystem::path& file);

@@ -163,17 +163,39 @@ TEST_F(ForecastRegion, TheRegionsOwnFilesAreNotWrittenOver) {
   const auto input = Path() / "VORAN_SYS" / "BL_FORCST_IN.mdb";
   const auto link = Scratch() / "linked.pdf";
   std::filesystem::create_hard_link(input, link);
+  // The forecast text the map reads, in the GIS folder, directly and through a symbolic link.
+  std::filesystem::path text;
+  for (const auto& entry : std::filesystem::directory_iterator(Path() / "GIS")) {
+    if (platform::EqualsNoCase(entry.path().filename().string(), "EMPFCST10BL.TXT")) text = entry.path();
+  }
+  ASSERT_FALSE(text.empty());
+  const auto symbolic = Scratch() / "forecast.png";
+  std::filesystem::create_symlink(text, symbolic);
   const auto before = platform::ReadTextLines(input);
+  const auto textBefore = platform::ReadTextLines(text);
+  const std::string report = "report --project " + Region() + " --run BL --period 2 --pdf ";
   for (const std::string& arguments :
        {map + "--gpkg " + Quoted(Path() / "VORAN_SYS" / "BL_FORCST_OUT.mdb"), map + "--png " + Quoted(input),
-        map + "--gpkg " + Quoted(Path() / "Zone.shp"), map + "--pdf " + Quoted(link),
-        "report --project " + Region() + " --run BL --period 2 --pdf " + Quoted(link)}) {
+        map + "--gpkg " + Quoted(Path() / "Zone.shp"), map + "--pdf " + Quoted(link), report + Quoted(link),
+        map + "--png " + Quoted(text), map + "--pdf " + Quoted(symbolic), map + "--gpkg " + Quoted(symbolic),
+        report + Quoted(symbolic), report + Quoted(Path() / "GIS" / ".." / "GIS" / text.filename())}) {
     const ProgramRun run = Program(arguments, true);
     EXPECT_EQ(run.code, 2) << arguments << "\n" << run.out;
     EXPECT_NE(run.out.find("one of the region's own files"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("written:"), std::string::npos) << run.out;
   }
+  // A new file in a folder the forecast works in is refused too; beside the region's folders it is written.
+  const ProgramRun intoGis = Program(map + "--png " + Quoted(Path() / "GIS" / "new.png"), true);
+  EXPECT_EQ(intoGis.code, 2) << intoGis.out;
+  EXPECT_FALSE(std::filesystem::exists(Path() / "GIS" / "new.png"));
+  const ProgramRun beside = Program(map + "--png " + Quoted(Path() / "employment.png"), true);
+  EXPECT_EQ(beside.code, 0) << beside.out;
+  EXPECT_EQ(Program(map + "--png " + Quoted(Path() / "employment.png"), true).code, 0);
+  std::filesystem::remove(Path() / "employment.png");
   EXPECT_EQ(platform::ReadTextLines(input), before);
+  EXPECT_EQ(platform::ReadTextLines(text), textBefore);
   std::filesystem::remove(link);
+  std::filesystem::remove(symbolic);
 }
 
 TEST_F(ForecastRegion, AWrongZoneFieldOnTheCommandLineIsNamedAndNotKept) {

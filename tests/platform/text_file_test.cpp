@@ -126,6 +126,10 @@ TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
       {"VORAN_SYS/.BL_FORCST_OUT." + dead + ".0.tmp.mdb", false},
       {"VORAN_SYS/.BL_FORCST_OUT." + dead + ".0.tmp.mdb-journal", false},
       {"VORAN_SYS/.BL_FORCST_OUT." + alive + ".0.tmp.mdb", true},
+      {"VORAN_SYS/..BL_FORCST_IN.mdb." + dead + ".tmp.import-" + dead + ".tmp", false},
+      {"VORAN_SYS/.BL_FORCST_OUT.mdb." + dead + ".tmp-journal", false},
+      {".map." + dead + ".0.tmp.gpkg", false},
+      {".map." + dead + ".0.tmp.gpkg-journal", false},
       {"GIS/.DRMFCST05BL.TXT." + alive + ".3.tmp", true},
       {"GIS/DRMFCST05BL.TXT." + dead + ".0.tmp", true},
       {"GIS/.notes.tmp", true},
@@ -135,7 +139,7 @@ TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     std::filesystem::create_directories((dir.Path() / name).parent_path());
     std::ofstream(dir.Path() / name) << "x";
   }
-  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 6);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 10);
   for (const auto& [name, kept] : files) EXPECT_EQ(std::filesystem::exists(dir.Path() / name), kept) << name;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/access_reader.h"
 #include "platform/database.h"
 #include "platform/database_format.h"
+#include "platform/kill_point.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -442,6 +443,7 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
     RemoveWithJournal(temporary);
     throw fail(problem + ".");
   }
+  platform::KillPoint();
   if (!RenameNoReplace(temporary, target)) {
     RemoveWithJournal(temporary);
     throw fail("the copy cannot be put in place as " + target.string() + ".");

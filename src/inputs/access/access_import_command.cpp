@@ -40,6 +40,16 @@ int RunImportAccessFileCommand(const std::filesystem::path& file, const std::fil
 }
 
 bool RefuseAccessRegion(const std::filesystem::path& appFolder, std::ostream& err) {
+  // An import a kill stopped is finished (or undone) before anything reads the region.
+  try {
+    if (const auto finished = FinishInterruptedAccessImport(appFolder)) {
+      err << "forecast: an import of the Access databases stopped half-way is settled (report in VORAN_SYS/"
+          << kAccessImportReportFile << "): " << finished->front() << '\n';
+    }
+  } catch (const Failure& failure) {
+    err << "forecast: " << failure.what() << '\n';
+    return true;
+  }
   const auto files = FindAccessDatabases(appFolder);
   if (files.empty()) return false;
   err << "forecast: " << AccessRegionRefusal(appFolder, files) << '\n';

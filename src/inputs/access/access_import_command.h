@@ -13,8 +13,9 @@ int RunImportAccessRegionCommand(const std::filesystem::path& appFolder, std::os
 int RunImportAccessFileCommand(const std::filesystem::path& file, const std::filesystem::path& output, std::ostream& out,
                                std::ostream& err);
 
-// Before a command works on a region: true (and the reason on err) when the
-// region still holds Access databases, which the command must not touch.
+// Before a command works on a region: finishes an import a kill stopped, then
+// true (and the reason on err) when the region still holds Access databases,
+// which the command must not touch, or the stopped import cannot be settled.
 bool RefuseAccessRegion(const std::filesystem::path& appFolder, std::ostream& err);
 
 }  // namespace forecast::inputs

@@ -5,14 +5,17 @@
 #include "inputs/access/access_query_translation.h"
 #include "inputs/region_files.h"
 #include "mapping/densities.h"
+#include "platform/region_lock.h"
 #include "platform/app_path.h"
 #include "platform/database.h"
 #include "platform/database_format.h"
 #include "platform/text.h"
+#include "platform/kill_point.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
-#include <fcntl.h>
+#include <cstdlib>
+#include <optional>
 
 #include <unistd.h>
 
@@ -59,65 +62,219 @@ std::vector<RequiredTable> RequiredTablesOf(const std::string& name) {
 }
 
 
+// One database of an import: its place in VORAN_SYS and its converted copy beside it.
 struct Staged {
   std::filesystem::path original;
   std::filesystem::path copy;
 };
 
-void RemoveStaged(const std::vector<Staged>& staged) {
+void RemoveCopy(const std::filesystem::path& copy) {
   std::error_code ec;
-  for (const Staged& s : staged) {
-    std::filesystem::remove(s.copy, ec);
-    std::filesystem::remove(s.copy.string() + "-journal", ec);
-  }
+  std::filesystem::remove(copy, ec);
+  std::filesystem::remove(copy.string() + "-journal", ec);
 }
 
-// Takes back what an import did when it stops before the end, however it
-// stops: the kept originals return to their places and the copies go.
-struct ImportUndo {
-  std::filesystem::path originals;
-  std::vector<Staged> staged;    // converted copies beside their originals
-  std::vector<Staged> replaced;  // copies already in their originals' places
-  bool originalsMade = false;
-  bool finished = false;
-
-  explicit ImportUndo(std::filesystem::path folder) : originals(std::move(folder)) {}
-  ImportUndo(const ImportUndo&) = delete;
-  ImportUndo& operator=(const ImportUndo&) = delete;
-  ~ImportUndo() {
-    if (finished) return;
-    std::error_code ignored;
-    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-      std::filesystem::rename(originals / it->original.filename(), it->original, ignored);
-    }
-    RemoveStaged(staged);
-    if (originalsMade && std::filesystem::is_empty(originals, ignored)) std::filesystem::remove(originals, ignored);
+// The converted copies of an import not yet decided: they go when it stops.
+struct StagedCopies {
+  std::vector<Staged> staged;
+  bool handedOver = false;
+  StagedCopies() = default;
+  StagedCopies(const StagedCopies&) = delete;
+  StagedCopies& operator=(const StagedCopies&) = delete;
+  ~StagedCopies() {
+    if (handedOver) return;
+    for (const Staged& s : staged) RemoveCopy(s.copy);
   }
 };
 
+// The record of an import from the moment it is decided until its end: the
+// databases with their copies and the whole report. The next command reads it
+// and finishes the import, so that a kill leaves no region half converted.
+struct ImportJournal {
+  long process = 0;
+  std::vector<Staged> databases;
+  std::vector<std::string> report;
+};
+
+constexpr const char* kJournalHeading = "forecast access import";
+
+bool WriteJournal(const std::filesystem::path& file, const ImportJournal& journal) {
+  std::vector<std::string> lines = {kJournalHeading, "process\t" + std::to_string(journal.process)};
+  for (const Staged& s : journal.databases) {
+    lines.push_back("database\t" + s.original.filename().string() + "\t" + s.copy.filename().string());
+  }
+  lines.push_back("report");
+  lines.insert(lines.end(), journal.report.begin(), journal.report.end());
+  return platform::WriteTextLines(file, lines);
+}
+
+// A plain name in VORAN_SYS: a journal never leads to a file elsewhere.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+ImportJournal ReadJournal(const std::filesystem::path& file) {
+  const auto damaged = [&](const std::string& why) {
+    return AccessImportFailure("The record of an interrupted import of the Access databases, " + file.string() +
+                               ", cannot be read (" + why + "); nothing was changed. Look at the databases in " +
+                               file.parent_path().string() + " and remove the record.");
+  };
+  const auto lines = platform::ReadTextLines(file);
+  if (!lines) throw damaged("the file cannot be read");
+  if (lines->size() < 3 || (*lines)[0] != kJournalHeading || !(*lines)[1].starts_with("process\t")) {
+    throw damaged("its heading is not the program's");
+  }
+  ImportJournal journal;
+  journal.process = std::strtol((*lines)[1].c_str() + 8, nullptr, 10);
+  size_t at = 2;
+  for (; at < lines->size() && (*lines)[at] != "report"; ++at) {
+    const std::vector<std::string> fields = platform::Split((*lines)[at], '\t');
+    if (fields.size() != 3 || fields[0] != "database" || !IsPlainName(fields[1]) || !IsRegionDatabaseName(fields[1]) ||
+        !IsPlainName(fields[2]) || !fields[2].starts_with(".") || !fields[2].ends_with(".tmp")) {
+      throw damaged("line " + std::to_string(at + 1) + " names no database of the region and its copy");
+    }
+    journal.databases.push_back({file.parent_path() / fields[1], file.parent_path() / fields[2]});
+  }
+  if (at == lines->size() || journal.databases.empty()) throw damaged("it lists no databases");
+  journal.report.assign(lines->begin() + static_cast<std::ptrdiff_t>(at) + 1, lines->end());
+  return journal;
+}
+
 // Puts the original's bytes into the originals' folder while it stays in its
 // place: a hard link where the disk allows one, else a copy flushed to disk.
-bool KeepOriginal(const std::filesystem::path& original, const std::filesystem::path& kept, std::error_code& ec) {
+bool KeepOriginal(const std::filesystem::path& original, const std::filesystem::path& kept) {
+  std::error_code ec;
   std::filesystem::create_hard_link(original, kept, ec);
-  if (!ec) return true;
-  ec.clear();
-  if (!std::filesystem::copy_file(original, kept, ec)) return false;
-  const int fd = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!flushed) {
-    std::error_code ignored;
-    std::filesystem::remove(kept, ignored);
-    ec = std::make_error_code(std::errc::io_error);
-  }
-  return flushed;
+  return !ec || platform::CopyFileReplacing(original, kept);
+}
+
+// The same file (a hard link) or a file of the same bytes.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  const std::optional<std::string> here = platform::FileChecksum(a);
+  return here && here == platform::FileChecksum(b);
 }
 
 // A file of the same bytes in the originals' folder is what an import stopped
-// half-way (a kill, a power cut) left there; the import may begin again.
+// half-way before its journal was kept left there; the import may begin again.
 bool LeftByAnInterruptedImport(const std::filesystem::path& file, const std::filesystem::path& kept) {
-  const std::optional<std::string> here = platform::FileChecksum(file);
-  return here && here == platform::FileChecksum(kept);
+  return SameBytes(file, kept);
+}
+
+// A database still waiting for its copy: the Access file is (or, renamed
+// away by hand, was) in its place.
+bool Pending(const Staged& s) {
+  std::error_code ec;
+  return !std::filesystem::exists(s.original, ec) || platform::IsAccessFile(s.original);
+}
+
+// Whether every database still waiting has its copy and its original.
+bool CanBeFinished(const ImportJournal& journal, const std::filesystem::path& originals, std::string* missing) {
+  std::error_code ec;
+  for (const Staged& s : journal.databases) {
+    if (!Pending(s)) continue;
+    if (!std::filesystem::is_regular_file(s.copy, ec)) {
+      *missing = "the converted copy of " + s.original.filename().string() + " is missing";
+      return false;
+    }
+    if (!std::filesystem::exists(s.original, ec) && !std::filesystem::exists(originals / s.original.filename(), ec)) {
+      *missing = "the original " + s.original.filename().string() + " is missing";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Each original is kept before its copy replaces it in one rename; what was
+// done already is seen on the disk and not done again, so that this may be
+// stopped anywhere and run once more.
+void RollForward(const ImportJournal& journal, const std::filesystem::path& originals) {
+  std::error_code ec;
+  std::filesystem::create_directories(originals, ec);
+  if (ec) throw AccessImportFailure("The folder " + originals.string() + " cannot be made: " + ec.message() + ".");
+  for (const Staged& s : journal.databases) {
+    if (!Pending(s)) {
+      RemoveCopy(s.copy);
+      continue;
+    }
+    const std::filesystem::path kept = originals / s.original.filename();
+    if (std::filesystem::exists(s.original, ec) && !SameBytes(s.original, kept)) {
+      // Only ever an unfinished keeping of this same original: the journal's import checked the folder.
+      std::filesystem::remove(kept, ec);
+      if (!KeepOriginal(s.original, kept)) {
+        std::filesystem::remove(kept, ec);
+        throw AccessImportFailure("The original " + s.original.string() + " cannot be kept in " + originals.string() +
+                                  (platform::DiskTooFullFor(kept, std::filesystem::file_size(s.original, ec))
+                                       ? ": the disk is full."
+                                       : "."));
+      }
+    }
+    platform::KillPoint();
+    std::filesystem::rename(s.copy, s.original, ec);
+    if (ec) {
+      throw AccessImportFailure("The converted copy of " + s.original.string() + " cannot be put in place: " +
+                                ec.message() + ".");
+    }
+    platform::KillPoint();
+  }
+}
+
+// Puts every original back in its place and removes the copies: the region
+// is as it was before the import.
+void RollBack(const ImportJournal& journal, const std::filesystem::path& originals) {
+  std::error_code ec;
+  for (const Staged& s : journal.databases) {
+    const std::filesystem::path kept = originals / s.original.filename();
+    if (!Pending(s)) {
+      if (!platform::IsAccessFile(kept)) {
+        throw AccessImportFailure("The original of " + s.original.string() + " is not in " + originals.string() +
+                                  "; the import can be neither finished nor undone.");
+      }
+      std::filesystem::rename(kept, s.original, ec);
+      if (ec) {
+        throw AccessImportFailure("The original " + kept.string() + " cannot be put back: " + ec.message() + ".");
+      }
+      platform::KillPoint();
+    } else if (std::filesystem::exists(s.original, ec) && SameBytes(s.original, kept)) {
+      std::filesystem::remove(kept, ec);
+    } else if (!std::filesystem::exists(s.original, ec)) {
+      std::filesystem::rename(kept, s.original, ec);
+    }
+  }
+  for (const Staged& s : journal.databases) RemoveCopy(s.copy);
+  if (std::filesystem::is_empty(originals, ec)) std::filesystem::remove(originals, ec);
+}
+
+// The last step of an import: the whole report is written, then the journal goes.
+std::vector<std::string> Complete(const std::filesystem::path& journalFile, std::vector<std::string> lines) {
+  const std::filesystem::path reportFile = journalFile.parent_path() / kAccessImportReportFile;
+  if (!platform::WriteTextLines(reportFile, lines)) {
+    lines.push_back("(The report could not be written to " + reportFile.string() + ".)");
+  }
+  platform::KillPoint();
+  std::error_code ec;
+  std::filesystem::remove(journalFile, ec);
+  if (ec) {
+    throw AccessImportFailure("The record of the import, " + journalFile.string() + ", cannot be removed: " +
+                              ec.message() + ".");
+  }
+  return lines;
+}
+
+// Finishes the journal's import, or undoes it when it cannot be finished.
+std::vector<std::string> FinishJournal(const std::filesystem::path& journalFile, const ImportJournal& journal) {
+  const std::filesystem::path originals = platform::ResolveChild(journalFile.parent_path(), kAccessOriginalsFolder);
+  std::string missing;
+  if (CanBeFinished(journal, originals, &missing)) {
+    RollForward(journal, originals);
+    return Complete(journalFile, journal.report);
+  }
+  RollBack(journal, originals);
+  return Complete(journalFile,
+                  {"The import of the Access databases into " + journalFile.parent_path().parent_path().string() +
+                       " was stopped and cannot be finished: " + missing + ".",
+                   "Every database is its Access original again; run forecast import-access to convert them."});
 }
 
 }  // namespace
@@ -194,10 +351,38 @@ std::string AccessRegionRefusal(const std::filesystem::path& appFolder, const st
          ". Bring them over first with: forecast import-access --project " + appFolder.string();
 }
 
+std::optional<std::vector<std::string>> FinishInterruptedAccessImport(const std::filesystem::path& appFolder) {
+  const std::filesystem::path journalFile =
+      platform::ResolveChild(platform::ResolveAppPath(appFolder, "\\VORAN_SYS"), kAccessImportJournalFile);
+  std::error_code ec;
+  if (!std::filesystem::exists(journalFile, ec)) return std::nullopt;
+  // Finishing writes the region: no other writer may work meanwhile, even
+  // when a reading command is the one that found the journal.
+  const platform::RegionWriteLock region(std::filesystem::absolute(appFolder), "forecast, finishing an Access import");
+  const ImportJournal journal = ReadJournal(journalFile);
+  if (journal.process != ::getpid() && platform::ProcessRuns(static_cast<pid_t>(journal.process))) {
+    throw AccessImportFailure("The Access databases of the region are being converted by process " +
+                              std::to_string(journal.process) + "; try again once it has ended.");
+  }
+  try {
+    return FinishJournal(journalFile, journal);
+  } catch (const AccessImportFailure& failure) {
+    throw AccessImportFailure("An import of the Access databases was stopped half-way and cannot be finished here: " +
+                              std::string(failure.what()) + " Run forecast import-access --project " +
+                              appFolder.string() + " where the region can be written.");
+  }
+}
+
 std::vector<std::string> ImportAccessRegion(const std::filesystem::path& appFolder) {
+  // An import a kill stopped is finished first; its report covers every database it converted.
+  const std::optional<std::vector<std::string>> finished = FinishInterruptedAccessImport(appFolder);
   const std::vector<std::filesystem::path> files = FindAccessDatabases(appFolder);
+  if (files.empty() && finished) return *finished;
   if (files.empty()) return {"The region in " + appFolder.string() + " holds no Access database; nothing was changed."};
-  const std::filesystem::path originals = platform::ResolveChild(files.front().parent_path(), kAccessOriginalsFolder);
+  const std::filesystem::path voranSys = files.front().parent_path();
+  // Copies a killed import left before it was decided, full-size, go first.
+  platform::RemoveStaleTemporaryFiles(voranSys);
+  const std::filesystem::path originals = platform::ResolveChild(voranSys, kAccessOriginalsFolder);
   std::error_code ec;
   for (const auto& file : files) {
     if (std::filesystem::exists(originals / file.filename(), ec) &&
@@ -207,19 +392,19 @@ std::vector<std::string> ImportAccessRegion(const std::filesystem::path& appFold
     }
   }
 
-  ImportUndo undo{originals};
+  StagedCopies staged;
   std::vector<std::string> lines = {"Access databases brought over into " + appFolder.string(), ""};
   for (const auto& file : files) {
     const std::filesystem::path copy =
         file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    std::filesystem::remove(copy, ec);
+    RemoveCopy(copy);
     AccessConversionReport converted;
     try {
       converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));
     } catch (const Failure& failure) {
       throw AccessImportFailure(std::string(failure.what()) + " Nothing was changed.");
     }
-    undo.staged.push_back({file, copy});
+    staged.staged.push_back({file, copy});
     std::vector<std::string> report = converted.Lines();
     if (platform::EqualsNoCase(file.filename().string(), kInputDatabaseFile)) {
       try {
@@ -231,42 +416,34 @@ std::vector<std::string> ImportAccessRegion(const std::filesystem::path& appFold
     }
     lines.insert(lines.end(), report.begin(), report.end());
     lines.push_back("");
+    platform::KillPoint();
   }
-
-  // Everything converted: the originals step aside and the copies take their places.
-  std::filesystem::create_directories(originals, ec);
-  if (ec) {
-    throw AccessImportFailure("The folder " + originals.string() + " cannot be made: " + ec.message() +
-                              ". Nothing was changed.");
-  }
-  undo.originalsMade = true;
-  // Each original is kept before its copy replaces it in one rename, so that a
-  // kill at any moment leaves every database in its place, old or new.
-  for (const Staged& s : undo.staged) {
-    const std::filesystem::path kept = originals / s.original.filename();
-    std::filesystem::remove(kept, ec);  // only ever a leftover of the same bytes, checked above
-    if (!KeepOriginal(s.original, kept, ec)) {
-      std::error_code ignored;
-      std::filesystem::remove(kept, ignored);
-      throw AccessImportFailure("The original " + s.original.string() + " cannot be kept in " + originals.string() +
-                                ": " + ec.message() + ". Nothing was changed.");
-    }
-    std::filesystem::rename(s.copy, s.original, ec);
-    if (ec) {
-      std::error_code ignored;
-      std::filesystem::remove(kept, ignored);
-      throw AccessImportFailure("The converted copy of " + s.original.string() + " cannot be put in place: " +
-                                ec.message() + ". Nothing was changed.");
-    }
-    undo.replaced.push_back(s);
-  }
-  undo.finished = true;
   lines.push_back("The originals are kept byte for byte in " + originals.string() + ".");
-  const std::filesystem::path reportFile = files.front().parent_path() / kAccessImportReportFile;
-  if (!platform::WriteTextLines(reportFile, lines)) {
-    lines.push_back("(The report could not be written to " + reportFile.string() + ".)");
+
+  // Everything converted: from the journal on, the import is decided and a
+  // kill leaves it for the next command to finish.
+  const ImportJournal journal{::getpid(), staged.staged, lines};
+  const std::filesystem::path journalFile = voranSys / kAccessImportJournalFile;
+  if (!WriteJournal(journalFile, journal)) {
+    std::filesystem::remove(journalFile, ec);
+    throw AccessImportFailure("The record of the import cannot be written to " + journalFile.string() +
+                              (platform::DiskTooFullFor(journalFile, 4096) ? ": the disk is full." : ".") +
+                              " Nothing was changed.");
   }
-  return lines;
+  staged.handedOver = true;
+  platform::KillPoint();
+  try {
+    RollForward(journal, originals);
+  } catch (const AccessImportFailure& failure) {
+    // Taken back here; when even that fails, the journal stays for the next command.
+    try {
+      RollBack(journal, originals);
+      std::filesystem::remove(journalFile, ec);
+    } catch (const AccessImportFailure&) {
+    }
+    throw AccessImportFailure(std::string(failure.what()) + " Nothing was changed.");
+  }
+  return Complete(journalFile, lines);
 }
 
 }  // namespace forecast::inputs

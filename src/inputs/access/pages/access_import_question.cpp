@@ -17,6 +17,14 @@ std::string AccessImportQuestion(const std::vector<std::filesystem::path>& files
 }
 
 bool OfferAccessImport(const std::filesystem::path& appFolder, QWidget* parent, platform::MessageSink& messages) {
+  // An import a kill stopped was decided already: it is finished without asking.
+  std::optional<std::vector<std::string>> finished;
+  if (!platform::ShowingFailure(messages, [&] { finished = inputs::FinishInterruptedAccessImport(appFolder); })) return false;
+  if (finished) {
+    messages.Show("An import of the Access databases was stopped half-way; it is now settled: " + finished->front() +
+                      ". The report is in VORAN_SYS\\" + std::string(inputs::kAccessImportReportFile) + ".",
+                  "VORAN");
+  }
   const auto files = inputs::FindAccessDatabases(appFolder);
   if (files.empty()) return true;
   if (!platform::AskYesNo(QString::fromStdString(AccessImportQuestion(files)), "VORAN", parent)) return false;
