@@ -26,10 +26,12 @@ namespace forecast::inputs {
 namespace {
 
 // Every file below the folder with its checksum, to show nothing changed.
+// The region's files as they are; the writers' lock file is no part of its data.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string relative = std::filesystem::relative(entry.path(), folder).string();
+    if (entry.path().filename() == "region.lock") continue;
     files[relative] = entry.is_regular_file() ? platform::FileChecksum(entry.path()).value_or("?") : "folder";
   }
   return files;
