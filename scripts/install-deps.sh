@@ -16,7 +16,7 @@ packages=(
   libgdal-dev libgeos-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
-  libpoppler-qt6-dev
+  libpoppler-qt6-dev poppler-utils
   mdbtools-dev libmdb3
   "${fuzz[@]}"
 )

@@ -21,6 +21,7 @@
 #include "results/pages/report_pdf.h"
 #include "results/pages/results_pages.h"
 #include "results/report_text.h"
+#include "results/review_document.h"
 #include "results/review_selection.h"
 #include "runs/batch_forecast.h"
 #include "runs/pages/run_pages.h"
@@ -161,14 +162,13 @@ int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
 }
 
 int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
-  // The PDF is drawn with the pages' widgets.
+  // The PDF is drawn as text with the toolkit's painter: no window is needed.
   DrawOffscreenWithoutDisplay();
   // Only the report and its messages belong on the terminal, not the toolkit's notes.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type >= QtCriticalMsg) std::cerr << text.toStdString() << std::endl;
   });
-  forecast::pages::GuardedApplication application(argc, argv);
-  application.setStyleSheet(forecast::pages::ApplicationStyleSheet());
+  QGuiApplication application(argc, argv);
   forecast::platform::StderrMessages messages;
   forecast::SessionState session;
   // A report only reads: the region may be read-only or another's.
@@ -197,12 +197,10 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
   for (const std::string& text : forecast::results::ReportText(session, page1, page2, page3)) std::cout << text << '\n';
   std::cout.flush();
   if (!line.pdfFile.empty()) {
-    forecast::NoPages pages;
-    forecast::platform::SystemClock clock;
-    forecast::platform::QtProcessRunner processes(session.appFolder);
-    forecast::AppServices app{session, messages, processes, clock, pages};
+    // The same document as the text above, drawn from the same figures.
     const QString file = QString::fromStdString(std::filesystem::absolute(line.pdfFile).string());
-    if (!forecast::pages::WriteReportPdf(app, file)) {
+    const auto document = forecast::results::BuildReviewDocument(session, page1, page2, page3);
+    if (!forecast::pages::WriteReportPdf(document, file, forecast::pages::LocalPaper())) {
       messages.Show("The report cannot be written to " + file.toStdString() + ".", "VORAN");
       return 1;
     }

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
+#include <QPagedPaintDevice>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -41,6 +43,18 @@ bool ChoosePdfWhenNoPrinter(QPrinter& printer, QWidget* owner) {
 }
 
 constexpr int kPrintDetail = 2;
+constexpr double kMarginMm = 10;
+
+// The page-setup dialog with the sheet turned as the page is, then the file
+// dialog when no printer is installed; nothing when either is cancelled.
+std::unique_ptr<PageSetupDialog> SetUpSheet(QWidget* owner, QPageLayout::Orientation orientation) {
+  auto dialog = std::make_unique<PageSetupDialog>();
+  dialog->hwnd = owner->window();
+  dialog->Device().setPageOrientation(orientation);
+  dialog->ShowPageSetupDlg();
+  if (!dialog->Error() || !ChoosePdfWhenNoPrinter(dialog->Device(), owner)) return nullptr;
+  return dialog;
+}
 
 // What of a page goes on paper: all of it but its button bar, which is of no use there.
 QRegion PrintedRegion(QWidget* widget) {
@@ -90,25 +104,26 @@ void RenderWidget(QWidget* widget, QPrinter& printer) {
   DrawScaled(widget, painter, PrintableArea(printer));
 }
 
-bool WriteWidgetsToPdf(const std::vector<QWidget*>& widgets, const QString& file) {
-  // The sheet a printer would give, drawn into memory and written whole through a
-  // temporary file: a full disk or an unwritable target leaves no file.
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(QPageLayout::Landscape);
+QPageLayout::Orientation OrientationFor(const QSize& page) {
+  return page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+bool WriteDocumentPdf(const QString& file, const QString& title, const QPageSize& paper, const PagePrinter::PaintSheets& paint) {
+  // Drawn into memory and written whole through a temporary file: a full disk
+  // or an unwritable target leaves no file.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setResolution(printer.resolution());
-    writer.setPageLayout(printer.pageLayout());
+    writer.setTitle(title);
+    writer.setCreator("forecast");
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(paper, QPageLayout::Landscape, QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                     QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    const QSize area = writer.pageLayout().paintRectPixels(writer.resolution()).size();
-    for (size_t i = 0; i < widgets.size(); ++i) {
-      if (i > 0) writer.newPage();
-      DrawScaled(widgets[i], painter, area);
-    }
+    paint(painter, writer);
     if (!painter.end()) return false;
   }
   return !bytes.isEmpty() &&
@@ -138,20 +153,22 @@ void QtPagePrinter::PrintMap(QWidget* owner, const PaintOnPage& paint) {
 }
 
 void QtPagePrinter::PrintReportPage(QWidget* page) {
-  auto dialog = std::make_unique<PageSetupDialog>();
-  dialog->hwnd = page->window();
-  dialog->ShowPageSetupDlg();
-  if (!dialog->Error()) return;
-  if (!ChoosePdfWhenNoPrinter(dialog->Device(), page)) return;
-  RenderWidget(page, dialog->Device());
+  std::unique_ptr<PageSetupDialog> setup = SetUpSheet(page, OrientationFor(page->size()));
+  if (setup) RenderWidget(page, setup->Device());
 }
 
 void QtPagePrinter::PrintHelpPage(QWidget* page) {
-  QPrinter printer(QPrinter::HighResolution);
-  // A page wider than high fills more of a sheet turned sideways.
-  if (page->width() > page->height()) printer.setPageOrientation(QPageLayout::Landscape);
-  if (!ChoosePdfWhenNoPrinter(printer, page)) return;
-  RenderWidget(page, printer);
+  // A help page is set up as a report page is: the user chooses the paper and the printer.
+  PrintReportPage(page);
+}
+
+void QtPagePrinter::PrintDocument(QWidget* owner, const PaintSheets& paint) {
+  std::unique_ptr<PageSetupDialog> setup = SetUpSheet(owner, QPageLayout::Landscape);
+  if (!setup) return;
+  QPainter painter;
+  if (!painter.begin(&setup->Device())) return;
+  paint(painter, setup->Device());
+  painter.end();
 }
 
 }  // namespace forecast::printing

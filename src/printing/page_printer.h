@@ -1,26 +1,36 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
 #include <vector>
 
+class QPagedPaintDevice;
+class QPageSize;
 class QPainter;
 class QPrinter;
 class QWidget;
 
 namespace forecast::printing {
 
-// Prints a page as it stands on screen.
+// Prints pages. Every print starts from the page-setup dialog and prints only
+// when it is confirmed; the sheet is turned sideways for what is wider than high.
 class PagePrinter {
  public:
   virtual ~PagePrinter() = default;
-  // Report pages: the page-setup dialog first; printed only when confirmed.
+  // Report pages as they stand on screen.
   virtual void PrintReportPage(QWidget* page) = 0;
-  // Information and help pages: printed at once.
+  // Information and help pages as they stand on screen.
   virtual void PrintHelpPage(QWidget* page) = 0;
+  // A document drawn as text onto as many sheets as it needs, on sheets turned
+  // sideways unless the user turns them; the painter is begun on the device,
+  // with its origin inside the margins, and the drawing turns the sheets itself.
+  using PaintSheets = std::function<void(QPainter& painter, QPagedPaintDevice& device)>;
+  virtual void PrintDocument(QWidget* owner, const PaintSheets& paint) = 0;
   // A drawing that fills the printable area of the sheet (a map, fitted whole).
   using PaintOnPage = std::function<void(QPainter& painter, const QRectF& area)>;
   virtual void PrintMap(QWidget* owner, const PaintOnPage& paint) = 0;
@@ -34,14 +44,19 @@ void SetActivePagePrinter(PagePrinter* printer);
 // within the margins, centred across and at the top.
 void RenderWidget(QWidget* widget, QPrinter& printer);
 
-// Writes widgets as the pages of one PDF file; false when it cannot be written.
-bool WriteWidgetsToPdf(const std::vector<QWidget*>& widgets, const QString& file);
+// The orientation a sheet is set up with for a page of this shape.
+QPageLayout::Orientation OrientationFor(const QSize& page);
+
+// Writes a document onto landscape sheets of the given paper with margins of
+// 10 mm, into a PDF file titled `title`; false when it cannot be written.
+bool WriteDocumentPdf(const QString& file, const QString& title, const QPageSize& paper, const PagePrinter::PaintSheets& paint);
 
 // Qt's printing: the system's printers, or a PDF file when none is installed.
 class QtPagePrinter : public PagePrinter {
  public:
   void PrintReportPage(QWidget* page) override;
   void PrintHelpPage(QWidget* page) override;
+  void PrintDocument(QWidget* owner, const PaintSheets& paint) override;
   void PrintMap(QWidget* owner, const PaintOnPage& paint) override;
 };
 

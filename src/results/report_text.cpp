@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 
+#include "results/review_document.h"
 #include "results/review_selection.h"
 
 #include <cstdio>
@@ -17,21 +18,37 @@ std::string Row(const std::string& label, const std::string& value, const std::s
   return text;
 }
 
-// A number the page shows in dark red is marked, since plain text has no colour.
-std::string Marked(const ReportBox& box, const std::string& tail) { return box.flagged ? tail + "  (red)" : tail; }
-
-void Comments(std::vector<std::string>& lines, const std::string& heading, const std::vector<std::string>& comments) {
-  lines.push_back(heading);
-  if (comments.empty()) lines.push_back("  (none)");
-  for (const std::string& comment : comments) lines.push_back("  " + comment);
+std::string Tail(const DocumentRow& row) {
+  std::string tail = row.unit.empty() ? "" : " " + row.unit;
+  if (!row.range.empty()) tail += "       " + row.range;
+  // A number the page shows in dark red is marked, since plain text has no colour.
+  if (row.flagged) tail += "  (red)";
+  if (!row.note.empty()) tail += "  (" + row.note + ")";
+  return tail;
 }
 
-void CategoryRows(std::vector<std::string>& lines, const std::string& heading, const std::array<std::string, 9>& names,
-                  const std::array<ReportBox, 9>& boxes) {
-  lines.push_back(heading);
-  for (size_t k = 1; k <= 8; ++k) {
-    if (names[k].empty()) continue;
-    lines.push_back(Row(names[k], boxes[k].visible ? boxes[k].text : "", boxes[k].visible ? "" : "  (no base value)"));
+void Block(std::vector<std::string>& lines, const DocumentBlock& block) {
+  switch (block.kind) {
+    case DocumentBlock::Kind::Subtitle:
+    case DocumentBlock::Kind::Paragraph:
+      lines.push_back(block.text);
+      break;
+    case DocumentBlock::Kind::Periods:
+      lines.push_back("Forecast Time Periods: " + block.text);
+      break;
+    case DocumentBlock::Kind::Rows:
+      if (!block.text.empty()) lines.push_back(block.text);
+      if (block.columns.size() == 1) lines.push_back(Row("", block.columns[0]));
+      if (block.columns.size() == 2) lines.push_back(Row("", block.columns[0], "   " + block.columns[1]));
+      for (const DocumentRow& row : block.rows) lines.push_back(Row(row.label, row.value, Tail(row)));
+      break;
+    case DocumentBlock::Kind::Chart:
+      break;  // its figures are the rows'
+    case DocumentBlock::Kind::List:
+      lines.push_back(block.text);
+      if (block.items.empty()) lines.push_back("  (none)");
+      for (const std::string& item : block.items) lines.push_back("  " + item);
+      break;
   }
 }
 
@@ -51,47 +68,16 @@ void ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int 
 
 std::vector<std::string> ReportText(const ReviewSession& session, const CategoryChangePage& page1,
                                     const TotalsChangePage& page2, const RatiosPage& page3) {
-  const std::string run = session.reviewRunIndex >= 1 && session.reviewRunIndex <= kMaxRuns
-                              ? session.runTypeCodes[static_cast<size_t>(session.reviewRunIndex)]
-                              : std::string();
+  const ReviewDocument document = BuildReviewDocument(session, page1, page2, page3);
   std::vector<std::string> lines;
-  lines.push_back("Analysis of Forecast Spatial Patterns");
-  lines.push_back("Policy Run: " + run);
-  lines.push_back("");
-
-  lines.push_back("Page 1 of 3");
-  lines.push_back("Employment and Household growth or decline in your region, as measured by");
-  lines.push_back("Regional Percentage Change");
-  lines.push_back("The percent change observed for WEFO variables between two time periods.");
-  lines.push_back("Forecast Time Periods: " + page1.periodCaption);
-  CategoryRows(lines, "Employment Category", page1.employmentHeadings, page1.employment);
-  CategoryRows(lines, "Household Category", page1.householdHeadings, page1.households);
-  lines.push_back("");
-
-  lines.push_back("Page 2 of 3");
-  lines.push_back("The percent change observed for WEFO variables between two time periods.");
-  lines.push_back("Forecast Time Periods: " + page2.periodCaption);
-  lines.push_back("PERCENTAGE CHANGE");
-  lines.push_back(Row("", "Computation From QEST"));
-  for (size_t i = 0; i < 3; ++i) lines.push_back(Row(TotalsRowLabels()[i], page2.boxes[i].text, Marked(page2.boxes[i], " %")));
-  Comments(lines, "Comments for Computations Appearing in Red Type", page2.upperComments);
-  lines.push_back("PERCENTAGE CHANGE IN LAND USE ");
-  for (size_t i = 3; i < 5; ++i) lines.push_back(Row(TotalsRowLabels()[i], page2.boxes[i].text, Marked(page2.boxes[i], " %")));
-  Comments(lines, "Comments for Computations Appearing in Red Type", page2.lowerComments);
-  Comments(lines, "Zones whose Households or Jobs Changed by More than 20 Percent", page2.zoneChanges);
-  lines.push_back("");
-
-  lines.push_back("Page 3 of 3");
-  lines.push_back("REGIONAL RATIOS");
-  lines.push_back(
-      "The following two ratios, calculated from QEST variables, are indicators of your region's socioeconomic "
-      "structure.");
-  lines.push_back("Forecast Time Periods: " + page3.periodCaption);
-  lines.push_back(Row("", "Computation from QEST", "   Expected Value Range"));
-  for (size_t i = 0; i < 2; ++i) {
-    lines.push_back(Row(RatioRowLabels()[i], page3.ratios[i].text, Marked(page3.ratios[i], "       1.00 - 3.00")));
+  lines.push_back(document.title);
+  lines.push_back("Region: " + document.region);
+  lines.push_back("Policy Run: " + document.run);
+  for (const DocumentPage& page : document.pages) {
+    lines.push_back("");
+    lines.push_back(page.pageOf);
+    for (const DocumentBlock& block : page.blocks) Block(lines, block);
   }
-  Comments(lines, " Comments for Computations Appearing in Red Type", page3.comments);
   return lines;
 }
 

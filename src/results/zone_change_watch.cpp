@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "inputs/data_file_catalogue.h"
 #include "models/dram_card_reader.h"
@@ -33,21 +34,37 @@ std::string Causes(const PeriodZoneFacts& facts, size_t i, bool households) {
     causes.push_back("its travel times changed (by up to " + platform::FormatFixedHalfEven(100 * facts.impedanceChange[i], 0) + "%)");
   }
   if (facts.vacantBefore[i] >= kNoVacantLand && facts.vacantAfter[i] < kNoVacantLand) causes.push_back("its vacant land ran out");
-  if (causes.empty()) return "no input of the zone changed: the models moved it with the region";
+  if (causes.empty()) return "no input of the zone changed: the models' allocation moved it";
   std::string text;
   for (size_t k = 0; k < causes.size(); ++k) text += (k == 0 ? "" : k + 1 == causes.size() ? " and " : ", ") + causes[k];
   return text;
 }
 
-void Watch(const PeriodZoneFacts& facts, size_t i, bool households, std::vector<std::string>* lines) {
+double Sum(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return sum;
+}
+
+// The percentage change from before to after; nothing when there is no base to measure it against.
+std::optional<double> PercentChange(double before, double after) {
+  if (!(before > 0) || !std::isfinite(after)) return std::nullopt;
+  const double percent = 100 * (after / before - 1);
+  return std::isfinite(percent) ? std::optional<double>(percent) : std::nullopt;
+}
+
+std::string Signed(double percent) { return (percent > 0 ? "+" : "") + platform::FormatFixedHalfEven(percent, 1) + "%"; }
+
+// A zone's line when its change departs from the region's by more than the threshold.
+bool Watch(const PeriodZoneFacts& facts, size_t i, bool households, std::optional<double> region, std::vector<std::string>* lines) {
   const double before = households ? facts.householdsBefore[i] : facts.jobsBefore[i];
   const double after = households ? facts.householdsAfter[i] : facts.jobsAfter[i];
-  if (!(before > 0)) return;
-  const double percent = 100 * (after / before - 1);
-  if (!(std::fabs(percent) > kLargeZoneChangePercent)) return;
-  lines->push_back("Zone " + std::to_string(facts.zones[i]) + ": " + (households ? "households " : "jobs ") + (percent > 0 ? "+" : "") +
-                   platform::FormatFixedHalfEven(percent, 1) + "% (" + Whole(before) + " to " + Whole(after) + "); likely cause: " +
-                   Causes(facts, i, households) + ".");
+  const std::optional<double> percent = PercentChange(before, after);
+  if (!percent || !region) return false;
+  if (!(std::fabs(*percent - *region) > kLargeZoneChangePercent)) return false;
+  lines->push_back("Zone " + std::to_string(facts.zones[i]) + ": " + (households ? "households " : "jobs ") + Signed(*percent) + " (" +
+                   Whole(before) + " to " + Whole(after) + "); likely cause: " + Causes(facts, i, households) + ".");
+  return true;
 }
 
 std::vector<double> HouseholdTotals(const models::HouseholdTable& table) {
@@ -94,11 +111,28 @@ std::set<int> ConstrainedZones(const Card& card) {
 }  // namespace
 
 std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts) {
+  const std::optional<double> regionHouseholds = PercentChange(Sum(facts.householdsBefore), Sum(facts.householdsAfter));
+  const std::optional<double> regionJobs = PercentChange(Sum(facts.jobsBefore), Sum(facts.jobsAfter));
   std::vector<std::string> lines;
+  size_t zones = 0;
   for (size_t i = 0; i < facts.zones.size(); ++i) {
-    Watch(facts, i, true, &lines);
-    Watch(facts, i, false, &lines);
+    const bool households = Watch(facts, i, true, regionHouseholds, &lines);
+    const bool jobs = Watch(facts, i, false, regionJobs, &lines);
+    if (households || jobs) ++zones;
   }
+  const std::string region = "the region's households " + (regionHouseholds ? Signed(*regionHouseholds) : "without a base") +
+                             ", jobs " + (regionJobs ? Signed(*regionJobs) : "without a base");
+  const std::string count = std::to_string(zones) + " of " + std::to_string(facts.zones.size()) + (facts.zones.size() == 1 ? " zone" : " zones");
+  std::string lead;
+  if (zones == 0) {
+    lead = "No zone changed by more than 20 points more or less than the region (" + region + ").";
+  } else if (lines.size() > kLongZoneList) {
+    lead = count + " changed by more than 20 points more or less than the region (" + region +
+           "): " + std::to_string(lines.size()) + " lines follow, in zone order; forecast report --pdf prints them all.";
+  } else {
+    lead = count + " changed by more than 20 points more or less than the region (" + region + "):";
+  }
+  lines.insert(lines.begin(), lead);
   return lines;
 }
 

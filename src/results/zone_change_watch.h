@@ -20,12 +20,24 @@ struct PeriodZoneFacts {
   std::set<int> householdConstraintZones, jobConstraintZones;  // zones the period's cards constrain
 };
 
+// A zone is named when its change departs from the region's own change by
+// more than this many percentage points.
 inline constexpr double kLargeZoneChangePercent = 20;
 
-// One line per zone whose households or jobs changed by more than 20 percent
-// in the period: the change and its likely causes (a constraint on the zone,
-// a change of its travel times, vacant land that ran out), so that a planner
-// sees the zones to look at.
+// The caption of the zone list on the review page, in the text report and in
+// the printed report.
+inline constexpr const char* kZoneChangesCaption = "Zones Changed by More than 20 Points from the Region";
+
+// A zone list of more lines than this is too long to read on the page: its
+// lead line says so, and the printed report holds it whole.
+inline constexpr size_t kLongZoneList = 100;
+
+// The zones whose households or jobs changed by more than 20 percentage points
+// more or less than the region's own households or jobs did in the period. The
+// first line counts them against the region's change; then one line per zone
+// and measure: the change and its likely causes (a constraint on the zone, a
+// change of its travel times, vacant land that ran out), so that a planner sees
+// the zones to look at rather than those that merely moved with the region.
 std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts);
 
 // Reads the facts of the period that ends in `year` from the files the

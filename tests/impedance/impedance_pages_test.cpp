@@ -346,6 +346,7 @@ class RecordingPrinter : public printing::PagePrinter {
   void PrintReportPage(QWidget* page) override { reports.push_back(page->objectName()); }
   void PrintHelpPage(QWidget* page) override { help.push_back(page->objectName()); }
   void PrintMap(QWidget*, const PaintOnPage&) override {}
+  void PrintDocument(QWidget*, const PaintSheets&) override {}
   QStringList reports, help;
 };
 

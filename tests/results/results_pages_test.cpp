@@ -2,7 +2,10 @@
 #include "core/pages/wizard_window.h"
 #include "printing/page_printer.h"
 #include "results/forecast_loaders.h"
+#include "results/pages/report_pdf.h"
 #include "results/pages/results_pages.h"
+#include "results/review_document.h"
+#include "results/review_selection.h"
 #include "results/results_flow.h"
 #include "results_fixture.h"
 #include "support/fakes.h"
@@ -15,6 +18,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 #include <iterator>
 #include <QRegularExpression>
 
@@ -79,7 +83,7 @@ TEST_F(ResultsPagesTest, FromTheFinishedForecastThroughTheThreeReportPages) {
   EXPECT_NEAR(Child<QLineEdit>("txtReport(8)")->text().toDouble(), (1.08 / 1.04 - 1) * 100, 0.01);
   EXPECT_EQ(Child<QLabel>("lblForcstPd(0)")->text(), "2005-2010");
   Click("cmdPrint");
-  EXPECT_EQ(printer.reports, QStringList{"P7_45"});
+  EXPECT_EQ(printer.documents, QStringList{"P7_45"});
 
   Click("cmdContinue");
   ASSERT_EQ(Form(), "P7_30_2");
@@ -172,32 +176,81 @@ TEST_F(ResultsPagesTest, ContinueFollowsTheMapItSwitch) {
   }
 }
 
-TEST_F(ResultsPagesTest, ReportPagesPrintToAPdfFile) {
+// The text of a PDF file, page by page, with every run of white space made one blank.
+std::vector<QString> PdfText(const QByteArray& bytes) {
+  std::vector<QString> pages;
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
+  if (!document) return pages;
+  for (int i = 0; i < document->numPages(); ++i) pages.push_back(document->page(i)->text(QRectF()).simplified());
+  return pages;
+}
+
+QString Simplified(const std::string& text) { return QString::fromStdString(text).simplified(); }
+
+TEST_F(ResultsPagesTest, PrintOnAReportPagePrintsItsPartOfTheReportAsText) {
+  window->ShowForm("p7_9");
+  Click("cmdContinue");
+  Child<QComboBox>("Combo2")->setCurrentIndex(1);
+  Child<QComboBox>("Combo1")->setCurrentIndex(1);
+  Click("cmdGO");
+  Click("cmdContinue");
+  ASSERT_EQ(Form(), "P7_30_2");
+  Click("cmdPrint");
+  ASSERT_EQ(printer.documents, QStringList{"P7_30_2"});
+  EXPECT_TRUE(printer.reports.isEmpty()) << "no picture of the screen";
+  const std::vector<QString> sheets = PdfText(printer.pdfs.at(0));
+  ASSERT_FALSE(sheets.empty());
+  const QString subject = Simplified("Region: " + demo.session.regionSettings.regionName + " Policy Run: BL Forecast Time Periods: 2005-2010");
+  for (const QString& sheet : sheets) EXPECT_TRUE(sheet.contains(subject)) << sheet.toStdString();
+  const QString text = sheets[0];
+  EXPECT_TRUE(text.contains("Page 2 of 3"));
+  for (int box = 0; box < 5; ++box) {
+    const QString figure = Child<QLineEdit>(QString("txtReport(%1)").arg(box))->text();
+    EXPECT_TRUE(text.contains(Simplified(results::TotalsRowLabels()[static_cast<size_t>(box)]) + " " + figure + " %"))
+        << box << ": " << figure.toStdString() << "\n" << text.toStdString();
+  }
+  auto* zones = Child<QListWidget>("List3");
+  for (int i = 0; i < zones->count(); ++i) EXPECT_TRUE(text.contains(zones->item(i)->text().simplified())) << i;
+}
+
+TEST_F(ResultsPagesTest, TheWholeZoneListRunsOnOverAsManySheetsAsItNeeds) {
   window->ShowForm("p7_9");
   Click("cmdContinue");
   demo.session.reviewRunIndex = 1;
   demo.session.currentPeriodIndex = 1;
-  messages.shown.clear();
-  std::unique_ptr<Page> page(CreateCategoryChangePage(*services));
-  // The report could be computed: no message, and the page holds its figures.
-  EXPECT_TRUE(messages.shown.empty());
-  int figures = 0;
-  for (QLineEdit* box : page->findChildren<QLineEdit*>()) figures += box->text().contains(QRegularExpression("[0-9]")) ? 1 : 0;
-  EXPECT_GT(figures, 10);
-  page->resize(1280, 800);
-  Page blank(*services, "P7_45");
-  blank.resize(1280, 800);
-  const auto pdf = [&](QWidget* widget, const char* name) {
-    const QString file = QString::fromStdString((demo.region.Path() / name).string());
-    EXPECT_TRUE(printing::WriteWidgetsToPdf({widget}, file));
-    std::ifstream in(file.toStdString(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  const std::string report = pdf(page.get(), "report.pdf");
-  const std::string empty = pdf(&blank, "blank.pdf");
-  EXPECT_EQ(report.substr(0, 4), "%PDF");
-  // The figures and the chart are drawn into the file: it holds much more than a page without them.
-  EXPECT_GT(report.size(), empty.size() + 4000);
+  results::SetPeriodLabels(demo.session, 1);
+  results::CategoryChangePage page1;
+  ASSERT_NO_THROW(results::ComputeCategoryChangePage(demo.session, &page1));
+  results::TotalsChangePage page2 = results::ComputeTotalsChangePage(demo.session);
+  page2.zoneChanges = {"300 of 300 zones changed: the lead line."};
+  for (int z = 1; z <= 300; ++z) {
+    page2.zoneChanges.push_back("Zone " + std::to_string(z) + ": households +" + std::to_string(40 + z) +
+                                ".0% (100 to 200); likely cause: no input of the zone changed: the models' allocation moved it.");
+  }
+  const results::ReviewDocument document =
+      results::BuildReviewDocument(demo.session, page1, page2, results::ComputeRatiosPage(demo.session));
+  for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+    SCOPED_TRACE(static_cast<int>(paper));
+    const std::filesystem::path file = demo.region.Path() / "review.pdf";
+    ASSERT_TRUE(WriteReportPdf(document, QString::fromStdString(file.string()), QPageSize(paper)));
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(QString::fromStdString(file.string()));
+    ASSERT_TRUE(pdf);
+    ASSERT_GT(pdf->numPages(), 5);
+    // Sheets of the paper, turned sideways.
+    const QSizeF sheet = pdf->page(0)->pageSizeF();
+    EXPECT_NEAR(sheet.width(), QPageSize(paper).sizePoints().height(), 1);
+    EXPECT_NEAR(sheet.height(), QPageSize(paper).sizePoints().width(), 1);
+    QString all;
+    const QString subject = Simplified(results::DocumentSubject(document));
+    for (int i = 0; i < pdf->numPages(); ++i) {
+      const QString text = pdf->page(i)->text(QRectF()).simplified();
+      EXPECT_TRUE(text.contains(subject)) << i;
+      all += text + " ";
+    }
+    for (const std::string& line : page2.zoneChanges) EXPECT_TRUE(all.contains(Simplified(line))) << line;
+    EXPECT_TRUE(all.contains("Page 2 of 3, continued"));
+    EXPECT_TRUE(all.contains("Page 3 of 3"));
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ PeriodZoneFacts Facts() {
   facts.householdsBefore = {1000, 1000, 1000, 1000, 0};
   facts.householdsAfter = {1150, 700, 1000, 1300, 50};
   facts.jobsBefore = {500, 500, 500, 500, 500};
-  facts.jobsAfter = {500, 500, 620, 500, 500};
+  facts.jobsAfter = {500, 500, 650, 500, 500};
   facts.vacantBefore = {10, 40, 10, 10, 10};
   facts.vacantAfter = {5, 0, 5, 5, 5};
   facts.impedanceChange = {0, 0, 0.3, 0, 0};
@@ -20,14 +20,46 @@ PeriodZoneFacts Facts() {
   return facts;
 }
 
-TEST(ZoneChangeWatchTest, NamesTheZonesThatChangedMoreThanTwentyPercentWithTheirCause) {
+TEST(ZoneChangeWatchTest, NamesTheZonesThatDepartFromTheRegionWithTheirCause) {
+  // The region: households 4000 to 4200 (+5%), jobs 2500 to 2650 (+6%). Zone 11's +15% stays
+  // within 20 points of the region's; zone 15 has no base to measure against.
   const std::vector<std::string> lines = LargeZoneChanges(Facts());
   const std::vector<std::string> expected = {
+      "3 of 5 zones changed by more than 20 points more or less than the region (the region's households +5.0%, jobs +6.0%):",
       "Zone 12: households -30.0% (1000 to 700); likely cause: its vacant land ran out.",
-      "Zone 13: jobs +24.0% (500 to 620); likely cause: its travel times changed (by up to 30%).",
+      "Zone 13: jobs +30.0% (500 to 650); likely cause: its travel times changed (by up to 30%).",
       "Zone 14: households +30.0% (1000 to 1300); likely cause: a constraint on the zone.",
   };
   EXPECT_EQ(lines, expected);
+}
+
+TEST(ZoneChangeWatchTest, AZoneIsMeasuredAgainstTheRegionsOwnChange) {
+  // Zone 1 and a large zone 2 that carries the region's change.
+  struct Case {
+    const char* what;
+    double zoneAfter, regionAfter;  // households of zone 1 (from 100) and of zone 2 (from 10000)
+    bool listed;
+  };
+  const Case cases[] = {
+      {"grew 20.6% with a region that grew about 18%", 120.6, 11790, false},
+      {"grew 25% with a region that stayed", 125, 10000, true},
+      {"stayed while the region grew 25%", 100, 12500, true},
+      {"shrank 19% with a region that stayed", 81, 10000, false},
+      {"grew 40% with a region that grew 25%", 140, 12500, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PeriodZoneFacts facts;
+    facts.zones = {1, 2};
+    facts.householdsBefore = {100, 10000};
+    facts.householdsAfter = {c.zoneAfter, c.regionAfter};
+    facts.jobsBefore = facts.jobsAfter = {10, 10};
+    facts.vacantBefore = facts.vacantAfter = {5, 5};
+    const std::vector<std::string> lines = LargeZoneChanges(facts);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size(), c.listed ? 2u : 1u) << lines.back();
+    EXPECT_EQ(lines[0].rfind(c.listed ? "1 of 2 zones changed" : "No zone changed", 0), 0u) << lines[0];
+  }
 }
 
 TEST(ZoneChangeWatchTest, AChangeWithoutAnInputOfItsOwnSaysSo) {
@@ -36,12 +68,32 @@ TEST(ZoneChangeWatchTest, AChangeWithoutAnInputOfItsOwnSaysSo) {
   facts.impedanceChange = {0, 0, 0.3, 0.05, 0};
   facts.vacantAfter[3] = 0;
   const std::vector<std::string> lines = LargeZoneChanges(facts);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2], "Zone 14: households +30.0% (1000 to 1300); likely cause: its travel times changed (by up to 5%) and its vacant land ran out.");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "Zone 14: households +30.0% (1000 to 1300); likely cause: its travel times changed (by up to 5%) and its vacant land ran out.");
   facts.impedanceChange.clear();
   facts.vacantAfter[3] = 5;
-  EXPECT_EQ(LargeZoneChanges(facts)[2],
-            "Zone 14: households +30.0% (1000 to 1300); likely cause: no input of the zone changed: the models moved it with the region.");
+  EXPECT_EQ(LargeZoneChanges(facts)[3],
+            "Zone 14: households +30.0% (1000 to 1300); likely cause: no input of the zone changed: the models' allocation moved it.");
+}
+
+TEST(ZoneChangeWatchTest, HundredsOfZonesAreCountedInOneLeadLine) {
+  // 300 zones; every other one doubles while the rest stay, so each departs from the region's +50%.
+  PeriodZoneFacts facts;
+  for (int z = 1; z <= 300; ++z) {
+    facts.zones.push_back(z);
+    facts.householdsBefore.push_back(100);
+    facts.householdsAfter.push_back(z % 2 == 0 ? 200 : 100);
+    facts.jobsBefore.push_back(10);
+    facts.jobsAfter.push_back(10);
+    facts.vacantBefore.push_back(5);
+    facts.vacantAfter.push_back(5);
+  }
+  const std::vector<std::string> lines = LargeZoneChanges(facts);
+  ASSERT_EQ(lines.size(), 301u);
+  EXPECT_EQ(lines[0],
+            "300 of 300 zones changed by more than 20 points more or less than the region (the region's households +50.0%, jobs "
+            "0.0%): 300 lines follow, in zone order; forecast report --pdf prints them all.");
+  EXPECT_EQ(lines[300].rfind("Zone 300: households +100.0%", 0), 0u);
 }
 
 TEST(ZoneChangeWatchTest, AMissingPeriodFileGivesNothing) {

@@ -22,7 +22,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 
 #include <chrono>
 #include <fstream>
@@ -319,7 +321,31 @@ TEST(ForecastProgram, BatchThenReportWithoutADisplay) {
   ASSERT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "2", "--pdf", pdf}, &report), 0);
   EXPECT_TRUE(report.contains("Forecast Time Periods: 2005-2010")) << report.toStdString();
   EXPECT_TRUE(report.contains("Regional Percentage Change in Vacant Land"));
-  EXPECT_GT(std::filesystem::file_size(dir.Path() / "report.pdf"), 1000u);
+  // The PDF holds the report as text: the region, run and periods on every sheet, every figure and the whole zone list.
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+  ASSERT_TRUE(document);
+  QString printed;
+  for (int i = 0; i < document->numPages(); ++i) {
+    const QString sheet = document->page(i)->text(QRectF()).simplified();
+    EXPECT_TRUE(sheet.contains(QRegularExpression("Region: .+ Policy Run: BL Forecast Time Periods: 2005-2010"))) << i;
+    printed += sheet + " ";
+  }
+  const QStringList lines = report.split('\n');
+  ASSERT_GT(lines.size(), 2);
+  EXPECT_TRUE(printed.contains(lines[1].simplified())) << "the region line";
+  int figures = 0;
+  QRegularExpressionMatchIterator numbers = QRegularExpression("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?").globalMatch(report);
+  while (numbers.hasNext()) {
+    const QString figure = numbers.next().captured(0);
+    EXPECT_TRUE(printed.contains(figure)) << figure.toStdString();
+    ++figures;
+  }
+  EXPECT_GT(figures, 20);
+  for (const QString& line : lines) {
+    if (line.startsWith("  Zone ") || line.contains("the region (the region's")) {
+      EXPECT_TRUE(printed.contains(line.simplified())) << line.toStdString();
+    }
+  }
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL"}, nullptr), 2);
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 1);
 

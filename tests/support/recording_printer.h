@@ -2,8 +2,11 @@
 
 #include "printing/page_printer.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QStringList>
 #include <QWidget>
 
@@ -33,8 +36,24 @@ class RecordingPrinter : public printing::PagePrinter {
       sheets.push_back(sheet);
     }
   }
+  // The document is drawn into a PDF file in memory, on an A4 sheet turned sideways.
+  void PrintDocument(QWidget* owner, const PaintSheets& paint) override {
+    documents << owner->objectName();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&buffer);
+      writer.setPageOrientation(QPageLayout::Landscape);
+      QPainter painter(&writer);
+      paint(painter, writer);
+    }
+    pdfs.push_back(bytes);
+  }
   QStringList reports;
   QStringList help;
+  QStringList documents;
+  std::vector<QByteArray> pdfs;
   QStringList maps;
   std::vector<QImage> sheets;
 };

@@ -67,7 +67,7 @@ class CategoryChangePage : public Page {
     Content()->addWidget(pageOf);
 
     UseButtons(true, true);
-    ConnectReportPrint(this);
+    ConnectReportPrint(this, session(), results::CategoryDocumentPage(report));
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_2"); });
     if (failed) {

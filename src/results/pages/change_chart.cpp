@@ -17,19 +17,27 @@ QSize ChangeChart::minimumSizeHint() const { return QSize(260, 30 + 22 * static_
 
 void ChangeChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   QFont font = painter.font();
   font.setPointSize(11);
   painter.setFont(font);
+  DrawChangeChart(painter, QRectF(rect()), bars_);
+}
+
+void DrawChangeChart(QPainter& painter, const QRectF& area, const std::vector<ChangeChart::Bar>& bars_) {
+  painter.save();
+  painter.translate(area.topLeft());
+  const double width = area.width();
+  const double height = area.height();
+  painter.setRenderHint(QPainter::Antialiasing);
   const QFontMetrics metrics = painter.fontMetrics();
   int labelWidth = 0;
-  for (const Bar& bar : bars_) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.label));
+  for (const ChangeChart::Bar& bar : bars_) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.label));
   labelWidth += 12;
   // The axis reaches from the largest decline to the largest growth, so that
   // a chart of growth only is not half empty; it spans at least ten per cent.
   double decline = 0;
   double growth = 0;
-  for (const Bar& bar : bars_) {
+  for (const ChangeChart::Bar& bar : bars_) {
     decline = std::max(decline, -bar.value);
     growth = std::max(growth, bar.value);
   }
@@ -40,18 +48,18 @@ void ChangeChart::paintEvent(QPaintEvent*) {
       growth = 10 - decline;
     }
   }
-  const int rowHeight = std::clamp((height() - 24) / std::max<int>(1, static_cast<int>(bars_.size())), 18, 34);
+  const double rowHeight = std::clamp((height - 24) / std::max<int>(1, static_cast<int>(bars_.size())), 18.0, 34.0);
   // Room for the value texts beside the longest bars on either side.
   const int textRoom = metrics.horizontalAdvance("-100.0%") + 8;
   const int plotLeft = labelWidth + (decline > 0 ? textRoom : 4);
-  const int plotWidth = std::max(40, width() - plotLeft - textRoom);
+  const double plotWidth = std::max(40.0, width - plotLeft - textRoom);
   const double scale = plotWidth / (decline + growth);
   const double zeroX = plotLeft + decline * scale;
 
   painter.setPen(QColor("#9aa5b1"));
   painter.drawLine(QPointF(zeroX, 4), QPointF(zeroX, 8 + rowHeight * static_cast<double>(bars_.size())));
   for (size_t i = 0; i < bars_.size(); ++i) {
-    const Bar& bar = bars_[i];
+    const ChangeChart::Bar& bar = bars_[i];
     const double top = 8 + rowHeight * static_cast<double>(i);
     painter.setPen(QColor("#222"));
     painter.drawText(QRectF(0, top, labelWidth - 8, rowHeight), Qt::AlignRight | Qt::AlignVCenter, bar.label);
@@ -66,8 +74,9 @@ void ChangeChart::paintEvent(QPaintEvent*) {
     painter.drawText(QPointF(textX, top + rowHeight / 2.0 + metrics.ascent() / 2.0 - 1), text);
   }
   painter.setPen(QColor("#666"));
-  painter.drawText(QRectF(0, 12 + rowHeight * static_cast<double>(bars_.size()), width(), 18), Qt::AlignCenter,
+  painter.drawText(QRectF(0, 12 + rowHeight * static_cast<double>(bars_.size()), width, 18), Qt::AlignCenter,
                    "percentage change");
+  painter.restore();
 }
 
 }  // namespace forecast::pages

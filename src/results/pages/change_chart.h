@@ -5,6 +5,9 @@
 
 #include <vector>
 
+class QPainter;
+class QRectF;
+
 namespace forecast::pages {
 
 // A small horizontal bar chart of percentage changes beside the report's
@@ -27,5 +30,9 @@ class ChangeChart : public QWidget {
  private:
   std::vector<Bar> bars_;
 };
+
+// Draws the chart into an area of the painter, in the painter's units, as the
+// widget draws itself; the printed report draws it the same way.
+void DrawChangeChart(QPainter& painter, const QRectF& area, const std::vector<ChangeChart::Bar>& bars);
 
 }  // namespace forecast::pages

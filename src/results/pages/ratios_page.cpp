@@ -59,7 +59,7 @@ class RatiosPage : public Page {
     Content()->addWidget(pageOf);
 
     UseButtons(true, true);
-    ConnectReportPrint(this);
+    ConnectReportPrint(this, session(), results::RatiosDocumentPage(report));
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_2"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
   }

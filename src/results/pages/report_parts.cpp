@@ -1,6 +1,7 @@
 #include "results/pages/report_parts.h"
 
 #include "printing/page_printer.h"
+#include "results/pages/review_document_painter.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -60,9 +61,12 @@ QWidget* MakePeriodCaption(const std::string& caption, const QString& name, QWid
   return row;
 }
 
-void ConnectReportPrint(Page* page) {
-  QObject::connect(page->AddPrintButton(), &QPushButton::clicked, page,
-                   [page] { printing::ActivePagePrinter().PrintReportPage(page); });
+void ConnectReportPrint(Page* page, const ReviewSession& session, results::DocumentPage content) {
+  QObject::connect(page->AddPrintButton(), &QPushButton::clicked, page, [page, &session, content] {
+    const results::ReviewDocument document = results::ReviewDocumentOf(session, {content});
+    printing::ActivePagePrinter().PrintDocument(
+        page, [&](QPainter& painter, QPagedPaintDevice& device) { PaintReviewDocument(painter, device, document); });
+  });
 }
 
 }  // namespace forecast::pages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pages/page.h"
+#include "results/review_document.h"
 #include "results/review_report.h"
 
 #include <QLabel>
@@ -20,8 +21,9 @@ QListWidget* MakeCommentList(const std::vector<std::string>& comments, const QSt
                              QWidget* parent, QLayout* into);
 // "Forecast Time Periods" with the period caption.
 QWidget* MakePeriodCaption(const std::string& caption, const QString& name, QWidget* parent);
-// The report page's Print button: page setup first, then the page as it stands.
-void ConnectReportPrint(Page* page);
+// The report page's Print button: page setup first, then the page's part of
+// the printed report, as text headed by the region, run and periods.
+void ConnectReportPrint(Page* page, const ReviewSession& session, results::DocumentPage content);
 
 inline constexpr const char* kReportTitle = "Analysis of Forecast Spatial Patterns";
 inline constexpr const char* kFrameCaption = "The percent change observed for WEFO variables between two time periods.";

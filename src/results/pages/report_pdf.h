@@ -1,14 +1,18 @@
 #pragma once
 
-#include "core/app_services.h"
+// The review report written as a PDF file, as text on landscape sheets.
 
+#include "results/review_document.h"
+
+#include <QPageSize>
 #include <QString>
 
 namespace forecast::pages {
 
-// Writes the three report pages of the session's review, laid out as on a
-// 1280x800 screen, into one PDF file, a page each, as their Print buttons
-// print them.
-bool WriteReportPdf(AppServices& app, const QString& file);
+// Writes the document into one PDF file; false when it cannot be written.
+bool WriteReportPdf(const results::ReviewDocument& document, const QString& file, const QPageSize& paper);
+
+// The paper of the planner's country: Letter where the locale measures in inches, A4 elsewhere.
+QPageSize LocalPaper();
 
 }  // namespace forecast::pages

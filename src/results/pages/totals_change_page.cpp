@@ -1,6 +1,7 @@
 #include "results/pages/change_chart.h"
 #include "results/pages/report_parts.h"
 #include "results/pages/results_pages.h"
+#include "results/zone_change_watch.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,7 +49,7 @@ class TotalsChangePage : public Page {
     columns->addLayout(right, 2);
     right->addWidget(new ChangeChart(bars, this), 1);
     // The zones to look at first, beside the chart where the page has room for them.
-    MakeCommentList(report.zoneChanges, "Zones Changed by More than 20%", "List3", this, right);
+    MakeCommentList(report.zoneChanges, results::kZoneChangesCaption, "List3", this, right);
     Content()->addWidget(frame, 1);
 
     auto* pageOf = MakeLabel("Page 2 of 3", "pageOf", this);
@@ -56,7 +57,7 @@ class TotalsChangePage : public Page {
     Content()->addWidget(pageOf);
 
     UseButtons(true, true);
-    ConnectReportPrint(this);
+    ConnectReportPrint(this, session(), results::TotalsDocumentPage(report));
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_45"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_3"); });
   }
