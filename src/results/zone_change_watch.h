@@ -25,8 +25,9 @@ struct PeriodZoneFacts {
 inline constexpr double kLargeZoneChangePercent = 20;
 
 // The caption of the zone list on the review page, in the text report and in
-// the printed report.
-inline constexpr const char* kZoneChangesCaption = "Zones Changed by More than 20 Points from the Region";
+// the printed report: short enough to head its box beside the chart, since
+// the list's first line says the rule.
+inline constexpr const char* kZoneChangesCaption = "Zones Unlike the Region";
 
 // A zone list of more lines than this is too long to read on the page: its
 // lead line says so, and the printed report holds it whole.
