@@ -78,6 +78,7 @@ std::vector<std::string> ReportText(const ReviewSession& session, const Category
   lines.push_back("PERCENTAGE CHANGE IN LAND USE ");
   for (size_t i = 3; i < 5; ++i) lines.push_back(Row(TotalsRowLabels()[i], page2.boxes[i].text, Marked(page2.boxes[i], " %")));
   Comments(lines, "Comments for Computations Appearing in Red Type", page2.lowerComments);
+  if (!page2.regionFitNotes.empty()) Comments(lines, "The Models and the Region's Base Year", page2.regionFitNotes);
   Comments(lines, "Zones whose Households or Jobs Changed by More than 20 Percent", page2.zoneChanges);
   lines.push_back("");
 

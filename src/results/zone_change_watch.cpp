@@ -93,12 +93,30 @@ std::set<int> ConstrainedZones(const Card& card) {
 
 }  // namespace
 
-std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts) {
+std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts, bool unheldRegion) {
   std::vector<std::string> lines;
+  size_t zones = 0;
   for (size_t i = 0; i < facts.zones.size(); ++i) {
+    const size_t before = lines.size();
     Watch(facts, i, true, &lines);
     Watch(facts, i, false, &lines);
+    zones += lines.size() > before;
   }
+  if (zones < kManyZoneChanges) return lines;
+  size_t unexplained = 0;
+  for (const std::string& line : lines) unexplained += line.find("no input of the zone changed") != std::string::npos;
+  std::string lead = std::to_string(zones) + " of " + std::to_string(facts.zones.size()) + " zones changed by more than " +
+                     platform::FormatShortestPlain(kLargeZoneChangePercent) + "% in this period";
+  if (unheldRegion) {
+    lead += ", most for no input of theirs: the models do not hold this region's base year, so they move its zones towards their "
+            "own pattern. Fit them to the region with forecast calibrate and forecast again.";
+  } else if (2 * unexplained > lines.size()) {
+    lead += ", most for no input of theirs: the region's own growth or decline moved them, or the models do not hold its base year "
+            "(forecast calibrate fits them).";
+  } else {
+    lead += ": their inputs changed (constraints, travel times, land).";
+  }
+  lines.insert(lines.begin(), lead);
   return lines;
 }
 

@@ -26,7 +26,12 @@ inline constexpr double kLargeZoneChangePercent = 20;
 // in the period: the change and its likely causes (a constraint on the zone,
 // a change of its travel times, vacant land that ran out), so that a planner
 // sees the zones to look at.
-std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts);
+// When hundreds of zones (kManyZoneChanges or more) change so, one line leads
+// the list saying so and why: with `unheldRegion` (the file check found that
+// the models do not hold the region's base year) that the models moved them
+// towards their own pattern, and forecast calibrate.
+std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts, bool unheldRegion = false);
+inline constexpr size_t kManyZoneChanges = 100;
 
 // Reads the facts of the period that ends in `year` from the files the
 // forecast run filed for it; previousYear is the end of the period before
