@@ -24,6 +24,7 @@
 #include "results/review_document.h"
 #include "results/review_selection.h"
 #include "runs/batch_forecast.h"
+#include "runs/region_calibration.h"
 #include "runs/pages/run_pages.h"
 #include "platform/clock.h"
 #include "platform/output_file.h"
@@ -211,9 +212,9 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
 // The commands that work on a region refuse one that still holds Access databases.
 bool RefusesAccessRegion(const forecast::CommandLine& line) {
   using Action = forecast::CommandLine::Action;
-  const bool regionCommand = line.action == Action::Batch || line.action == Action::Report || line.action == Action::Runs ||
-                             line.action == Action::NewRun || line.action == Action::DeleteRun || line.action == Action::MapPrep ||
-                             line.action == Action::Map;
+  const bool regionCommand = line.action == Action::Batch || line.action == Action::Calibrate || line.action == Action::Report ||
+                             line.action == Action::Runs || line.action == Action::NewRun || line.action == Action::DeleteRun ||
+                             line.action == Action::MapPrep || line.action == Action::Map;
   return regionCommand && forecast::inputs::RefuseAccessRegion(line.appFolder, std::cerr);
 }
 
@@ -242,6 +243,10 @@ int Run(int argc, char** argv) {
       forecast::platform::StderrMessages messages;
       forecast::platform::QtProcessRunner processes(std::filesystem::absolute(line.appFolder));
       return forecast::runs::RunBatchForecast(line, std::cout, messages, processes);
+    }
+    case forecast::CommandLine::Action::Calibrate: {
+      forecast::platform::StderrMessages messages;
+      return forecast::runs::RunCalibrateCommand(line.appFolder, line.restore, std::cout, messages);
     }
     case forecast::CommandLine::Action::Report:
       return PrintReport(argc, argv, line);

@@ -19,7 +19,7 @@ struct ConstraintChoice {
 // What the command line asks for.
 struct CommandLine {
   enum class Action {
-    OpenWizard, MakeDemo, Batch, Report, Runs, NewRun, DeleteRun, MapPrep, Adjacency, Map, ImportAccess, Help, Version,
+    OpenWizard, MakeDemo, Batch, Calibrate, Report, Runs, NewRun, DeleteRun, MapPrep, Adjacency, Map, ImportAccess, Help, Version,
     Error
   };
   Action action = Action::OpenWizard;
@@ -45,6 +45,7 @@ struct CommandLine {
   std::filesystem::path projectionsFile;
   std::string archiveName;
   bool archiveGiven = false;           // --archive was given, maybe with ""
+  bool restore = false;                // calibrate --restore
   // map-prep and adjacency
   std::string zoneField;               // --zone-field, --field
   std::filesystem::path layerFile;     // adjacency FILE

@@ -147,8 +147,13 @@ std::vector<CommandDefinition> Define() {
   {
     std::vector<OptionDefinition> options = {PositionalFolder("an empty or new folder", "make-demo needs a folder.")};
     for (OptionDefinition& size : DemoSizes()) options.push_back(std::move(size));
+    options.push_back({"--unsettled", "", "write the base year as generated, not settled to what the models hold",
+                       [](const Value&, CommandLine& line) -> std::string {
+                         line.demo.settled = false;
+                         return "";
+                       }});
     commands.push_back({"make-demo", Action::MakeDemo,
-                        {"DIR [--zones N] [--employment-categories E] [--household-categories H]"},
+                        {"DIR [--zones N] [--employment-categories E] [--household-categories H] [--unsettled]"},
                         "write the demo region into the empty folder DIR and exit", std::move(options),
                         [](CommandLine& line) -> std::string {
                           return line.appFolder.empty() ? "make-demo needs a folder." : "";
@@ -192,6 +197,18 @@ std::vector<CommandDefinition> Define() {
            return "";
          }}},
        NeedsProject});
+  commands.push_back(
+      {"calibrate",
+       Action::Calibrate,
+       {"--project DIR [--restore]"},
+       "fit the zone K-factors of the employment and household models to the region's base year",
+       {Project(),
+        {"--restore", "", "put the region's own residual files back instead",
+         [](const Value&, CommandLine& line) -> std::string {
+           line.restore = true;
+           return "";
+         }}},
+       [](CommandLine& line) -> std::string { return line.appFolder.empty() ? "calibrate needs --project DIR." : ""; }});
   commands.push_back(
       {"report",
        Action::Report,

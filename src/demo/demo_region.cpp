@@ -156,7 +156,11 @@ DemoRegion BuildDemoRegion(const DemoRegionOptions& options) {
     }
   }
   // The base year as the calibrated models reproduce it, with what each zone has that they do not see.
-  models::SettleDemoRegion(&region);
+  if (options.settled) {
+    models::SettleDemoRegion(&region);
+  } else {
+    models::MatchHouseholdTotalsToJobs(&region);
+  }
 
   // The lag year: five years earlier, every zone a little smaller.
   for (const DemoZone& zone : region.zones) {

@@ -16,6 +16,9 @@ struct DemoRegionOptions {
   int lagYear = 1995;
   int periods = 6;              // forecast periods, five years apart
   std::uint32_t seed = 20001995;
+  // false: the base year is written as generated, not settled to what its
+  // models hold (a region as the calibration of other models leaves it).
+  bool settled = true;
 };
 
 // One zone of the demo region in the base year.
@@ -68,6 +71,10 @@ DemoRegion BuildDemoRegion(const DemoRegionOptions& options);
 // Writes the demo region into an application folder. Refuses (a Failure with
 // the reason) when the folder already holds files.
 void WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options);
+
+// Writes every file and table of a region built in memory (the demo's, or
+// one made from other zones in its layout) into an application folder.
+void WriteRegionFiles(const std::filesystem::path& appFolder, const DemoRegion& region);
 
 // Writes Zone.shp, the region's zone layer for the map, into the application folder.
 void WriteDemoZoneLayer(const std::filesystem::path& appFolder, const DemoRegion& region);

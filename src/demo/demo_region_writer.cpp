@@ -289,8 +289,11 @@ void WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOpt
     throw Failure("The folder " + appFolder.string() +
                   " already holds files; the demo region is written only into an empty folder.");
   }
+  WriteRegionFiles(appFolder, BuildDemoRegion(options));
+}
+
+void WriteRegionFiles(const std::filesystem::path& appFolder, const DemoRegion& region) {
   try {
-    const DemoRegion region = BuildDemoRegion(options);
     for (const char* folder : {"VORAN_SYS/FORECASTING/ATRMOD", "VORAN_SYS/CALIB/DATA", "DATA", "GIS"}) {
       std::filesystem::create_directories(appFolder / folder);
     }

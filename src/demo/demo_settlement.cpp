@@ -82,6 +82,28 @@ KFactorTable DemoAttractionFactorTable(const DemoRegion& region, KFactorSide sid
   return table;
 }
 
+void MatchHouseholdTotalsToJobs(DemoRegion* region) {
+  const EmploymentTable employment = DemoBaseEmployment(*region);
+  const HouseholdTable households = DemoBaseHouseholds(*region);
+  const int zones = employment.ZoneCount();
+  if (zones == 0) return;
+  const ImpedanceMatrix impedance{zones, MatrixValues(region->impedance.begin(), region->impedance.end())};
+  double population = 0;
+  for (const ZoneHouseholds& zone : households.zones) population += zone.population;
+  const DramCard dram = DemoDramCard(*region, zones, population, region->options.baseYear - 5, region->options.baseYear);
+  const KFactorTable ones = KFactorTable::Ones(KFactorSide::Households, zones, households.householdCategories);
+  const HouseholdAllocation placed = AllocateHouseholds({dram, employment, households, impedance, ones});
+  for (inputs::DemoZone& zone : region->zones) {
+    const double before = zone.HouseholdTotal();
+    const double personsPerHousehold = before > 0 ? (zone.population - zone.groupQuartersPopulation) / before : 0.0;
+    for (size_t h = 0; h < zone.households.size(); ++h) {
+      const HouseholdCategoryOutcome& category = placed.categories[h];
+      if (category.startTotal > 0) zone.households[h] = std::round(zone.households[h] * category.target / category.startTotal);
+    }
+    if (before > 0) zone.population = zone.groupQuartersPopulation + std::round(zone.HouseholdTotal() * personsPerHousehold);
+  }
+}
+
 void SettleDemoRegion(DemoRegion* region) {
   EmploymentTable employment = DemoBaseEmployment(*region);
   HouseholdTable households = DemoBaseHouseholds(*region);

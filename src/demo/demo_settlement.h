@@ -18,6 +18,13 @@ namespace forecast::models {
 // year. Needs the zones, categories, options and impedances of the region.
 void SettleDemoRegion(inputs::DemoRegion* region);
 
+// The demo written as generated, not settled, still has the regional
+// households per category that its jobs call for (through its conversion
+// matrix, as a calibration of that matrix leaves a region): each category's
+// zones are scaled by one factor, each zone keeping its persons per
+// household. The zones' pattern stays as generated, which the models do not hold.
+void MatchHouseholdTotalsToJobs(inputs::DemoRegion* region);
+
 // The demo's cards of a period as the wizard writes them from its databases.
 EmpalCard DemoEmpalCard(const inputs::DemoRegion& region, int zones, const std::vector<double>& projections, int startYear, int endYear);
 DramCard DemoDramCard(const inputs::DemoRegion& region, int zones, double projectedPopulation, int startYear, int endYear);

@@ -5,11 +5,9 @@
 
 namespace forecast::inputs {
 
-void WriteAtrmodCard(CardContext& context, std::string_view side) {
-  const ForecastInputs& session = context.session;
-  const std::string what = "ATRMOD card for the side " + std::string(side);
-  card::WriteCard(FilePath(session.appFolder, files::kAtrmodCard), what,
-                  [&](std::vector<std::string>& lines) {
+namespace {
+
+void AppendAtrmodCard(const ForecastInputs& session, std::string_view side, std::vector<std::string>& lines) {
     const bool employment = side == "EMP";
     if (employment || side == "RES") {
       const TextRecord& switches = employment ? session.empAtrmodParameters : session.resAtrmodParameters;
@@ -22,7 +20,21 @@ void WriteAtrmodCard(CardContext& context, std::string_view side) {
       lines.push_back(line);
     }
     lines.emplace_back();
-  });
+}
+
+}  // namespace
+
+void WriteAtrmodCard(CardContext& context, std::string_view side) {
+  const ForecastInputs& session = context.session;
+  const std::string what = "ATRMOD card for the side " + std::string(side);
+  card::WriteCard(FilePath(session.appFolder, files::kAtrmodCard), what,
+                  [&](std::vector<std::string>& lines) { AppendAtrmodCard(session, side, lines); });
+}
+
+std::vector<std::string> AtrmodCardLines(const ForecastInputs& session, std::string_view side) {
+  std::vector<std::string> lines;
+  AppendAtrmodCard(session, side, lines);
+  return lines;
 }
 
 }  // namespace forecast::inputs

@@ -3,6 +3,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "inputs/emp_check_list.h"
 #include "inputs/model_cards.h"
+#include "platform/text.h"
 #include "policy/constraint_selection.h"
 
 namespace forecast::inputs {
@@ -40,14 +41,10 @@ void AppendEmploymentGroups(std::vector<std::string>& lines, const EmpGroupCount
   lines.push_back(secondGroup);
 }
 
-}  // namespace
-
-void WriteDramCard(CardContext& context, int year, int period) {
-  ForecastInputs& session = context.session;
-  std::string netCommutationRate;
-  std::string rjpeOption;
-  WritePeriodCard(context, files::kDramCard, year, period, policy::ConstraintGroup::Household,
-                  [&](std::vector<std::string>& lines, const CardStart& start) {
+// The card's lines; the commuting values it carries as written.
+void AppendDramCard(CardContext& context, int year, std::vector<std::string>& lines, const CardStart& start,
+                    std::string* netCommutationRate, std::string* rjpeOption) {
+    const ForecastInputs& session = context.session;
     const int employment = start.employment;
     const int households = start.households;
     const int code = start.constraintCode;
@@ -61,6 +58,8 @@ void WriteDramCard(CardContext& context, int year, int period) {
     }
     header += PadLeft(FormatDecimals(platform::Value(switches.Get("BET4")), 3), 7) +
               PadLeft(switches.Get("ILAGV"), 4) + PadLeft(switches.Get("IEXTV"), 4);
+    // A region that sets how many of a zone's households may leave it in a period has the column; others keep their header.
+    if (const std::string leaving = switches.Get("HHLEAVE"); !platform::Trim(leaving).empty()) header += PadLeft(leaving, 6);
     lines.push_back(header);
     AppendHeadingLines(lines, session, context.clock, start);
 
@@ -134,18 +133,37 @@ void WriteDramCard(CardContext& context, int year, int period) {
     const platform::Value& netCommutation = ColumnOf(commuting, 0, "F1", "REG_COMMUTING");
     const platform::Value& rjpe = ColumnOf(commuting, 1, "F1", "REG_COMMUTING");
     lines.push_back(PadLeft(FormatDecimals(netCommutation, 3), 10) + PadLeft(FormatDecimals(rjpe, 3), 10));
-    netCommutationRate = netCommutation.ToText();
-    rjpeOption = rjpe.ToText();
+    *netCommutationRate = netCommutation.ToText();
+    *rjpeOption = rjpe.ToText();
 
     const QueryResult projection = ProjectionRow(start.inputs, start.runCode, year);
     lines.push_back(PadLeft(ColumnOf(projection, 0, "F2", "Projections_" + start.runCode).ToText(), 15));
 
     AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Household, year, code,
                            policy::LimitsOf(session.regionSettings, policy::ConstraintGroup::Household));
-  });
+}
+
+}  // namespace
+
+void WriteDramCard(CardContext& context, int year, int period) {
+  ForecastInputs& session = context.session;
+  std::string netCommutationRate;
+  std::string rjpeOption;
+  WritePeriodCard(context, files::kDramCard, year, period, policy::ConstraintGroup::Household,
+                  [&](std::vector<std::string>& lines, const CardStart& start) {
+                    AppendDramCard(context, year, lines, start, &netCommutationRate, &rjpeOption);
+                  });
   // The models read the commuting values from the card; the session follows them.
   session.regionSettings.netCommutationRate = netCommutationRate;
   session.regionSettings.rjpeOption = rjpeOption;
+}
+
+std::vector<std::string> DramCardLines(CardContext& context, int year, int period) {
+  std::vector<std::string> lines;
+  std::string netCommutationRate, rjpeOption;
+  AppendDramCard(context, year, lines, BeginCard(context.session, year, period, policy::ConstraintGroup::Household),
+                 &netCommutationRate, &rjpeOption);
+  return lines;
 }
 
 }  // namespace forecast::inputs

@@ -8,10 +8,10 @@ namespace forecast::inputs {
 
 using namespace card;
 
-void WriteEmpalCard(CardContext& context, int year, int period) {
-  const ForecastInputs& session = context.session;
-  WritePeriodCard(context, files::kEmpalCard, year, period, policy::ConstraintGroup::Employee,
-                  [&](std::vector<std::string>& lines, const CardStart& start) {
+namespace {
+
+void AppendEmpalCard(CardContext& context, int year, std::vector<std::string>& lines, const CardStart& start) {
+    const ForecastInputs& session = context.session;
     const std::string& runCode = start.runCode;
     const int employment = start.employment;
     const int households = start.households;
@@ -49,7 +49,19 @@ void WriteEmpalCard(CardContext& context, int year, int period) {
 
     AppendConstraintBlocks(lines, start.inputs, policy::ConstraintGroup::Employee, year, code,
                            policy::LimitsOf(session.regionSettings, policy::ConstraintGroup::Employee));
-  });
+}
+
+}  // namespace
+
+void WriteEmpalCard(CardContext& context, int year, int period) {
+  WritePeriodCard(context, files::kEmpalCard, year, period, policy::ConstraintGroup::Employee,
+                  [&](std::vector<std::string>& lines, const CardStart& start) { AppendEmpalCard(context, year, lines, start); });
+}
+
+std::vector<std::string> EmpalCardLines(CardContext& context, int year, int period) {
+  std::vector<std::string> lines;
+  AppendEmpalCard(context, year, lines, BeginCard(context.session, year, period, policy::ConstraintGroup::Employee));
+  return lines;
 }
 
 }  // namespace forecast::inputs

@@ -4,7 +4,9 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace forecast::inputs {
 
@@ -28,6 +30,11 @@ void WriteEmpalCard(CardContext& context, int year, int period);
 // DRAM yy run .CRD of the current run. Also takes the regional commuting
 // values into the session.
 void WriteDramCard(CardContext& context, int year, int period);
+// The lines those cards would hold, without writing them: for fitting and
+// measuring the models in memory. Throw as the writers do.
+std::vector<std::string> EmpalCardLines(CardContext& context, int year, int period);
+std::vector<std::string> DramCardLines(CardContext& context, int year, int period);
+std::vector<std::string> AtrmodCardLines(const ForecastInputs& session, std::string_view side);
 // ATRMOD.CRD for the side "EMP" or "RES"; any other side gives only the empty line.
 void WriteAtrmodCard(CardContext& context, std::string_view side);
 

@@ -18,14 +18,15 @@ std::vector<std::string> AtrmodReport(const AtrmodCard& card, const Attractivene
   report.Line("ATRMOD_RUN " + std::to_string(card.run) + "   RES_4_DRAM " + std::to_string(static_cast<int>(card.side)) +
               "   ATTEN_FACTOR " + platform::FormatShortestPlain(card.attenuation) + "   RES_SOURCE " + card.residualSource + " and MOD_PROCEDURE " +
               card.procedure + " (recorded, not used)");
-  report.Line("K = (observed / estimated) ^ ATTEN_FACTOR, kept within " + platform::FormatShortestPlain(kLowestKFactor) + " and " +
-              platform::FormatShortestPlain(kHighestKFactor) + "; 1 where the estimate is 0 or the zone is not in the file.");
+  report.Line("K = (observed / estimated) ^ ATTEN_FACTOR, kept within 1/L and L; 1 where the estimate is 0 or the zone is not in the file.");
+  report.Line("L is " + platform::FormatShortestPlain(kHighestKFactor) + ", or the smallest of 16, 64, 256 and " +
+              platform::FormatShortestPlain(kWidestKFactorLimit) + " that holds every zone observed above 0.");
   report.Heading("K-factors by category");
-  const std::vector<size_t> widths = {10, 30, 8, 8, 10, 10};
-  report.Row({"Category", "Residual file", "Zones", "Bounded", "Smallest", "Largest"}, widths);
+  const std::vector<size_t> widths = {10, 30, 8, 8, 8, 10, 10};
+  report.Row({"Category", "Residual file", "Zones", "Bounded", "L", "Smallest", "Largest"}, widths);
   for (size_t k = 0; k < result.categories.size(); ++k) {
     const KFactorCategorySummary& s = result.categories[k];
-    report.Row({std::to_string(k + 1), s.source, std::to_string(s.zonesRead), std::to_string(s.zonesBounded), platform::FormatFixedHalfEven(s.smallest, 4),
+    report.Row({std::to_string(k + 1), s.source, std::to_string(s.zonesRead), std::to_string(s.zonesBounded), platform::FormatShortestPlain(s.limit), platform::FormatFixedHalfEven(s.smallest, 4),
                 platform::FormatFixedHalfEven(s.largest, 4)},
                widths);
   }

@@ -12,6 +12,18 @@ std::string ResidualFileName(KFactorSide side, int category) {
   return (side == KFactorSide::Employment ? "emprese" : "drmresh") + std::to_string(category) + ".bin";
 }
 
+double KFactorLimit(const std::vector<double>& needed) {
+  constexpr double kRounding = 1e-9;
+  double widest = 0;
+  for (double k : needed) {
+    if (k > 0 && std::isfinite(k)) widest = std::max(widest, std::fabs(std::log(k)));
+  }
+  for (double limit = kHighestKFactor; limit <= kWidestKFactorLimit; limit *= 4) {
+    if (widest <= std::log(limit) + kRounding) return limit;
+  }
+  return kWidestKFactorLimit;
+}
+
 AttractivenessModification ModifyAttractiveness(const AtrmodCard& card, const ResidualLookup& residuals) {
   AttractivenessModification result;
   result.table = KFactorTable::Ones(card.side, card.zoneCount, card.categoryCount);
@@ -40,8 +52,8 @@ AttractivenessModification ModifyAttractiveness(const AtrmodCard& card, const Re
     summary.source = name;
     const std::vector<ResidualRow> rows = ParseResidualLines(*lines, name);
     std::vector<bool> seen(static_cast<size_t>(card.zoneCount), false);
-    summary.smallest = kHighestKFactor;
-    summary.largest = kLowestKFactor;
+    std::vector<double> raw(static_cast<size_t>(card.zoneCount), 1.0);
+    std::vector<double> observedNeeds;
     for (const ResidualRow& row : rows) {
       if (row.zone > card.zoneCount) {
         throw ModelInputError(name + " names zone " + std::to_string(row.zone) + "; the region has " + std::to_string(card.zoneCount) + " zones.");
@@ -50,12 +62,19 @@ AttractivenessModification ModifyAttractiveness(const AtrmodCard& card, const Re
       if (seen[zone]) throw ModelInputError(name + " gives zone " + std::to_string(row.zone) + " more than once.");
       seen[zone] = true;
       ++summary.zonesRead;
-      double factor = 1.0;
       if (row.estimated > 0) {
-        const double raw = std::pow(row.observed / row.estimated, card.attenuation);
-        factor = std::clamp(raw, kLowestKFactor, kHighestKFactor);
-        if (factor != raw) ++summary.zonesBounded;
+        raw[zone] = std::pow(row.observed / row.estimated, card.attenuation);
+        if (row.observed > 0) observedNeeds.push_back(raw[zone]);
       }
+    }
+    summary.limit = KFactorLimit(observedNeeds);
+    summary.smallest = summary.limit;
+    summary.largest = 1 / summary.limit;
+    for (size_t zone = 0; zone < raw.size(); ++zone) {
+      if (!seen[zone]) continue;
+      const double factor = std::clamp(raw[zone], 1 / summary.limit, summary.limit);
+      // A factor a hair beyond the limit is the limit written as a residual, not bounded.
+      if (std::fabs(std::log(factor / raw[zone])) > 1e-9 || raw[zone] == 0) ++summary.zonesBounded;
       result.table.factors[static_cast<size_t>(k - 1) * static_cast<size_t>(card.zoneCount) + zone] = factor;
       summary.smallest = std::min(summary.smallest, factor);
       summary.largest = std::max(summary.largest, factor);

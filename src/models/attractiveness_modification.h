@@ -14,11 +14,22 @@ namespace forecast::models {
 // dominate or vanish from a forecast.
 constexpr double kLowestKFactor = 0.25;
 constexpr double kHighestKFactor = 4.0;
+// Where zones that hold some of a category need more, its limits widen by
+// factors of 4 (KFactorLimit), at most to these.
+constexpr double kWidestKFactorLimit = 1024.0;
+constexpr double kLowestWidenedKFactor = 1 / kWidestKFactorLimit;
+
+// The limit L of a category, its K-factors kept within 1/L and L: 4, or the
+// smallest of 16, 64, 256 and 1024 that holds every K-factor in `needed` (those
+// of the zones that hold some of the category), 1024 when none does. A factor
+// a hair beyond a limit (rounding of a written residual) counts as within it.
+double KFactorLimit(const std::vector<double>& needed);
 
 struct KFactorCategorySummary {
   std::string source;  // the residual file used, or why none
   int zonesRead = 0;
   int zonesBounded = 0;
+  double limit = kHighestKFactor;  // the K-factors are kept within 1 / limit and limit
   double smallest = 1;
   double largest = 1;
 };
@@ -35,7 +46,8 @@ using ResidualLookup = std::function<std::optional<std::vector<std::string>>(con
 // calibration's .txt files copied under that name).
 std::string ResidualFileName(KFactorSide side, int category);
 
-// K = (observed / estimated)^ATTEN_FACTOR per zone, bounded, 1 where the estimate
+// K = (observed / estimated)^ATTEN_FACTOR per zone, kept within the category's
+// limits (KFactorLimit of the zones observed above 0), 1 where the estimate
 // is 0 or the zone is not in the file; 1 everywhere when ATRMOD_RUN is 0 and
 // for a category whose INPUT_FILE is 0. For category 1, EMPRES.TXT or
 // DRMRES.TXT stands in for a missing residual file.

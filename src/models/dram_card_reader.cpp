@@ -49,7 +49,7 @@ DramCard ParseDramCard(const std::vector<std::string>& lines, const std::string&
   switches.Read(header, {{"TRIP_GEN", 5}});
   card.constraintCode = header.IntegerOr(5, "the constraint code", 0);
   switches.Read(header, {{"IFKK", 5}, {"IFLAND", 5}, {"KFAC_ATT", 5}, {"IEQSLN", 5}, {"LUIT", 5}, {"ITRHH", 5}, {"BET4", 7}, {"ILAGV", 4},
-                         {"IEXTV", 4}});
+                         {"IEXTV", 4}, {"HHLEAVE", 6}});
   card.switches = switches.Text();
   card.use.householdsFromJobs = switches.Value("TRIP_GEN", 0) != 0;
   card.use.useKFactors = switches.Value("IFKK", 1) != 0;
@@ -58,7 +58,8 @@ DramCard ParseDramCard(const std::vector<std::string>& lines, const std::string&
   card.use.landUseIterations = static_cast<int>(std::clamp(std::floor(switches.Value("LUIT", 1)), 1.0, 10.0));
   card.use.servingJobsPower = switches.Value("BET4", 0);
   card.use.lagHouseholds = switches.Value("ILAGV", 1) != 0;
-  card.warnings = switches.UnreadableSwitchWarnings({"TRIP_GEN", "IFKK", "IFLAND", "KFAC_ATT", "LUIT", "BET4", "ILAGV"}, fileName);
+  card.use.mostLeaving = std::clamp(switches.Value("HHLEAVE", kMostHouseholdsLeaving), 0.0, 1.0);
+  card.warnings = switches.UnreadableSwitchWarnings({"TRIP_GEN", "IFKK", "IFLAND", "KFAC_ATT", "LUIT", "BET4", "ILAGV", "HHLEAVE"}, fileName);
   for (const std::string& warning : switches.UnusedSwitchWarnings({{"IEQSLN", {0}}, {"ITRHH", {0}}, {"IEXTV", {0}}}, fileName)) {
     card.warnings.push_back(warning);
   }

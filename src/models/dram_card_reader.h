@@ -18,6 +18,10 @@ struct DramCoefficients {
   double lagHH = 0;    // weight of the start households against the interaction term
 };
 
+// The share of a zone's households that may leave it in a period where the
+// card leaves HHLEAVE blank: the stock is durable, not frozen.
+inline constexpr double kMostHouseholdsLeaving = 0.10;
+
 // What the DRAM header's switches ask for; the defaults are what a blank field means.
 struct DramSwitches {
   bool householdsFromJobs = false;       // TRIP_GEN 1: the region's households are those its jobs call for
@@ -27,6 +31,10 @@ struct DramSwitches {
   int landUseIterations = 1;             // LUIT: passes of location and land, 1 to 10
   double servingJobsPower = 0;           // BET4: power of 1 + population-serving jobs in W_i
   bool lagHouseholds = true;             // ILAGV 0: LagHH is left out
+  // HHLEAVE: the largest share of a zone's households of a category that may
+  // leave it in a period while the region's total of the category grows,
+  // holds or falls by less than half of it (KeepExistingStock).
+  double mostLeaving = kMostHouseholdsLeaving;
 };
 
 // DRAM.CRD, the household allocation card of one period.

@@ -259,10 +259,10 @@ CategoryZoneMatrix LocateHouseholds(const HouseholdInputs& in, const ImpedanceTe
 }  // namespace
 
 std::vector<double> KeepExistingStock(const std::vector<double>& located, const std::vector<double>& start, double target,
-                                      const std::vector<double>& fallbackWeights, int* zonesHeld) {
+                                      const std::vector<double>& fallbackWeights, double mostLeaving, int* zonesHeld) {
   const double startTotal = SumOf(start);
   const double decline = startTotal > 0 ? std::max(0.0, 1 - target / startTotal) : 0.0;
-  const double kept = std::max(0.0, 1 - 2 * decline);
+  const double kept = std::max(0.0, 1 - std::max(std::clamp(mostLeaving, 0.0, 1.0), 2 * decline));
   std::vector<ShareBounds> bounds(located.size());
   int held = 0;
   for (size_t i = 0; i < located.size(); ++i) {
@@ -329,7 +329,7 @@ HouseholdAllocation AllocateHouseholds(const HouseholdInputs& in) {
       std::vector<double> start(static_cast<size_t>(zones));
       for (int z = 0; z < zones; ++z) start[static_cast<size_t>(z)] = in.households.zones[static_cast<size_t>(z)].households[static_cast<size_t>(h)];
       const std::vector<double> kept =
-          KeepExistingStock(located.CategoryValues(h), start, outcome.target, fallbackWeights, &result.zonesHeldByStock);
+          KeepExistingStock(located.CategoryValues(h), start, outcome.target, fallbackWeights, use.mostLeaving, &result.zonesHeldByStock);
       std::copy(kept.begin(), kept.end(), request.forecast.Category(h).begin());
     }
     result.allocation = AllocateWithConstraints(request);

@@ -71,16 +71,16 @@ struct HouseholdInputs {
 // repeats steps 3 to 6 with the land the previous pass developed.
 HouseholdAllocation AllocateHouseholds(const HouseholdInputs& inputs);
 
-// The existing stock: households living on a zone's residential land stay
-// there. While the category's regional total grows or holds, each zone keeps
-// at least its start households of the category; when the total falls by a
-// share d, each zone keeps at least 1 - 2d of them (it may lose twice the
-// region's rate, so the model still chooses where the decline falls). The
-// zones above their floor share the rest of the target in proportion to
-// what the model located there. So a zone whose attractiveness falls (its
-// vacant land taken, say) stops growing, but its housing does not empty.
-// Counts the zones held at their floor in *zonesHeld.
+// The existing stock: households living on a zone's residential land are
+// durable, not frozen. In a period each zone keeps at least 1 - m of its
+// start households of the category, m the larger of `mostLeaving` (HHLEAVE,
+// 0.10 when blank) and 2d, d the share by which the category's regional total
+// falls (0 while it grows or holds): so the model chooses where households
+// go at any growth rate, a zone of a growing region loses at most m of them
+// in a period, and a steep decline may take a zone to twice the region's rate.
+// The zones above their floor share the rest of the target in proportion to
+// what the model located there. Counts the zones held at their floor in *zonesHeld.
 std::vector<double> KeepExistingStock(const std::vector<double>& located, const std::vector<double>& start, double target,
-                                      const std::vector<double>& fallbackWeights, int* zonesHeld);
+                                      const std::vector<double>& fallbackWeights, double mostLeaving, int* zonesHeld);
 
 }  // namespace forecast::models

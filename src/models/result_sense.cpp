@@ -154,7 +154,7 @@ void RequireSensible(const KFactorTable& result, const std::string& file, const 
   const auto zones = static_cast<size_t>(result.zoneCount);
   for (size_t i = 0; i < result.factors.size(); ++i) {
     const double value = result.factors[i];
-    if (!(value >= kLowestKFactor && value <= kHighestKFactor)) {
+    if (!(value >= kLowestWidenedKFactor && value <= kWidestKFactorLimit)) {
       Refuse(file, Place(static_cast<int>(i % zones) + 1, "category " + std::to_string(i / zones + 1)), value, inputs);
     }
   }

@@ -201,8 +201,10 @@ LandChange ChangeAtStartDensities(const ZoneHouseholds& before, const ZoneHouseh
 // The residential land by the land-consumption relation, read at the zone's
 // start and at the end values its start densities would give (after the
 // vacant land is shared); it sets how much land the change of households
-// takes or frees, never the direction: a zone that loses households takes
-// none, nor gives back more than the share its lost households held.
+// takes or frees, never the direction: a zone that gains households takes
+// land for them at a density within kNewHousingDensitySpread of its own; a
+// zone that loses households takes none, nor gives back more than the share
+// its lost households held.
 double ResidentialByRelation(const LandConsumptionRelation& relation, const ZoneHouseholds& before, const ZoneHouseholds& after,
                              const LandChange& change) {
   const LandAccount& land = before.land;
@@ -212,7 +214,14 @@ double ResidentialByRelation(const LandConsumptionRelation& relation, const Zone
   const double residential = relation.ResidentialLand(land.residential, Conditions(SumOf(before.jobs), startHouseholds, land),
                                                       Conditions(SumOf(after.jobs), endHouseholds, provisional));
   const double wanted = residential - land.residential;
-  if (endHouseholds >= startHouseholds) return std::max(0.0, wanted);
+  if (endHouseholds >= startHouseholds) {
+    // The new households take land at a density within a factor of the zone's own, where the relation
+    // puts them: none may arrive on no land while vacant land remains, and no zone's land turns on the
+    // last bit of its households (the range closes to nothing as the growth does).
+    const double added = endHouseholds - startHouseholds;
+    const double acresPerHousehold = land.residential / startHouseholds;
+    return std::clamp(wanted, added * acresPerHousehold / kNewHousingDensitySpread, added * acresPerHousehold * kNewHousingDensitySpread);
+  }
   const double lostShare = 1 - endHouseholds / startHouseholds;
   return std::clamp(wanted, -lostShare * land.residential, 0.0);
 }

@@ -31,6 +31,11 @@ struct DevelopmentSummary {
   double personsPerHousehold = 0;        // the same at the end
 };
 
+// New households of a growing zone take residential land at a density
+// between its own divided and multiplied by this: the land relation chooses
+// within that range.
+inline constexpr double kNewHousingDensitySpread = 2;
+
 struct LandShares {
   double residential = 0;
   double jobs = 0;  // commercial and basic together

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <future>
 #include <memory>
@@ -87,6 +88,14 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   }
   if (in.bad()) return std::nullopt;
   return lines;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
 }
 
 namespace {

@@ -22,6 +22,9 @@ enum class Durability { Flushed, WorkingFile };
 // when the file is missing or cannot be read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
 
+// The bytes of a file, or nothing when it is missing or cannot be read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
+
 // Writes the lines, each ended by CR LF, through a temporary file in the same
 // folder and a rename, so a failed write never leaves a half-written file.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines,

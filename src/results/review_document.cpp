@@ -83,6 +83,8 @@ DocumentPage TotalsDocumentPage(const TotalsChangePage& page) {
   const char* shortNames[5] = {"Households", "Employment", "Population", "Developed land", "Vacant land"};
   for (size_t i = 0; i < 5; ++i) chart.bars.push_back({shortNames[i], page.boxes[i].value, page.boxes[i].flagged});
   out.blocks.push_back(chart);
+  // The file check's warning that the models do not hold the base year explains the zone list, so it comes first.
+  if (!page.regionFitNotes.empty()) out.blocks.push_back(List("The Models and the Region's Base Year", page.regionFitNotes, true));
   out.blocks.push_back(List(kZoneChangesCaption, page.zoneChanges, false));
   return out;
 }

@@ -1,5 +1,7 @@
 #include "results/review_report.h"
 
+#include "inputs/region_fit_record.h"
+
 #include "platform/database.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -223,7 +225,10 @@ TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session) {
     const std::optional<PeriodZoneFacts> facts =
         ReadPeriodZoneFacts(session.appFolder, session.runTypeCodes[static_cast<size_t>(run)], session.ForecastYear(run, period),
                             period > 1 ? session.ForecastYear(run, period - 1) : 0);
-    if (facts) page.zoneChanges = LargeZoneChanges(*facts);
+    const std::string& runCode = session.runTypeCodes[static_cast<size_t>(run)];
+    const std::string fitWarning = inputs::RecordedRegionFitWarning(session.appFolder, runCode);
+    if (!fitWarning.empty()) page.regionFitNotes = platform::Split(fitWarning, '\n');
+    if (facts) page.zoneChanges = LargeZoneChanges(*facts, !fitWarning.empty());
   }
   return page;
 }

@@ -34,6 +34,9 @@ struct TotalsChangePage {
   // The zones whose households or jobs changed by more than 20 percent in the
   // period, with the change and its likely cause.
   std::vector<std::string> zoneChanges;
+  // The file check's warning that the models do not hold the region's base
+  // year, line by line; empty when they do.
+  std::vector<std::string> regionFitNotes;
 };
 
 // Page 3: two regional ratios, with warnings.

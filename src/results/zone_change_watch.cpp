@@ -110,7 +110,7 @@ std::set<int> ConstrainedZones(const Card& card) {
 
 }  // namespace
 
-std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts) {
+std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts, bool unheldRegion) {
   const std::optional<double> regionHouseholds = PercentChange(Sum(facts.householdsBefore), Sum(facts.householdsAfter));
   const std::optional<double> regionJobs = PercentChange(Sum(facts.jobsBefore), Sum(facts.jobsAfter));
   std::vector<std::string> lines;
@@ -131,6 +131,12 @@ std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts) {
            "): " + std::to_string(lines.size()) + " lines follow, in zone order; forecast report --pdf prints them all.";
   } else {
     lead = count + " changed by more than 20 points more or less than the region (" + region + "):";
+  }
+  // Hundreds of zones moving on their own, where the file check found that
+  // the models do not hold the region's base year, have one cause to name.
+  if (unheldRegion && zones >= kManyZoneChanges) {
+    lead += " Most moved for no input of theirs: the models do not hold this region's base year, so they move its zones "
+            "towards their own pattern. Fit them to the region with forecast calibrate and forecast again.";
   }
   lines.insert(lines.begin(), lead);
   return lines;

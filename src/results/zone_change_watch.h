@@ -39,7 +39,12 @@ inline constexpr size_t kLongZoneList = 100;
 // and measure: the change and its likely causes (a constraint on the zone, a
 // change of its travel times, vacant land that ran out), so that a planner sees
 // the zones to look at rather than those that merely moved with the region.
-std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts);
+// With `unheldRegion` (the file check found that the models do not hold the
+// region's base year) and kManyZoneChanges zones or more, the first line also
+// says that the models moved them towards their own pattern, and names
+// forecast calibrate.
+std::vector<std::string> LargeZoneChanges(const PeriodZoneFacts& facts, bool unheldRegion = false);
+inline constexpr size_t kManyZoneChanges = 100;
 
 // Reads the facts of the period that ends in `year` from the files the
 // forecast run filed for it; previousYear is the end of the period before

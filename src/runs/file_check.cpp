@@ -2,11 +2,13 @@
 
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
+#include "inputs/region_fit_record.h"
 #include "models/household_table.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "policy/new_run/whole_run.h"
 #include "runs/forecast_run.h"
+#include "runs/region_fit.h"
 
 #include <chrono>
 #include <cmath>
@@ -187,7 +189,22 @@ void CheckBaseYearLand(const SessionState& session) {
   }
 }
 
-FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow) {
+void CheckRegionFit(AppServices& app, const UnheldRegionNotice& unheld) {
+  // The cards are built in memory only; what they would tell of the tables the card step says itself.
+  platform::RecordingMessages quiet;
+  const std::optional<models::HeldPeriodMoves> moves = MeasureRegionFit(app.session, quiet, app.clock);
+  if (!moves) return;
+  const std::string warning = UnheldRegionWarning(app.session, *moves);
+  inputs::WriteRegionFitRecord(app.session.appFolder, app.session.CurrentRunCode(), warning);
+  if (warning.empty()) return;
+  if (unheld) {
+    unheld(warning);
+  } else {
+    app.messages.Show(warning, "VORAN");
+  }
+}
+
+FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow, const UnheldRegionNotice& unheld) {
   if (!platform::ShowingFailure(app.messages,
                                 [&] { policy::RequireWholeRun(app.session, app.session.currentRunIndex); })) {
     return FileCheckOutcome::RunNotWhole;
@@ -200,6 +217,7 @@ FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& ser
   AttractivenessOutcome ended = GatherForecastFiles(app.session);
   if (ended.outcome == FileCheckOutcome::Done) ended = RunAttractivenessModification(app, serveWindow);
   const FileCheckOutcome outcome = ended.outcome;
+  if (outcome == FileCheckOutcome::Done) CheckRegionFit(app, unheld);
   switch (outcome) {
     case FileCheckOutcome::Done:
     case FileCheckOutcome::Stopped:

@@ -47,9 +47,18 @@ struct AttractivenessOutcome {
 AttractivenessOutcome RunAttractivenessModification(AppServices& app, const std::function<void()>& serveWindow,
                                                     int outputWaitMs = 3000);
 
-// GO on the file check page: both stages, for a run that is whole; the
-// message of a failure is shown.
-FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow);
+// Told the warning when the models do not hold the region's base year.
+using UnheldRegionNotice = std::function<void(const std::string& warning)>;
+
+// After both stages: measures one period with the regional totals held at
+// the base year's and, when a zone moves more than 5 percent, tells
+// `unheld` (or, without one, shows the warning). Leaves the run's record of
+// the warning for the review (inputs/region_fit_record.h).
+void CheckRegionFit(AppServices& app, const UnheldRegionNotice& unheld);
+
+// GO on the file check page: both stages, for a run that is whole, then the
+// check of the fit; the message of a failure is shown.
+FileCheckOutcome RunFileCheck(AppServices& app, const std::function<void()>& serveWindow, const UnheldRegionNotice& unheld = {});
 
 inline constexpr const char* kReadErrorMessage = "Error! VORAN is unable to read your files for forecasting.";
 inline constexpr const char* kNotFoundMessage = "Error! VORAN was unable to find your files.";

@@ -11,7 +11,7 @@ namespace {
 
 AtrmodCard Card(int run, double attenuation, std::array<int, 8> inputFiles) {
   AtrmodCard card;
-  card.zoneCount = 4;
+  card.zoneCount = 5;
   card.run = run;
   card.side = KFactorSide::Employment;
   card.categoryCount = 2;
@@ -31,7 +31,8 @@ ResidualLookup Files(std::map<std::string, std::vector<std::string>> files) {
 const std::vector<std::string> kResiduals = {
     "1 340 310 30 0.0882",  // K = (340/310)^0.5
     "2 100 0 100 1",        // no estimate: 1
-    "3 100 10000 -9900 -99",  // far below: bounded
+    "3 100 10000 -9900 -99",  // far below 0.25: the limits widen to 1/16 and 16
+    "5 0 40 -40 0",           // nothing observed: the lower limit
     "",
 };
 
@@ -40,10 +41,27 @@ TEST(AttractivenessModificationTest, KFactorsFollowTheResiduals) {
       ModifyAttractiveness(Card(1, 0.5, {1, 1}), Files({{"emprese1.bin", kResiduals}, {"emprese2.bin", {"4,50,200,-150,-3"}}}));
   EXPECT_DOUBLE_EQ(result.table.At(0, 0), std::sqrt(340.0 / 310));
   EXPECT_DOUBLE_EQ(result.table.At(0, 1), 1);
-  EXPECT_DOUBLE_EQ(result.table.At(0, 2), kLowestKFactor);
+  EXPECT_DOUBLE_EQ(result.table.At(0, 2), 0.1);
   EXPECT_DOUBLE_EQ(result.table.At(0, 3), 1);  // not in the file
+  EXPECT_DOUBLE_EQ(result.table.At(0, 4), 1.0 / 16);
+  EXPECT_EQ(result.categories[0].limit, 16);
   EXPECT_DOUBLE_EQ(result.table.At(1, 3), 0.5);
-  EXPECT_EQ(result.categories[0].zonesRead, 3);
+  EXPECT_EQ(result.categories[1].limit, 4);
+  EXPECT_EQ(result.categories[0].zonesRead, 4);
+  EXPECT_EQ(result.categories[0].zonesBounded, 1);
+}
+
+TEST(AttractivenessModificationTest, LimitsWidenByFoursToTheWidest) {
+  struct Case {
+    std::vector<double> needed;
+    double limit;
+  };
+  const Case cases[] = {{{}, 4},        {{4, 0.25}, 4},         {{4.0000000001}, 4}, {{4.01}, 16}, {{1 / 17.0}, 64},
+                        {{300}, 1024}, {{1e9, 1}, 1024}};
+  for (const Case& c : cases) EXPECT_EQ(KFactorLimit(c.needed), c.limit);
+  // Beyond the widest limit a zone is bounded.
+  const AttractivenessModification result = ModifyAttractiveness(Card(1, 1, {1}), Files({{"emprese1.bin", {"1 1 100000 0 0", "2 5 5 0 0"}}}));
+  EXPECT_DOUBLE_EQ(result.table.At(0, 0), kLowestWidenedKFactor);
   EXPECT_EQ(result.categories[0].zonesBounded, 1);
 }
 
@@ -66,7 +84,7 @@ TEST(AttractivenessModificationTest, TheSummaryFileStandsInForTheFirstCategory) 
 
 TEST(AttractivenessModificationTest, RefusesMissingOrBrokenResiduals) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> broken = {
-      {{"9 1 1 0 0"}, "emprese1.bin names zone 9; the region has 4 zones."},
+      {{"9 1 1 0 0"}, "emprese1.bin names zone 9; the region has 5 zones."},
       {{"1 1 1 0 0", "1 2 2 0 0"}, "emprese1.bin gives zone 1 more than once."},
       {{"1 -1 1 0 0"}, "emprese1.bin line 1: the observed value \"-1\" is not a number of zero or more."},
       {{"1 5"}, "emprese1.bin line 1: a zone line needs the zone, the observed and the estimated value."},

@@ -89,10 +89,11 @@ TEST(ForecastStabilityTest, ALastingImpedanceCutMovesAZoneBoundedAndSettles) {
   EXPECT_GT(ratio[1], 1.01);  // the zone gains at once
   for (int p = 1; p <= periods; ++p) EXPECT_LT(ratio[static_cast<size_t>(p)], 1.3) << "period " << p;
   // The response settles: the last three periods together move the zone less
-  // than the first did, and the last one a tenth of that.
+  // than the first did, and the last one a fifth of that (the zone's
+  // households answer too, and their answer reaches its jobs a period later).
   const double first = ratio[1] - 1;
   EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 3]), first);
-  EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 1]), 0.1 * first);
+  EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 1]), 0.2 * first);
 }
 
 TEST(ForecastStabilityTest, TheSizeTermIsDampedByTheJobsThatMove) {
@@ -106,20 +107,25 @@ struct StockCase {
   const char* what;
   std::vector<double> located, start;
   double target;
+  double mostLeaving;
   std::vector<double> expected;
 };
 
-TEST(ForecastStabilityTest, TheExistingStockKeepsItsHouseholds) {
+TEST(ForecastStabilityTest, TheExistingStockIsDurableNotFrozen) {
   const std::vector<StockCase> cases = {
-      {"nothing held", {60, 50, 40}, {50, 50, 30}, 150, {60, 50, 40}},
-      // Zone 2 would lose 20: it keeps its 50, the others share the rest as located.
-      {"a zone held at its stock", {90, 30, 30}, {50, 50, 20}, 150, {100.0 * 90 / 120, 50, 100.0 * 30 / 120}},
+      {"nothing held", {60, 50, 40}, {50, 50, 30}, 150, 0.1, {60, 50, 40}},
+      // Zone 2 would lose 40%: it keeps 90% of its 50, the others share the rest as located.
+      {"a zone held at its floor", {90, 30, 30}, {50, 50, 20}, 150, 0.1, {105.0 * 90 / 120, 45, 105.0 * 30 / 120}},
+      // With no household leaving at all, the stock would hold the zone whole.
+      {"a frozen stock", {90, 30, 30}, {50, 50, 20}, 150, 0, {100.0 * 90 / 120, 50, 100.0 * 30 / 120}},
       // The category shrinks by a tenth: a zone loses at most a fifth of its stock.
-      {"a shrinking category", {90, 15, 30}, {50, 50, 50}, 135, {55, 40, 40}},
+      {"a steep decline", {90, 15, 30}, {50, 50, 50}, 135, 0.1, {55, 40, 40}},
+      // At 2% a period the share that may leave, not twice the decline, bounds the zones.
+      {"a slow decline", {92, 20, 35}, {50, 50, 50}, 147, 0.1, {57, 45, 45}},
   };
   for (const StockCase& c : cases) {
     int held = 0;
-    const std::vector<double> kept = KeepExistingStock(c.located, c.start, c.target, {1, 1, 1}, &held);
+    const std::vector<double> kept = KeepExistingStock(c.located, c.start, c.target, {1, 1, 1}, c.mostLeaving, &held);
     ASSERT_EQ(kept.size(), c.expected.size());
     double sum = 0;
     for (size_t i = 0; i < kept.size(); ++i) {

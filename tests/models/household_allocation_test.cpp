@@ -62,9 +62,10 @@ TEST(HouseholdAllocationTest, FollowsTheModelByHand) {
   const std::vector<HouseholdCase> cases = {
       // (4300, 4600, 3700) / 63 drawn, scaled to 360.
       {"interaction only", [](HandRegion&) {}, {7740.0 / 63, 8280.0 / 63, 6660.0 / 63}},
-      // W = (1, 2, 1): (6100, 12400, 4900) / 117 drawn would leave zones 1 and 3
-      // below their 100 households; the existing stock keeps them, zone 2 takes the rest.
-      {"K-factor of zone 2 is 2", [](HandRegion& r) { r.kFactors.factors[1] = 2; }, {100, 160, 100}},
+      // W = (1, 2, 1): (6100, 12400, 4900) / 117 drawn would take zones 1 and 3
+      // below 90 of their 100 households; the existing stock keeps them at 90
+      // (a tenth may leave in a period), zone 2 takes the rest.
+      {"K-factor of zone 2 is 2", [](HandRegion& r) { r.kFactors.factors[1] = 2; }, {90, 180, 90}},
       {"LagHH 1 keeps the start pattern", [](HandRegion& r) { r.card.coefficients[0].lagHH = 1; }, {120, 120, 120}},
       {"LagHH above 1 is taken as 1", [](HandRegion& r) { r.card.coefficients[0].lagHH = 3; }, {120, 120, 120}},
   };

@@ -72,12 +72,12 @@ TEST_F(ReviewTest, ALaterPeriodIsComparedWithThePeriodBefore) {
 
   const TotalsChangePage totals = ComputeTotalsChangePage(demo.session);
   // Single precision, as the report computes the totals: seven digits.
-  EXPECT_EQ(totals.boxes[0].text, "3.703703");  // households
-  EXPECT_EQ(totals.boxes[2].text, "3.703701");  // population
+  EXPECT_EQ(totals.boxes[0].text, "3.7037");  // households
+  EXPECT_EQ(totals.boxes[2].text, "3.703705");  // population
   EXPECT_TRUE(totals.upperComments.empty());
 
   const RatiosPage ratios = ComputeRatiosPage(demo.session);
-  EXPECT_EQ(ratios.ratios[0].text, "2.453743");
+  EXPECT_EQ(ratios.ratios[0].text, "2.453828");
   EXPECT_NEAR(ratios.ratios[0].value, Sum("HH_2015_BL", "TOTAL_POPN") / Sum("HH_2015_BL", "TOTAL_HHS"), 1e-4);
 }
 

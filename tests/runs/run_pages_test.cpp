@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 namespace forecast::pages {
 namespace {
@@ -247,6 +248,42 @@ TEST_F(RunPagesTest, AFailedForecastLeavesGoForAnotherTry) {
   EXPECT_TRUE(r->app.messages.shown.empty());
   EXPECT_EQ(Marks(), "1 2 3");
   EXPECT_TRUE(Enabled("cmdContinue"));
+}
+
+// Residual files that do not hold the region: the file check says so once and
+// offers the fit; on yes it fits the region and gathers the files again.
+TEST_F(RunPagesTest, AnUnheldRegionIsOfferedTheFitAfterTheFileCheck) {
+  Open(3);
+  platform::QtProcessRunner real{r->Path()};
+  services = std::make_unique<AppServices>(AppServices{r->app.session, r->app.messages, real, r->app.clock, *window});
+  window->SetServices(services.get());
+  // Estimates far from what was observed in every other zone.
+  for (int k = 1; k <= r->app.session.regionSettings.empCategoryCount; ++k) {
+    const auto file = inputs::PerCategoryPath(r->Path(), files::kEmpCalibration, k);
+    std::vector<std::string> lines = platform::ReadTextLines(file).value();
+    for (size_t i = 0; i < lines.size(); i += 2) {
+      std::istringstream row(lines[i]);
+      std::string zone, observed;
+      row >> zone >> observed;
+      lines[i] = zone + " " + observed + " " + std::to_string(std::stod(observed) * 3 + 1) + " 0 0";
+    }
+    ASSERT_TRUE(platform::WriteTextLines(file, lines));
+  }
+  std::vector<std::string> asked;
+  SetFitQuestion([&](const std::string& text) {
+    asked.push_back(text);
+    return true;
+  });
+  Show("P7_3");
+  Click("cmdGO");
+  SetFitQuestion({});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("The models do not hold this region's base year"), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find("Fit the models to the region now?"), std::string::npos) << asked[0];
+  ASSERT_EQ(r->app.messages.shown.size(), 1u) << ::testing::PrintToString(Shown());
+  EXPECT_NE(r->app.messages.shown[0].text.find("With the fitted residual files: largest zone move"), std::string::npos);
+  EXPECT_EQ(Form(), "p7_4");
+  EXPECT_TRUE(std::filesystem::is_directory(inputs::FolderPath(r->Path(), ModelFolder::Calib) / "REGION_RESIDUALS"));
 }
 
 TEST_F(RunPagesTest, AFailedFileCheckKeepsGoDisabledOnThePage) {

@@ -28,14 +28,6 @@ std::vector<std::filesystem::path> ExistingOutputs(const ForecastInputs& session
   return found;
 }
 
-std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
 
 bool IsArchiveNameCharacter(char c) {
@@ -71,8 +63,8 @@ void MoveRunOutputs(const ForecastInputs& session, int run, const std::filesyste
   const std::vector<std::filesystem::path> outputs = ExistingOutputs(session, run);
   for (const std::filesystem::path& source : outputs) {
     const std::filesystem::path target = archiveFolder / source.filename();
-    const auto original = ReadBytes(source);
-    const bool copied = original && platform::CopyFileReplacing(source, target) && ReadBytes(target) == original;
+    const auto original = platform::ReadFileBytes(source);
+    const bool copied = original && platform::CopyFileReplacing(source, target) && platform::ReadFileBytes(target) == original;
     if (!copied) {
       throw Failure("The file " + source.filename().string() + " could not be copied into " + archiveFolder.string() +
                     ". No forecast output has been moved.");

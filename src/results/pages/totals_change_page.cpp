@@ -49,7 +49,15 @@ class TotalsChangePage : public Page {
     columns->addLayout(right, 2);
     right->addWidget(new ChangeChart(bars, this), 1);
     // The zones to look at first, beside the chart where the page has room for them.
-    MakeCommentList(report.zoneChanges, results::kZoneChangesCaption, "List3", this, right);
+    // The file check's warning that the models do not hold the base year comes first: it explains the list.
+    std::vector<std::string> zoneNotes;
+    if (!report.regionFitNotes.empty()) {
+      std::string warning;
+      for (const std::string& line : report.regionFitNotes) warning += (warning.empty() ? "" : " ") + line;
+      zoneNotes.push_back(warning);
+    }
+    zoneNotes.insert(zoneNotes.end(), report.zoneChanges.begin(), report.zoneChanges.end());
+    MakeCommentList(zoneNotes, results::kZoneChangesCaption, "List3", this, right);
     Content()->addWidget(frame, 1);
 
     auto* pageOf = MakeLabel("Page 2 of 3", "pageOf", this);

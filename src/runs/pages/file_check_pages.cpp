@@ -1,6 +1,8 @@
 #include "printing/page_printer.h"
+#include "platform/qt_message_box.h"
 #include "runs/file_check.h"
 #include "runs/pages/run_pages.h"
+#include "runs/region_calibration.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +14,12 @@ namespace {
 
 constexpr const char* kFileCheckWorkText =
     "File Check: gathering your files and running the attractiveness modification. Please wait.";
+constexpr const char* kFitWorkText = "Fitting the models to the region's base year. Please wait.";
+
+FitQuestion& AskToFit() {
+  static FitQuestion ask;
+  return ask;
+}
 
 // P7_3: gathers the files for the forecast and runs the attractiveness modification.
 class FileCheckPage : public Page {
@@ -32,14 +40,35 @@ class FileCheckPage : public Page {
   void Go() {
     GoButton()->setEnabled(false);
     runs::FileCheckOutcome outcome;
+    bool fitNow = false;
     {
       PageWork work(*this, kFileCheckWorkText);
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      outcome = runs::RunFileCheck(app(), [] { QApplication::processEvents(); });
+      outcome = runs::RunFileCheck(app(), [] { QApplication::processEvents(); }, [&](const std::string& warning) {
+        QApplication::restoreOverrideCursor();
+        const std::string question = warning + "\n\nFit the models to the region now? Its own residual files are kept.";
+        fitNow = AskToFit() ? AskToFit()(question) : platform::AskYesNo(QString::fromStdString(question), "VORAN", this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+      });
       QApplication::restoreOverrideCursor();
     }
+    if (outcome == runs::FileCheckOutcome::Done && fitNow) outcome = FitAndCheckAgain();
     // After a failure GO stays disabled: only Back and Exit lead on.
     if (outcome == runs::FileCheckOutcome::Done) app().navigator.ShowPage("P7_4");
+  }
+
+  // Fits the region as forecast calibrate does, tells what it found and
+  // gathers the files again, with the K-factors of the fit.
+  runs::FileCheckOutcome FitAndCheckAgain() {
+    PageWork work(*this, kFitWorkText);
+    runs::CalibrationSummary summary;
+    if (!platform::ShowingFailure(app().messages, [&] { summary = runs::CalibrateRegion(app().session, app().messages, app().clock); })) {
+      return runs::FileCheckOutcome::SystemFailure;
+    }
+    std::string text;
+    for (const std::string& line : runs::CalibrationText(app().session, summary)) text += line + "\n";
+    app().messages.Show(text, "VORAN");
+    return runs::RunFileCheck(app(), [] { QApplication::processEvents(); });
   }
 };
 
@@ -61,6 +90,8 @@ class FileCheckTroubleshootingPage : public Page {
 };
 
 }  // namespace
+
+void SetFitQuestion(FitQuestion ask) { AskToFit() = std::move(ask); }
 
 Page* CreateFileCheckPage(AppServices& app) { return new FileCheckPage(app); }
 Page* CreateFileCheckTroubleshootingPage(AppServices& app) { return new FileCheckTroubleshootingPage(app); }
