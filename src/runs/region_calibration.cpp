@@ -12,6 +12,7 @@
 #include "inputs/data_file_catalogue.h"
 #include "models/attractiveness_modification.h"
 #include "models/residual_file.h"
+#include "platform/region_lock.h"
 #include "platform/file_set.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
@@ -198,6 +199,8 @@ std::vector<std::string> CalibrationText(const SessionState& session, const Cali
 }
 
 int RunCalibrateCommand(const std::filesystem::path& appFolder, bool restore, std::ostream& out, platform::MessageSink& messages) {
+  const platform::RegionWriteLock region(std::filesystem::absolute(appFolder),
+                                         restore ? "forecast calibrate --restore" : "forecast calibrate");
   SessionState session;
   if (!platform::ShowingFailure(messages, [&] { RunStartup(session, std::filesystem::absolute(appFolder)); })) return 1;
   if (restore) {
