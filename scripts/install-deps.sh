@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, packaging (file, for
 # CPack's dependency list) and running forecast needs.
-#   scripts/install-deps.sh [--fuzz]    --fuzz: also clang and libFuzzer for scripts/fuzz.sh
+#   scripts/install-deps.sh [--fuzz] [--cluster]
+#     --fuzz: also clang and libFuzzer for scripts/fuzz.sh
+#     --cluster: also GNU parallel and Slurm with munge, to run sweeps as jobs
+#                (scripts/slurm-local.sh brings up a one-machine cluster)
 set -euo pipefail
 fuzz=()
-if [ "${1:-}" = "--fuzz" ]; then
-  # libFuzzer and the sanitizer runtimes are only recommended by clang, so they are named.
-  fuzz=(clang libclang-rt-dev)
-fi
+cluster=()
+for option in "$@"; do
+  case $option in
+    # libFuzzer and the sanitizer runtimes are only recommended by clang, so they are named.
+    --fuzz) fuzz=(clang libclang-rt-dev) ;;
+    --cluster) cluster=(parallel slurm-wlm munge) ;;
+    *) echo "install-deps.sh: unknown option $option (--fuzz, --cluster)" >&2; exit 2 ;;
+  esac
+done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -21,4 +29,4 @@ $SUDO apt-get install -y --no-install-recommends \
   xvfb xauth x11-apps imagemagick fonts-dejavu-core \
   libpoppler-qt6-dev \
   mdbtools-dev libmdb3 \
-  "${fuzz[@]}"
+  "${fuzz[@]}" "${cluster[@]}"
