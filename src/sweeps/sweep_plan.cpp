@@ -3,17 +3,22 @@
 
 #include "core/startup.h"
 #include "mapping/zone_layer.h"
+#include "platform/child_process.h"
 #include "platform/csv.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 #include "platform/text_file.h"
 #include "policy/new_run/run_commands.h"
 #include "policy/run_years.h"
 #include "sweeps/region_copy.h"
 #include "sweeps/sweep_folder.h"
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 namespace forecast::sweeps {
 
@@ -39,6 +44,41 @@ bool IsInside(const std::filesystem::path& inner, const std::filesystem::path& o
 // take a carriage return for part of the last word: they end lines with LF alone.
 void WriteShellText(const std::filesystem::path& file, const std::string& text) {
   if (!platform::WriteFileAtomically(file, text)) throw Failure("Cannot write " + file.string() + ".");
+}
+
+// How many members are made at once: most of a member's making is waiting
+// for the disk, so a few more than the cores keep them busy.
+constexpr size_t kMakersPerCore = 2;
+
+// The members' regions made side by side, each maker in a process of its own
+// (the stored procedure's memory bound is the whole process's). A Failure
+// naming the members that could not be made.
+void MakeMemberRegions(const std::filesystem::path& sweep, const std::vector<SweepMember>& members) {
+  const size_t makers =
+      std::clamp<size_t>(kMakersPerCore * std::max(1u, std::thread::hardware_concurrency()), 1, members.size());
+  std::vector<std::function<int(int)>> works;
+  for (size_t k = 0; k < makers; ++k) {
+    works.push_back([&, k](int channel) {
+      int failed = 0;
+      for (size_t m = k; m < members.size(); m += makers) {
+        try {
+          MakeMemberRegion(sweep, members[m]);
+        } catch (const Failure& failure) {
+          platform::WriteAll(channel, std::string(failure.what()) + "\n");
+          failed = 1;
+        }
+      }
+      return failed;
+    });
+  }
+  platform::ChildLimits limits;
+  limits.wallTime = std::chrono::minutes(30);
+  limits.memoryBytes = std::uint64_t{8} << 30;
+  std::string why;
+  for (const platform::ChildOutcome& outcome : platform::RunInChildProcesses(works, limits)) {
+    if (!outcome.Succeeded()) why += outcome.output.empty() ? "a maker of member regions " + outcome.Describe() + ". " : outcome.output;
+  }
+  if (!why.empty()) throw Failure(platform::Trim(why));
 }
 
 }  // namespace
@@ -134,10 +174,12 @@ void WritePlan(const CheckedPlan& plan, std::ostream& out) {
                                 MemberProjectionRows(plan.baseline, plan.base, member))) {
       throw Failure("Cannot write " + MemberProjectionsFile(sweep, member.code).string() + ".");
     }
-    MakeMemberRegion(sweep, member);
+    jobs += JobLine(plan.request.program, sweep, member.code) + "\n";
+  }
+  MakeMemberRegions(sweep, plan.members);
+  for (const SweepMember& member : plan.members) {
     out << "member " << member.code << " (" << member.description << "): " << MemberRegion(sweep, member.code).string()
         << '\n';
-    jobs += JobLine(plan.request.program, sweep, member.code) + "\n";
   }
   WriteShellText(JobsFile(sweep), jobs);
   WriteShellText(SlurmScript(sweep), SlurmScriptText(sweep, plan.members.size()));
