@@ -15,8 +15,10 @@
 #include "sweeps/sweep_members.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace forecast::sweeps {
 
@@ -38,7 +40,9 @@ struct Collected {
   std::vector<std::vector<double>> values;
 };
 
-// A member's values into `values`, or why it is left out.
+// A member's values into `values`, or why it is left out. With no variables
+// yet, the member's first tables set them; otherwise `collected` is only read,
+// so that members may be read side by side.
 std::optional<std::string> ReadMember(const std::filesystem::path& sweep, const std::string& code,
                                       const SweepFactsData& facts, Collected& collected,
                                       std::vector<double>* values) {
@@ -73,6 +77,7 @@ std::optional<std::string> ReadMember(const std::filesystem::path& sweep, const 
       }
     }
   }
+  if (collected.variables.empty()) return std::string("its result tables hold no values");
   const size_t years = facts.years.size();
   const size_t zones = static_cast<size_t>(facts.zones);
   values->assign(collected.variables.size() * years * zones, 0.0);
@@ -130,6 +135,9 @@ constexpr const char* kFixedChangeTime = "2000-01-01T00:00:00.000Z";
 
 void WriteTables(Database& db, const Collected& collected, const SweepFactsData& facts,
                  const std::vector<std::pair<std::string, std::string>>& memberRows, bool geopackage) {
+  // The file is a temporary one until it is whole and flushed: no journal, no waits for the disk meanwhile.
+  db.Execute("PRAGMA journal_mode = OFF");
+  db.Execute("PRAGMA synchronous = OFF");
   platform::Transaction transaction(db);
   db.Execute("CREATE TABLE \"" + std::string(kMembersTable) +
              "\" (\"member\" TEXT PRIMARY KEY, \"included\" INTEGER NOT NULL, \"note\" TEXT NOT NULL)");
@@ -152,13 +160,19 @@ void WriteTables(Database& db, const Collected& collected, const SweepFactsData&
   const size_t zones = static_cast<size_t>(facts.zones);
   std::vector<Value> row;
   std::vector<double> memberValues(collected.codes.size());
-  for (size_t v = 0; v < collected.variables.size(); ++v) {
+  // Rows in the order of the key, so that each lands at the end of the table.
+  std::vector<size_t> order(collected.variables.size());
+  for (size_t v = 0; v < order.size(); ++v) order[v] = v;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return collected.variables[a] < collected.variables[b]; });
+  for (const size_t v : order) {
+    const Value variable(collected.variables[v]);
     for (size_t y = 0; y < years; ++y) {
       for (size_t z = 0; z < zones; ++z) {
         const size_t at = (v * years + y) * zones + z;
         for (size_t m = 0; m < collected.codes.size(); ++m) memberValues[m] = collected.values[m][at];
         const Band band = BandOf(memberValues);
-        row = {Value(static_cast<int>(z + 1)), Value(facts.years[y]), Value(collected.variables[v]),
+        row = {Value(static_cast<int>(z + 1)), Value(facts.years[y]), variable,
                Value(static_cast<int>(memberValues.size())), Value(band.min), Value(band.p10), Value(band.median),
                Value(band.p90), Value(band.max)};
         for (const double value : memberValues) row.emplace_back(value);
@@ -193,27 +207,42 @@ int CollectSweep(const std::filesystem::path& sweepFolder, const std::filesystem
     err << "forecast: " << failure.what() << '\n';
     return 2;
   }
+  // The first member that can be read sets the variables; the others are then read side by side.
   Collected collected;
-  std::vector<std::pair<std::string, std::string>> memberRows;  // code, why left out ("" when included)
-  for (const SweepMember& member : members) {
-    std::vector<double> values;
-    std::optional<std::string> leftOut;
+  std::vector<std::vector<double>> values(members.size());
+  std::vector<std::optional<std::string>> leftOut(members.size());
+  const auto read = [&](size_t m) {
     try {
-      leftOut = ReadMember(sweep, member.code, facts, collected, &values);
+      leftOut[m] = ReadMember(sweep, members[m].code, facts, collected, &values[m]);
     } catch (const Failure& failure) {
-      leftOut = failure.what();
+      leftOut[m] = failure.what();
     }
-    if (leftOut) {
-      err << "member " << member.code << " left out: " << *leftOut << '\n';
-      if (collected.codes.empty()) {
-        collected.variables.clear();
-        collected.sources.clear();
-      }
+  };
+  size_t first = 0;
+  for (; first < members.size(); ++first) {
+    read(first);
+    if (!leftOut[first]) break;
+    collected.variables.clear();
+    collected.sources.clear();
+  }
+  const size_t readers = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::future<void>> reading;
+  for (size_t k = 0; k < readers && first < members.size(); ++k) {
+    reading.push_back(std::async(std::launch::async, [&, k] {
+      for (size_t m = first + 1 + k; m < members.size(); m += readers) read(m);
+    }));
+  }
+  for (std::future<void>& reader : reading) reader.get();
+
+  std::vector<std::pair<std::string, std::string>> memberRows;  // code, why left out ("" when included)
+  for (size_t m = 0; m < members.size(); ++m) {
+    if (leftOut[m]) {
+      err << "member " << members[m].code << " left out: " << *leftOut[m] << '\n';
     } else {
-      collected.codes.push_back(member.code);
-      collected.values.push_back(std::move(values));
+      collected.codes.push_back(members[m].code);
+      collected.values.push_back(std::move(values[m]));
     }
-    memberRows.emplace_back(member.code, leftOut.value_or(""));
+    memberRows.emplace_back(members[m].code, leftOut[m].value_or(""));
   }
   if (collected.codes.empty()) {
     err << "forecast: no member of " << sweep.string() << " is complete; nothing is collected.\n";
