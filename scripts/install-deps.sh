@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, packaging (file, for
 # CPack's dependency list) and running forecast needs.
-#   scripts/install-deps.sh [--fuzz]    --fuzz: also clang and libFuzzer for scripts/fuzz.sh
+#   scripts/install-deps.sh [--fuzz] [--cluster]
+#     --fuzz: also clang and libFuzzer for scripts/fuzz.sh
+#     --cluster: also GNU parallel and Slurm with munge, to run sweeps as jobs
+#                (scripts/slurm-local.sh brings up a one-machine cluster)
 # When every package is installed already, nothing is updated or installed.
 set -euo pipefail
 fuzz=()
-if [ "${1:-}" = "--fuzz" ]; then
-  # libFuzzer and the sanitizer runtimes are only recommended by clang, so they are named.
-  fuzz=(clang libclang-rt-dev)
-fi
+cluster=()
+for option in "$@"; do
+  case $option in
+    # libFuzzer and the sanitizer runtimes are only recommended by clang, so they are named.
+    --fuzz) fuzz=(clang libclang-rt-dev) ;;
+    --cluster) cluster=(parallel slurm-wlm munge) ;;
+    *) echo "install-deps.sh: unknown option $option (--fuzz, --cluster)" >&2; exit 2 ;;
+  esac
+done
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates file
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev libgl-dev
@@ -18,7 +26,7 @@ packages=(
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   libpoppler-qt6-dev poppler-utils
   mdbtools-dev libmdb3
-  "${fuzz[@]}"
+  "${fuzz[@]}" "${cluster[@]}"
 )
 # A package counts as there only when dpkg calls it installed (not merely known).
 missing=()

@@ -26,6 +26,7 @@
 #include "runs/batch_forecast.h"
 #include "runs/region_calibration.h"
 #include "runs/pages/run_pages.h"
+#include "sweeps/sweep_commands.h"
 #include "platform/clock.h"
 #include "platform/output_file.h"
 #include "platform/process_runner.h"
@@ -156,6 +157,8 @@ forecast::mapping::ResultsCurrentTest ResultsCurrentIn(const forecast::SessionSt
 int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
   DrawOffscreenWithoutDisplay();
   QGuiApplication application(argc, argv);
+  // A sweep's bands need no region; its zones may come from the file itself.
+  if (!line.map.sweep.empty()) return forecast::mapping::RunSweepMapCommand(line.map, std::cout, std::cerr);
   forecast::platform::StderrMessages messages;
   forecast::SessionState session;
   if (!StartForMaps(line, session, messages)) return 1;
@@ -214,7 +217,8 @@ bool RefusesAccessRegion(const forecast::CommandLine& line) {
   using Action = forecast::CommandLine::Action;
   const bool regionCommand = line.action == Action::Batch || line.action == Action::Calibrate || line.action == Action::Report ||
                              line.action == Action::Runs || line.action == Action::NewRun || line.action == Action::DeleteRun ||
-                             line.action == Action::MapPrep || line.action == Action::Map;
+                             line.action == Action::MapPrep || line.action == Action::Map ||
+                             (line.action == Action::Sweep && line.sweep.step == "plan");
   return regionCommand && forecast::inputs::RefuseAccessRegion(line.appFolder, std::cerr);
 }
 
@@ -271,6 +275,11 @@ int Run(int argc, char** argv) {
     }
     case forecast::CommandLine::Action::Map:
       return DrawMap(argc, argv, line);
+    case forecast::CommandLine::Action::Sweep: {
+      // A member's job is a batch forecast, which starts the model programs through Qt.
+      QCoreApplication application(argc, argv);
+      return forecast::sweeps::RunSweepCommand(line.sweep, line.appFolder, std::cout, std::cerr);
+    }
     case forecast::CommandLine::Action::Adjacency:
       return forecast::mapping::RunAdjacencyCommand(line.layerFile, line.zoneField, std::cout, std::cerr);
     case forecast::CommandLine::Action::ImportAccess:

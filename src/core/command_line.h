@@ -16,11 +16,21 @@ struct ConstraintChoice {
   int year = 0;
 };
 
+// What `forecast sweep` is asked to do: its step and that step's values.
+struct SweepCommand {
+  std::string step;                    // plan, run, collect or member
+  std::filesystem::path folder;        // SWEEP (run, collect, member)
+  std::filesystem::path membersFile;   // plan --members
+  std::filesystem::path out;           // plan: the new sweep folder; collect: the file
+  int jobs = 0;                        // run --jobs; 0: one per core
+  std::string member;                  // member CODE
+};
+
 // What the command line asks for.
 struct CommandLine {
   enum class Action {
-    OpenWizard, MakeDemo, Batch, Calibrate, Report, Runs, NewRun, DeleteRun, MapPrep, Adjacency, Map, ImportAccess, Help, Version,
-    Error
+    OpenWizard, MakeDemo, Batch, Calibrate, Report, Runs, NewRun, DeleteRun, MapPrep, Adjacency, Map, ImportAccess, Sweep,
+    Help, Version, Error
   };
   Action action = Action::OpenWizard;
   std::filesystem::path appFolder;     // empty: the folder of the executable
@@ -53,6 +63,8 @@ struct CommandLine {
   // import-access: the region (appFolder), or one FILE converted into --output OUT
   std::filesystem::path accessFile;
   std::filesystem::path accessOutput;
+  // sweep
+  SweepCommand sweep;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -283,9 +283,11 @@ std::vector<CommandDefinition> Define() {
        Action::Map,
        {"--project DIR --run CODE --year YEAR --variable NAME [--compare RUN:YEAR [--percent]] [--classes N] "
         "[--method quantile|equal|jenks] --png FILE | --pdf FILE",
-        "--project DIR --gpkg FILE"},
-       "draw a map of a variable (a category code, Usable or a density type), or export the zones with all their "
-       "values as a GeoPackage",
+        "--project DIR --gpkg FILE",
+        "--sweep FILE [--project DIR] --year YEAR --variable NAME [--spread] [--classes N] "
+        "[--method quantile|equal|jenks] --png FILE | --pdf FILE"},
+       "draw a map of a variable (a category code, Usable or a density type) or of a sweep's median or spread, or "
+       "export the zones with all their values as a GeoPackage",
        {Project(), Run("the run to draw"),
         {"--year", "YEAR", "the forecast year",
          [](const Value& value, CommandLine& line) -> std::string {
@@ -325,15 +327,94 @@ std::vector<CommandDefinition> Define() {
         FileOption("--pdf", "draw the map onto a PDF page",
                    [](CommandLine& line) -> std::filesystem::path& { return line.map.pdf; }),
         FileOption("--gpkg", "export the zones with all their values as the GeoPackage layer zones",
-                   [](CommandLine& line) -> std::filesystem::path& { return line.map.gpkg; })},
+                   [](CommandLine& line) -> std::filesystem::path& { return line.map.gpkg; }),
+        FileOption("--sweep", "draw the bands of a collected sweep (forecast sweep collect) instead of a run",
+                   [](CommandLine& line) -> std::filesystem::path& { return line.map.sweep; }),
+        {"--spread", "", "of a sweep: the spread between its 10th and 90th percentiles, in percent of the median",
+         [](const Value&, CommandLine& line) -> std::string {
+           line.map.spread = true;
+           return "";
+         }}},
        [](CommandLine& line) -> std::string {
          line.map.appFolder = line.appFolder;
          if (line.map.run.empty()) line.map.run = line.runCode;
          const bool picture = !line.map.png.empty() || !line.map.pdf.empty();
+         if (!line.map.sweep.empty()) {
+           if (!picture || line.map.year == 0 || line.map.variable.empty() || !line.map.gpkg.empty() ||
+               !line.map.run.empty() || !line.map.compareRun.empty()) {
+             return "map --sweep FILE needs --year YEAR, --variable NAME and --png FILE or --pdf FILE (no --run, "
+                    "--compare or --gpkg).";
+           }
+           return "";
+         }
+         if (line.map.spread) return "--spread goes with --sweep FILE.";
          if (line.appFolder.empty() || (!picture && line.map.gpkg.empty()) ||
              (picture && (line.map.run.empty() || line.map.year == 0 || line.map.variable.empty()))) {
            return "map needs --project DIR and --gpkg FILE, or --run CODE, --year YEAR, --variable NAME and "
                   "--png FILE or --pdf FILE.";
+         }
+         return "";
+       }});
+  commands.push_back(
+      {"sweep",
+       Action::Sweep,
+       {"plan --project DIR --members FILE --out SWEEP", "run SWEEP [--jobs N]", "collect SWEEP --out FILE",
+        "member SWEEP CODE"},
+       "plan, run and collect a sweep: one policy run per row of a members file, each in a region folder of its "
+       "own, run here or as a Slurm job array, gathered into percentile bands",
+       {{"STEP", "", "plan, run, collect, or member (the job of one member, as jobs.txt runs it)",
+         [](const Value& value, CommandLine& line) -> std::string {
+           const std::string step = Text(value);
+           if (step != "plan" && step != "run" && step != "collect" && step != "member") {
+             return "sweep takes plan, run, collect or member, not \"" + step + "\".";
+           }
+           line.sweep.step = step;
+           return "";
+         }},
+        {"SWEEP", "", "the sweep folder",
+         [](const Value& value, CommandLine& line) -> std::string {
+           if (Text(value).empty()) return "sweep needs a sweep folder.";
+           line.sweep.folder = *value;
+           return "";
+         }},
+        {"CODE", "", "the member's run code (member)",
+         [](const Value& value, CommandLine& line) -> std::string {
+           line.sweep.member = platform::Trim(Text(value));
+           return line.sweep.member.empty() ? "sweep member needs a run code." : "";
+         }},
+        Project("the region to sweep (plan)"),
+        FileOption("--members", "the members file: one row per run (plan)",
+                   [](CommandLine& line) -> std::filesystem::path& { return line.sweep.membersFile; }),
+        FileOption("--out", "the new sweep folder (plan), or the file of the bands (collect)",
+                   [](CommandLine& line) -> std::filesystem::path& { return line.sweep.out; }),
+        {"--jobs", "N", "run N members at once (run; default one per core)",
+         [](const Value& value, CommandLine& line) -> std::string {
+           return ParseCount(Text(value), 1, 1024, &line.sweep.jobs) ? "" : "--jobs takes a number from 1 to 1024.";
+         }}},
+       [](CommandLine& line) -> std::string {
+         const SweepCommand& sweep = line.sweep;
+         if (sweep.step == "plan") {
+           if (line.appFolder.empty() || sweep.membersFile.empty() || sweep.out.empty() || !sweep.folder.empty() ||
+               sweep.jobs != 0) {
+             return "sweep plan needs --project DIR, --members FILE and --out SWEEP.";
+           }
+         } else if (sweep.step == "run") {
+           if (sweep.folder.empty() || !sweep.member.empty() || !line.appFolder.empty() || !sweep.out.empty() ||
+               !sweep.membersFile.empty()) {
+             return "sweep run needs SWEEP (and takes --jobs N).";
+           }
+         } else if (sweep.step == "collect") {
+           if (sweep.folder.empty() || sweep.out.empty() || !sweep.member.empty() || !line.appFolder.empty() ||
+               !sweep.membersFile.empty() || sweep.jobs != 0) {
+             return "sweep collect needs SWEEP and --out FILE.";
+           }
+         } else if (sweep.step == "member") {
+           if (sweep.folder.empty() || sweep.member.empty() || !line.appFolder.empty() || !sweep.out.empty() ||
+               !sweep.membersFile.empty() || sweep.jobs != 0) {
+             return "sweep member needs SWEEP and CODE.";
+           }
+         } else {
+           return "sweep needs a step: plan, run, collect or member.";
          }
          return "";
        }});
@@ -436,6 +517,12 @@ const std::vector<DocumentedItem>& CommandExamples() {
       {"forecast map-prep --project /tmp/region --zone-field ZONE", "prepare the map data"},
       {"forecast map --project /tmp/region --run BL --year 2030 --variable TOT_EMP --method jenks --png tot_emp.png",
        "draw total employment in 2030"},
+      {"forecast sweep plan --project /tmp/region --members docs/sweep-example.csv --out /tmp/sweep",
+       "plan a sweep of six runs"},
+      {"forecast sweep run /tmp/sweep && forecast sweep collect /tmp/sweep --out /tmp/sweep.gpkg",
+       "run its members here and gather their bands"},
+      {"forecast map --sweep /tmp/sweep.gpkg --year 2030 --variable TOT_EMP --spread --png spread.png",
+       "draw how far the members disagree on total employment in 2030"},
       {"forecast --demo ~/forecast-demo", "open the wizard on the demo region, writing it first when needed"}};
   return examples;
 }

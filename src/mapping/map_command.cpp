@@ -5,6 +5,7 @@
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
 #include "mapping/map_words.h"
+#include "mapping/sweep_bands.h"
 #include "platform/failure.h"
 #include "platform/output_file.h"
 #include "mapping/zone_layer.h"
@@ -98,6 +99,63 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
   }
   try {
     DrawRequestedMap(request, appFolder, data, field, out);
+  } catch (const Failure& failure) {
+    err << "forecast: " << failure.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+int RunSweepMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err) {
+  for (const std::filesystem::path& target : {request.png, request.pdf}) {
+    try {
+      if (target.empty()) continue;
+      // With no region, the only files to protect are the sweep and what is no ordinary file.
+      platform::RequireWritableOutput(target, request.appFolder.empty() ? request.sweep.parent_path() : request.appFolder);
+      std::error_code ec;
+      if (std::filesystem::equivalent(target, request.sweep, ec)) {
+        throw Failure("The map would overwrite the sweep " + request.sweep.string() + "; choose another file.");
+      }
+    } catch (const Failure& refused) {
+      err << "forecast: " << refused.what() << '\n';
+      return 2;
+    }
+  }
+  try {
+    const SweepMeasure measure = request.spread ? SweepMeasure::Spread : SweepMeasure::Median;
+    const SweepMapValues map = ReadSweepMapValues(request.sweep, request.variable, request.year, measure);
+    std::vector<LayerFeature> features;
+    if (SweepHoldsZones(request.sweep)) {
+      features = ReadLayerFeatures(request.sweep, "Zone");
+    } else if (!request.appFolder.empty()) {
+      const std::filesystem::path appFolder = std::filesystem::absolute(request.appFolder);
+      const std::string field = KeptZoneFieldName(appFolder);
+      if (field.empty()) throw Failure("The zone field of Zone.shp is not known; run forecast map-prep first.");
+      features = ReadLayerFeatures(ZoneLayerPath(appFolder), field);
+    } else {
+      throw Failure(request.sweep.string() + " holds no zone layer; give the region with --project DIR.");
+    }
+    ZoneShapes shapes = ToZoneShapes(features, static_cast<int>(map.values.size()));
+    shapes.metresPerUnit = ReadLayerMetresPerUnit(SweepHoldsZones(request.sweep) ? request.sweep
+                                                                                 : ZoneLayerPath(request.appFolder));
+    MapView view;
+    view.title = QString::fromStdString(request.variable);
+    view.subtitle = request.spread
+                        ? QStringLiteral("%1: spread of %2 members (10th to 90th percentile, in percent of the median)")
+                              .arg(request.year)
+                              .arg(map.members)
+                        : QStringLiteral("%1: median of %2 members").arg(request.year).arg(map.members);
+    view.unit = request.spread ? QStringLiteral("%") : QString();
+    view.bounds = ClassBounds(map.values, request.method, request.classes);
+    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
+    if (!request.png.empty()) {
+      WriteMapPng(request.png, shapes, map.values, view);
+      out << "written: " << request.png.string() << '\n';
+    }
+    if (!request.pdf.empty()) {
+      WriteMapPdf(request.pdf, shapes, map.values, view);
+      out << "written: " << request.pdf.string() << '\n';
+    }
   } catch (const Failure& failure) {
     err << "forecast: " << failure.what() << '\n';
     return 1;

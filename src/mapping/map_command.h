@@ -22,6 +22,8 @@ struct MapRequest {
   int classes = 5;
   ClassMethod method = ClassMethod::Quantile;
   std::filesystem::path png, pdf, gpkg;  // gpkg alone needs no run, year or variable
+  std::filesystem::path sweep;           // a collected sweep: its bands are drawn instead of a run
+  bool spread = false;                   // of a sweep: the spread instead of the median
 };
 
 // Prepares the map data when needed, then draws the map as PNG or PDF or
@@ -31,5 +33,11 @@ struct MapRequest {
 // Runs whose results are out of date (see ResultsCurrentTest) are not drawn.
 int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages,
                   const ResultsCurrentTest& resultsCurrent = {});
+
+// `forecast map --sweep FILE`: the median or spread of a variable in a year
+// over the members of a collected sweep. The zones come from the file's layer
+// (a GeoPackage), else from the zone layer of the region in request.appFolder.
+// Needs a QGuiApplication. 0 on success, 1 on a failure, 2 for a refused target.
+int RunSweepMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace forecast::mapping

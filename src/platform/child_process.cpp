@@ -69,70 +69,113 @@ std::string ChildOutcome::Describe() const {
 }
 
 ChildOutcome RunInChildProcess(const std::function<int(int)>& work, const ChildLimits& limits) {
-  ChildOutcome outcome;
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return outcome;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(pipeEnds[0]);
+  return RunInChildProcesses({work}, limits).front();
+}
+
+std::vector<ChildOutcome> RunInChildProcesses(const std::vector<std::function<int(int)>>& works,
+                                              const ChildLimits& limits) {
+  struct Child {
+    pid_t pid = -1;
+    int channel = -1;  // the parent's end of the pipe; -1 once closed
+    bool timedOut = false;
+    int status = 0;
+  };
+  std::vector<ChildOutcome> outcomes(works.size());
+  std::vector<Child> children(works.size());
+  for (size_t i = 0; i < works.size(); ++i) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) continue;
+    const pid_t pid = fork();
+    if (pid < 0) {
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
+      continue;
+    }
+    if (pid == 0) {
+      close(pipeEnds[0]);
+      // The channels of the children forked before stay with the parent alone.
+      for (size_t j = 0; j < i; ++j) {
+        if (children[j].channel >= 0) close(children[j].channel);
+      }
+      RunChild(works[i], limits, pipeEnds[1]);
+    }
     close(pipeEnds[1]);
-    return outcome;
+    children[i] = {pid, pipeEnds[0]};
   }
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    RunChild(work, limits, pipeEnds[1]);
-  }
-  close(pipeEnds[1]);
+
   const auto deadline = std::chrono::steady_clock::now() + limits.wallTime;
-  bool timedOut = false;
   char buffer[4096];
   for (;;) {
+    std::vector<pollfd> waits;
+    std::vector<size_t> owners;
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (children[i].channel >= 0) {
+        waits.push_back({children[i].channel, POLLIN, 0});
+        owners.push_back(i);
+      }
+    }
+    if (waits.empty()) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      timedOut = true;
+      for (const size_t i : owners) children[i].timedOut = true;
       break;
     }
-    pollfd wait{pipeEnds[0], POLLIN, 0};
-    const int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    const int ready = poll(waits.data(), waits.size(), static_cast<int>(std::min<long long>(left.count(), 1000)));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
-    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the child closed its end: it has finished or died
-    outcome.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  if (!timedOut) {
-    // The channel closed; the child ends at once, yet not beyond the deadline.
-    while (true) {
-      const pid_t done = waitpid(pid, &status, WNOHANG);
-      if (done == pid) break;
-      if (done < 0 && errno != EINTR) break;
-      if (std::chrono::steady_clock::now() >= deadline) {
-        timedOut = true;
-        break;
+    for (size_t w = 0; w < waits.size(); ++w) {
+      if (waits[w].revents == 0) continue;
+      Child& child = children[owners[w]];
+      const ssize_t n = read(child.channel, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {  // the child closed its end: it has finished or died
+        close(child.channel);
+        child.channel = -1;
+        continue;
       }
-      usleep(2000);
+      outcomes[owners[w]].output.append(buffer, static_cast<std::size_t>(n));
     }
   }
-  if (timedOut) {
-    kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+
+  for (size_t i = 0; i < children.size(); ++i) {
+    Child& child = children[i];
+    if (child.pid < 0) continue;
+    if (child.channel >= 0) {
+      close(child.channel);
+      child.channel = -1;
     }
-    outcome.ending = ChildOutcome::Ending::TimedOut;
-    return outcome;
+    if (!child.timedOut) {
+      // The channel closed; the child ends at once, yet not beyond the deadline.
+      while (true) {
+        const pid_t done = waitpid(child.pid, &child.status, WNOHANG);
+        if (done == child.pid) break;
+        if (done < 0 && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+          child.timedOut = true;
+          break;
+        }
+        usleep(2000);
+      }
+    }
+    ChildOutcome& outcome = outcomes[i];
+    if (child.timedOut) {
+      kill(child.pid, SIGKILL);
+      while (waitpid(child.pid, &child.status, 0) < 0 && errno == EINTR) {
+      }
+      outcome.ending = ChildOutcome::Ending::TimedOut;
+      continue;
+    }
+    if (WIFEXITED(child.status)) {
+      outcome.ending = ChildOutcome::Ending::Finished;
+      outcome.exitCode = WEXITSTATUS(child.status);
+    } else if (WIFSIGNALED(child.status)) {
+      outcome.ending = ChildOutcome::Ending::Signalled;
+      outcome.signal = WTERMSIG(child.status);
+      // Over the processor-time limit counts as too slow, not as a crash.
+      if (outcome.signal == SIGXCPU) outcome.ending = ChildOutcome::Ending::TimedOut;
+    }
   }
-  if (WIFEXITED(status)) {
-    outcome.ending = ChildOutcome::Ending::Finished;
-    outcome.exitCode = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    outcome.ending = ChildOutcome::Ending::Signalled;
-    outcome.signal = WTERMSIG(status);
-    // Over the processor-time limit counts as too slow, not as a crash.
-    if (outcome.signal == SIGXCPU) outcome.ending = ChildOutcome::Ending::TimedOut;
-  }
-  return outcome;
+  return outcomes;
 }
 
 }  // namespace forecast::platform

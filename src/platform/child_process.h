@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace forecast::platform {
 
@@ -30,6 +31,12 @@ struct ChildOutcome {
 // ends the child with code 70 after writing its text. A child that outlives
 // the wall time is killed. The calling process never shares the work's fate.
 ChildOutcome RunInChildProcess(const std::function<int(int channel)>& work, const ChildLimits& limits);
+
+// Several works side by side, each in a child of its own as RunInChildProcess
+// runs one, all forked from the calling thread before any is waited for; the
+// wall time holds for each. Their outcomes in order.
+std::vector<ChildOutcome> RunInChildProcesses(const std::vector<std::function<int(int channel)>>& works,
+                                              const ChildLimits& limits);
 
 // Writes all of the text to the descriptor; false when it cannot.
 bool WriteAll(int descriptor, const std::string& text);

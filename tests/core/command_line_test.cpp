@@ -253,12 +253,45 @@ TEST(CommandLine, SaysWhatIsWrong) {
       {{"map", "--project", "r", "--png", "m.png"},
        "map needs --project DIR and --gpkg FILE, or --run CODE, --year YEAR, --variable NAME and --png FILE or "
        "--pdf FILE."},
+      {{"map", "--sweep", "s.gpkg", "--year", "2030", "--variable", "TOT_EMP", "--run", "BL", "--png", "m.png"},
+       "map --sweep FILE needs --year YEAR, --variable NAME and --png FILE or --pdf FILE (no --run, --compare or "
+       "--gpkg)."},
+      {{"map", "--project", "r", "--gpkg", "z.gpkg", "--spread"}, "--spread goes with --sweep FILE."},
+      {{"sweep"}, "sweep needs a step: plan, run, collect or member."},
+      {{"sweep", "go", "s"}, "sweep takes plan, run, collect or member, not \"go\"."},
+      {{"sweep", "plan", "--project", "r", "--members", "m.csv"}, "sweep plan needs --project DIR, --members FILE and --out SWEEP."},
+      {{"sweep", "run"}, "sweep run needs SWEEP (and takes --jobs N)."},
+      {{"sweep", "run", "s", "--jobs", "0"}, "--jobs takes a number from 1 to 1024."},
+      {{"sweep", "collect", "s"}, "sweep collect needs SWEEP and --out FILE."},
+      {{"sweep", "member", "s"}, "sweep member needs SWEEP and CODE."},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.action, CommandLine::Action::Error) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(line.error, c.message) << ::testing::PrintToString(c.arguments);
   }
+}
+
+TEST(CommandLineTest, TheStepsOfASweepTakeTheirValues) {
+  const CommandLine plan =
+      ParseCommandLine({"sweep", "plan", "--project", "r", "--members", "m.csv", "--out", "s"});
+  ASSERT_EQ(plan.action, CommandLine::Action::Sweep) << plan.error;
+  EXPECT_EQ(plan.sweep.step, "plan");
+  EXPECT_EQ(plan.appFolder, "r");
+  EXPECT_EQ(plan.sweep.membersFile, "m.csv");
+  EXPECT_EQ(plan.sweep.out, "s");
+  const CommandLine run = ParseCommandLine({"sweep", "run", "s", "--jobs", "3"});
+  ASSERT_EQ(run.action, CommandLine::Action::Sweep) << run.error;
+  EXPECT_EQ(run.sweep.folder, "s");
+  EXPECT_EQ(run.sweep.jobs, 3);
+  const CommandLine member = ParseCommandLine({"sweep", "member", "s", "LOW"});
+  ASSERT_EQ(member.action, CommandLine::Action::Sweep) << member.error;
+  EXPECT_EQ(member.sweep.member, "LOW");
+  const CommandLine map =
+      ParseCommandLine({"map", "--sweep", "s.gpkg", "--year", "2030", "--variable", "TOT_EMP", "--spread", "--pdf", "m.pdf"});
+  ASSERT_EQ(map.action, CommandLine::Action::Map) << map.error;
+  EXPECT_EQ(map.map.sweep, "s.gpkg");
+  EXPECT_TRUE(map.map.spread);
 }
 
 }  // namespace
