@@ -98,33 +98,33 @@ TEST(ZoneChangeWatchTest, HundredsOfZonesAreCountedInOneLeadLine) {
 
 // Hundreds of zones moving for no input of theirs: one line leads the list, saying so and why.
 TEST(ZoneChangeWatchTest, HundredsOfChangedZonesAreLedByOneLineSayingWhy) {
+  // 120 zones grow by 60% and 30 shrink by 60% while the region grows by 36%:
+  // every zone departs from the region by more than 20 points.
   PeriodZoneFacts facts;
   for (int z = 0; z < 150; ++z) {
     facts.zones.push_back(z + 1);
     facts.householdsBefore.push_back(1000);
-    facts.householdsAfter.push_back(z < 120 ? 1400 : 1000);
+    facts.householdsAfter.push_back(z < 120 ? 1600 : 400);
     facts.jobsBefore.push_back(500);
     facts.jobsAfter.push_back(500);
     facts.vacantBefore.push_back(10);
     facts.vacantAfter.push_back(10);
   }
   std::vector<std::string> lines = LargeZoneChanges(facts, true);
-  ASSERT_EQ(lines.size(), 121u);
-  EXPECT_EQ(lines[0].rfind("120 of 150 zones changed by more than 20% in this period, most for no input of theirs: the models do not hold "
-                           "this region's base year",
-                           0),
-            0u)
-      << lines[0];
-  EXPECT_NE(lines[0].find("forecast calibrate"), std::string::npos);
-  EXPECT_EQ(lines[1].rfind("Zone 1: households +40.0%", 0), 0u);
-  // Without the file check's warning the line still says what may be behind it.
+  ASSERT_EQ(lines.size(), 151u);
+  EXPECT_EQ(lines[0].rfind("150 of 150 zones changed by more than 20 points more or less than the region", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("the models do not hold this region's base year"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("forecast calibrate"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("Zone 1: households +60.0%", 0), 0u) << lines[1];
+  // Without the file check's warning the count stands alone.
   lines = LargeZoneChanges(facts);
-  EXPECT_NE(lines[0].find("the region's own growth or decline moved them, or the models do not hold its base year"), std::string::npos)
-      << lines[0];
-  // Fewer than a hundred zones: the list alone.
+  EXPECT_EQ(lines[0].find("forecast calibrate"), std::string::npos) << lines[0];
+  // Fewer than a hundred zones: no word of the base year.
   facts.householdsAfter.assign(150, 1000);
   facts.householdsAfter[3] = 1500;
-  EXPECT_EQ(LargeZoneChanges(facts, true).size(), 1u);
+  lines = LargeZoneChanges(facts, true);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].find("forecast calibrate"), std::string::npos) << lines[0];
 }
 
 TEST(ZoneChangeWatchTest, AMissingPeriodFileGivesNothing) {
