@@ -22,8 +22,9 @@ class PagePrinter {
   // Information and help pages: printed at once.
   virtual void PrintHelpPage(QWidget* page) = 0;
   // A drawing that fills the printable area of the sheet (a map, fitted whole).
+  // True once it is printed; false when the user cancelled or it failed.
   using PaintOnPage = std::function<void(QPainter& painter, const QRectF& area)>;
-  virtual void PrintMap(QWidget* owner, const PaintOnPage& paint) = 0;
+  virtual bool PrintMap(QWidget* owner, const PaintOnPage& paint) = 0;
 };
 
 // The printer the pages use; tests put a fake in its place.
@@ -42,7 +43,7 @@ class QtPagePrinter : public PagePrinter {
  public:
   void PrintReportPage(QWidget* page) override;
   void PrintHelpPage(QWidget* page) override;
-  void PrintMap(QWidget* owner, const PaintOnPage& paint) override;
+  bool PrintMap(QWidget* owner, const PaintOnPage& paint) override;
 };
 
 }  // namespace forecast::printing
