@@ -142,16 +142,11 @@ std::vector<double> ClassBounds(const std::vector<double>& values, ClassMethod m
   return {};
 }
 
-std::vector<double> DivergingBounds(const std::vector<double>& values, int classes) {
-  const std::vector<double> sorted = Defined(values);
-  if (sorted.empty()) return {};
-  const double reach = std::max(std::abs(sorted.front()), std::abs(sorted.back()));
-  return reach == 0 ? std::vector<double>{0.0, 0.0} : EqualIntervals(-reach, reach, std::clamp(classes, 1, 9));
-}
-
 int ClassOf(double value, const std::vector<double>& bounds) {
   if (IsNoData(value) || bounds.size() < 2 || value < bounds.front() || value > bounds.back()) return -1;
   for (size_t i = 1; i + 1 < bounds.size(); ++i) {
+    // A class from a bound to the same bound holds that value alone.
+    if (value == bounds[i] && bounds[i + 1] == value) return static_cast<int>(i);
     if (value <= bounds[i]) return static_cast<int>(i - 1);
   }
   return static_cast<int>(bounds.size() - 2);
@@ -159,7 +154,10 @@ int ClassOf(double value, const std::vector<double>& bounds) {
 
 std::string BoundText(double value) {
   const double size = std::abs(value);
-  const int decimals = size >= 100 ? 0 : size >= 1 ? 2 : size == 0 ? 0 : 3;
+  return GroupedNumber(value, size >= 100 ? 0 : size >= 1 ? 2 : size == 0 ? 0 : 3);
+}
+
+std::string GroupedNumber(double value, int decimals) {
   // The digits keep the legend's rounding (a true half to even); QLocale,
   // which would round a half away from zero, only groups them: the shown
   // number reads back exactly, so no digit changes.

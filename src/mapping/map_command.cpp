@@ -1,5 +1,6 @@
 #include "mapping/map_command.h"
 
+#include "mapping/change_map.h"
 #include "mapping/map_commands.h"
 #include "mapping/map_prep.h"
 #include "mapping/map_render.h"
@@ -34,19 +35,20 @@ void DrawRequestedMap(const MapRequest& request, const std::filesystem::path& ap
                                          ? std::string("%")
                                          : VariableUnit(data.settings, request.variable));
   if (!request.compareRun.empty()) {
-    values = DifferenceValues(values, VariableValues(data, request.variable, request.compareRun, request.compareYear),
-                              request.percent);
+    ChangeMap change = MakeChangeMap(
+        values, VariableValues(data, request.variable, request.compareRun, request.compareYear), request.percent);
+    view.bounds = ChangeBounds(change.values, request.method, request.classes);
+    values = std::move(change.values);
     view.subtitle = QStringLiteral("Change from %1 to %2%3")
                         .arg(RunYear(request.compareRun, request.compareYear), RunYear(request.run, request.year),
                              request.percent ? QStringLiteral(", in percent") : QString());
-    view.bounds = DivergingBounds(values, request.classes);
+    view.nearZero = std::move(change.nearZero);
     view.diverging = true;
-    view.method = QStringLiteral("Change");
   } else {
     view.subtitle = RunYear(request.run, request.year);
     view.bounds = ClassBounds(values, request.method, request.classes);
-    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
   }
+  view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
 
   ZoneShapes shapes = ToZoneShapes(ReadLayerFeatures(ZoneLayerPath(appFolder), field), data.settings.zones);
   shapes.metresPerUnit = ReadLayerMetresPerUnit(ZoneLayerPath(appFolder));

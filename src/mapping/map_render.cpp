@@ -22,6 +22,9 @@ namespace {
 const QColor kNoDataFill(236, 236, 236);
 const QColor kNoDataHatch(140, 140, 140);
 const QColor kOutline(80, 80, 80);
+// Apart from both ramps, so that it reads as no step of either.
+const QColor kNearZeroFill(150, 110, 180);
+const QString kNearZeroLabel = QStringLiteral("new or near zero");
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
   const auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
@@ -45,65 +48,54 @@ void FillNoData(QPainter& painter, const QPainterPath& path) {
   painter.fillPath(path, hatch);
 }
 
-// The height of a legend line, and the width the legend needs for its longest line.
-double LegendRow(double height, int classes) { return std::min(34.0, height / (classes + 5)); }
+// The height of a legend line.
+double LegendRow(double height, int lines) { return std::min(34.0, height / (lines + 2)); }
 
-double LegendWidth(const QPainter& painter, double height, const MapView& view, const ClassCounts& counts) {
-  const int classes = static_cast<int>(view.bounds.size()) - 1;
-  const double row = LegendRow(height, classes);
+void FillNearZero(QPainter& painter, const QRectF& swatch) { painter.fillRect(swatch, kNearZeroFill); }
+
+double LegendWidth(const QPainter& painter, double height, const std::vector<LegendEntry>& entries) {
+  const double row = LegendRow(height, static_cast<int>(entries.size()));
   QFont font = painter.font();
   font.setPixelSize(std::max(1, static_cast<int>(row * 0.5)));
   const QFontMetricsF metrics(font);
-  double widest = std::max(metrics.horizontalAdvance(view.method), metrics.horizontalAdvance("in " + view.unit));
-  for (int i = 0; i < classes; ++i) {
-    const QString label = LegendLabel(view.bounds[static_cast<size_t>(i)], view.bounds[static_cast<size_t>(i + 1)],
-                                      view.unit, counts.zones[static_cast<size_t>(i)]);
-    widest = std::max(widest, row * 1.1 + metrics.horizontalAdvance(label));
+  double widest = 0;
+  for (const LegendEntry& entry : entries) {
+    widest = std::max(widest, (entry.swatch == LegendEntry::Swatch::None ? 0 : row * 1.1) +
+                                  metrics.horizontalAdvance(entry.text));
   }
   return widest + row * 0.5;
 }
 
-void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, const std::vector<int>& counts,
-                 int noDataZones) {
-  const int classes = static_cast<int>(view.bounds.size()) - 1;
-  const double row = LegendRow(area.height(), classes);
+void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, const std::vector<LegendEntry>& entries) {
+  const double row = LegendRow(area.height(), static_cast<int>(entries.size()));
   const double box = row * 0.7;
   QFont font = painter.font();
   font.setPixelSize(static_cast<int>(row * 0.5));
   painter.setFont(font);
-  painter.setPen(Qt::black);
   double y = area.top();
-  painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignVCenter,
-                   view.method.isEmpty() ? QStringLiteral("Classes") : view.method);
-  y += row;
-  // The unit heads the classes; a percent sign stands by each number instead.
-  if (!view.unit.isEmpty() && view.unit != QStringLiteral("%")) {
-    painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("in ") + view.unit);
-    y += row;
-  }
-  const auto label = [&](const QRectF& swatch, const QString& text) {
+  for (const LegendEntry& entry : entries) {
+    painter.setPen(Qt::black);
+    if (entry.swatch == LegendEntry::Swatch::None) {
+      painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+      y += row;
+      continue;
+    }
+    const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
+    if (entry.swatch == LegendEntry::Swatch::Class) {
+      painter.fillRect(swatch, ClassFill(entry.classIndex, view));
+    } else if (entry.swatch == LegendEntry::Swatch::NearZero) {
+      FillNearZero(painter, swatch);
+    } else {
+      QPainterPath path;
+      path.addRect(swatch);
+      FillNoData(painter, path);
+    }
+    painter.setPen(kOutline);
+    painter.drawRect(swatch);
+    painter.setPen(Qt::black);
     painter.drawText(QRectF(swatch.right() + row * 0.4, y, area.width() - box - row * 0.4, row),
-                     Qt::AlignLeft | Qt::AlignVCenter, text);
-  };
-  for (int i = 0; i < classes; ++i, y += row) {
-    const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
-    painter.fillRect(swatch, ClassColour(i, classes, view.diverging));
-    painter.setPen(kOutline);
-    painter.drawRect(swatch);
-    painter.setPen(Qt::black);
-    label(swatch, LegendLabel(view.bounds[static_cast<size_t>(i)], view.bounds[static_cast<size_t>(i + 1)], view.unit,
-                              counts[static_cast<size_t>(i)]));
-  }
-  if (noDataZones > 0 || classes < 1) {
-    const QRectF swatch(area.left(), y + (row - box) / 2, box, box);
-    QPainterPath path;
-    path.addRect(swatch);
-    FillNoData(painter, path);
-    painter.setPen(kOutline);
-    painter.drawRect(swatch);
-    painter.setPen(Qt::black);
-    label(swatch, QStringLiteral("No data ") + QString::fromStdString(ZoneCountText(noDataZones)));
+                     Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+    y += row;
   }
 }
 
@@ -118,6 +110,14 @@ double RoundLength(double wanted) {
 
 void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit);
 
+// "500 m", "2 km", "0.5 m": plain digits, never an exponent.
+QString ScaleText(double metres) {
+  const bool km = metres >= 1000;
+  const double shown = km ? metres / 1000 : metres;
+  const int decimals = shown >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(shown) - 1e-9));
+  return QString::number(shown, 'f', std::clamp(decimals, 0, 6)) + (km ? QStringLiteral(" km") : QStringLiteral(" m"));
+}
+
 // A scale bar at the bottom left of the map, when the layer's unit of length
 // is known, and a north arrow at its top right.
 void PaintScaleAndNorth(QPainter& painter, const QRectF& mapArea, const QTransform& layerToPage, double metresPerUnit,
@@ -130,13 +130,20 @@ void PaintScaleAndNorth(QPainter& painter, const QRectF& mapArea, const QTransfo
   const double length = metres * pagePerMetre;
   const QPointF start(mapArea.left() + unit, mapArea.bottom() - unit);
   painter.save();
-  painter.setPen(QPen(Qt::black, std::max(1.0, unit / 8)));
-  painter.fillRect(QRectF(start.x(), start.y() - unit * 0.3, length / 2, unit * 0.3), Qt::black);
-  painter.drawRect(QRectF(start.x(), start.y() - unit * 0.3, length, unit * 0.3));
   QFont font = painter.font();
   font.setPixelSize(static_cast<int>(unit * 0.7));
   painter.setFont(font);
-  const QString text = metres >= 1000 ? QStringLiteral("%1 km").arg(metres / 1000) : QStringLiteral("%1 m").arg(metres);
+  const QString text = ScaleText(metres);
+  // A pale ground under bar and labels keeps them readable over dark zones.
+  const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
+  const QRectF ground(start.x() - unit * 0.4, start.y() - unit * 1.6, length + textWidth / 2 + unit * 0.8, unit * 2);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 215));
+  painter.drawRoundedRect(ground, unit * 0.2, unit * 0.2);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, std::max(1.0, unit / 8)));
+  painter.fillRect(QRectF(start.x(), start.y() - unit * 0.3, length / 2, unit * 0.3), Qt::black);
+  painter.drawRect(QRectF(start.x(), start.y() - unit * 0.3, length, unit * 0.3));
   painter.drawText(QRectF(start.x(), start.y() - unit * 1.4, length * 2, unit), Qt::AlignLeft | Qt::AlignBottom,
                    QStringLiteral("0"));
   painter.drawText(QRectF(start.x() + length - unit * 4, start.y() - unit * 1.4, unit * 8, unit),
@@ -167,23 +174,62 @@ void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit) {
 
 }  // namespace
 
-ClassCounts CountZonesByClass(const ZoneShapes& shapes, const std::vector<double>& values,
-                              const std::vector<double>& bounds) {
+std::vector<LegendEntry> LegendEntries(const MapView& view, const ClassCounts& counts) {
+  using Swatch = LegendEntry::Swatch;
+  std::vector<LegendEntry> entries;
+  entries.push_back({view.method.isEmpty() ? QStringLiteral("Classes") : view.method, Swatch::None});
+  // The unit heads the classes; a percent sign stands by each number instead.
+  if (!view.unit.isEmpty() && view.unit != QStringLiteral("%")) {
+    entries.push_back({QStringLiteral("in ") + view.unit, Swatch::None});
+  }
+  const int classes = static_cast<int>(view.bounds.size()) - 1;
+  for (int i = 0; i < classes; ++i) {
+    const int zones = static_cast<size_t>(i) < counts.zones.size() ? counts.zones[static_cast<size_t>(i)] : 0;
+    entries.push_back({LegendLabel(view.bounds[static_cast<size_t>(i)], view.bounds[static_cast<size_t>(i + 1)],
+                                   view.unit, zones),
+                       Swatch::Class, i});
+  }
+  if (counts.nearZero > 0) {
+    entries.push_back(
+        {kNearZeroLabel + QStringLiteral(" ") + QString::fromStdString(ZoneCountText(counts.nearZero)), Swatch::NearZero});
+  }
+  if (counts.noData > 0 || classes < 1) {
+    entries.push_back({QStringLiteral("No data ") + QString::fromStdString(ZoneCountText(counts.noData)), Swatch::NoData});
+  }
+  return entries;
+}
+
+bool IsNearZero(const MapView& view, int zone) {
+  return zone >= 1 && static_cast<size_t>(zone) <= view.nearZero.size() && view.nearZero[static_cast<size_t>(zone - 1)];
+}
+
+ClassCounts CountZonesByClass(const ZoneShapes& shapes, const std::vector<double>& values, const MapView& view) {
+  const std::vector<double>& bounds = view.bounds;
   // Zones, not features, are counted: a zone of several features counts once.
   std::vector<std::set<int>> zonesOfClass(bounds.size() > 1 ? bounds.size() - 1 : 0);
   std::set<int> withoutData;
+  std::set<int> nearZero;
   for (const ZoneShape& shape : shapes.shapes) {
+    if (IsNearZero(view, shape.zone)) {
+      nearZero.insert(shape.zone);
+      continue;
+    }
     const int cls = ClassOf(ValueOfZone(values, shape.zone), bounds);
     (cls < 0 ? withoutData : zonesOfClass[static_cast<size_t>(cls)]).insert(shape.zone);
   }
   ClassCounts counts;
   for (const auto& zones : zonesOfClass) counts.zones.push_back(static_cast<int>(zones.size()));
   counts.noData = static_cast<int>(withoutData.size());
+  counts.nearZero = static_cast<int>(nearZero.size());
   return counts;
 }
 
 QString LegendLabel(double low, double high, const QString& unit, int zones) {
   const QString percent = unit == QStringLiteral("%") ? unit : QString();
+  if (low == high) {
+    return QString::fromStdString(BoundText(low)) + percent + QStringLiteral(" ") +
+           QString::fromStdString(ZoneCountText(zones));
+  }
   return QString::fromStdString(BoundText(low)) + percent + QStringLiteral(" – ") +
          QString::fromStdString(BoundText(high)) + percent + QStringLiteral(" ") +
          QString::fromStdString(ZoneCountText(zones));
@@ -196,6 +242,34 @@ QColor ClassColour(int classIndex, int classCount, bool diverging) {
                                                 QColor(244, 165, 130), QColor(178, 24, 43)};
   const double t = classCount <= 1 ? 0.5 : static_cast<double>(classIndex) / (classCount - 1);
   return Ramp(diverging ? divergent : sequential, t);
+}
+
+QColor ChangeColour(int classIndex, const std::vector<double>& bounds) {
+  const int classes = static_cast<int>(bounds.size()) - 1;
+  if (classIndex < 0 || classIndex >= classes) return ClassColour(0, 1, true);
+  const auto low = [&](int c) { return bounds[static_cast<size_t>(c)]; };
+  const auto high = [&](int c) { return bounds[static_cast<size_t>(c + 1)]; };
+  // Classes of losses end at or below zero, classes of gains start at or above it.
+  int losses = 0, gains = 0;
+  for (int c = 0; c < classes; ++c) {
+    if (high(c) <= 0 && low(c) < 0) ++losses;
+    else if (low(c) >= 0 && high(c) > 0) ++gains;
+  }
+  if (high(classIndex) <= 0 && low(classIndex) < 0) {
+    const int fromZero = losses - classIndex;  // 1 next to zero
+    return Ramp({QColor(247, 247, 247), QColor(146, 197, 222), QColor(33, 102, 172)},
+                static_cast<double>(fromZero) / losses);
+  }
+  if (low(classIndex) >= 0 && high(classIndex) > 0) {
+    const int fromZero = classIndex - (classes - gains) + 1;
+    return Ramp({QColor(247, 247, 247), QColor(244, 165, 130), QColor(178, 24, 43)}, static_cast<double>(fromZero) / gains);
+  }
+  return ClassColour(0, 1, true);
+}
+
+QColor ClassFill(int classIndex, const MapView& view) {
+  return view.diverging ? ChangeColour(classIndex, view.bounds)
+                        : ClassColour(classIndex, static_cast<int>(view.bounds.size()) - 1, false);
 }
 
 std::vector<QPainterPath> ZonePaths(const ZoneShapes& shapes) {
@@ -237,10 +311,10 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   painter.setFont(font);
   painter.drawText(titleArea.translated(0, unit * 1.8), Qt::AlignLeft | Qt::AlignVCenter, view.subtitle);
   // Wide enough for its longest line, within reason: the map keeps more than half.
-  const ClassCounts counts = CountZonesByClass(shapes, values, view.bounds);
-  const double legendWidth = std::min(
-      std::max({area.width() * 0.22, unit * 9, LegendWidth(painter, area.height() - unit * 6, view, counts)}),
-      area.width() * 0.45);
+  const std::vector<LegendEntry> legend = LegendEntries(view, CountZonesByClass(shapes, values, view));
+  const double legendWidth =
+      std::min(std::max({area.width() * 0.22, unit * 9, LegendWidth(painter, area.height() - unit * 6, legend)}),
+               area.width() * 0.45);
   const QRectF mapArea(area.left() + unit, area.top() + unit * 5, area.width() - legendWidth - 3 * unit,
                        area.height() - unit * 6);
   const QRectF legendArea(mapArea.right() + unit, mapArea.top(), legendWidth, mapArea.height());
@@ -258,15 +332,18 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   const int classes = static_cast<int>(view.bounds.size()) - 1;
   QPen outline(kOutline);
   outline.setCosmetic(true);
-  outline.setWidthF(0.6);
+  // As thin on a printer's sheet as on the page it is laid out for.
+  outline.setWidthF(0.6 * std::hypot(painter.deviceTransform().m11(), painter.deviceTransform().m12()));
   // Zones of one class are filled as one path, and all outlines drawn at once:
   // far fewer painter calls on large layers.
   std::vector<QPainterPath> byClass(static_cast<size_t>(std::max(classes, 0)));
   QPainterPath noData;
+  QPainterPath nearZero;
   QPainterPath outlines;
   for (size_t i = 0; i < shapes.shapes.size() && i < paths.size(); ++i) {
-    const int cls = ClassOf(ValueOfZone(values, shapes.shapes[i].zone), view.bounds);
-    (cls < 0 ? noData : byClass[static_cast<size_t>(cls)]).addPath(paths[i]);
+    const int zone = shapes.shapes[i].zone;
+    const int cls = IsNearZero(view, zone) ? -2 : ClassOf(ValueOfZone(values, zone), view.bounds);
+    (cls == -2 ? nearZero : cls < 0 ? noData : byClass[static_cast<size_t>(cls)]).addPath(paths[i]);
     outlines.addPath(paths[i]);
   }
   painter.save();
@@ -274,8 +351,9 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   painter.setTransform(toArea, true);
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (int c = 0; c < classes; ++c) {
-    painter.fillPath(byClass[static_cast<size_t>(c)], ClassColour(c, classes, view.diverging));
+    painter.fillPath(byClass[static_cast<size_t>(c)], ClassFill(c, view));
   }
+  if (!nearZero.isEmpty()) painter.fillPath(nearZero, kNearZeroFill);
   if (!noData.isEmpty()) {
     painter.fillPath(noData, kNoDataFill);
     // The hatch is laid in page coordinates, so its lines keep their spacing at any scale.
@@ -287,9 +365,28 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   painter.strokePath(outlines, outline);
   painter.restore();
   if (!shapes.Empty()) PaintScaleAndNorth(painter, mapArea, toArea, shapes.metresPerUnit, unit);
-  PaintLegend(painter, legendArea, view, counts.zones, counts.noData);
+  PaintLegend(painter, legendArea, view, legend);
   painter.restore();
   return toArea;
+}
+
+void PaintMapPage(QPainter& painter, const QRectF& area, const ZoneShapes& shapes, const std::vector<double>& values,
+                  const MapView& view) {
+  const double dotsPerInch = painter.device() ? painter.device()->logicalDpiX() : kPageDotsPerInch;
+  const double factor = dotsPerInch > 0 ? dotsPerInch / kPageDotsPerInch : 1.0;
+  painter.save();
+  painter.translate(area.topLeft());
+  painter.scale(factor, factor);
+  PaintMap(painter, QRectF(0, 0, area.width() / factor, area.height() / factor), shapes, ZonePaths(shapes), values, view);
+  painter.restore();
+}
+
+double MaxZoom(const ZoneShapes& shapes) {
+  constexpr double kMostZoom = 1000;
+  constexpr double kNarrowestMetres = 50;
+  const double metres = std::max(shapes.maxX - shapes.minX, shapes.maxY - shapes.minY) * shapes.metresPerUnit;
+  if (!(metres > 0) || !std::isfinite(metres)) return kMostZoom;
+  return std::clamp(metres / kNarrowestMetres, 1.0, kMostZoom);
 }
 
 RenderedMap RenderMap(const ZoneShapes& shapes, const std::vector<double>& values, const MapView& view, QSize size) {
@@ -337,7 +434,7 @@ void WriteMapPdf(const std::filesystem::path& file, const ZoneShapes& shapes, co
     QPainter painter;
     if (!painter.begin(&writer)) throw Failure("The map cannot be written to " + file.string() + ".");
     const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-    PaintMap(painter, QRectF(0, 0, page.width(), page.height()), shapes, ZonePaths(shapes), values, view);
+    PaintMapPage(painter, QRectF(0, 0, page.width(), page.height()), shapes, values, view);
     if (!painter.end()) bytes.clear();
   }
   WriteBytes(file, bytes);

@@ -142,17 +142,4 @@ ZoneTable ExportTable(const MapData& data) {
   return table;
 }
 
-std::vector<double> DifferenceValues(const std::vector<double>& values, const std::vector<double>& against, bool percent) {
-  std::vector<double> difference(values.size(), kUndefinedDensity);
-  for (size_t i = 0; i < values.size() && i < against.size(); ++i) {
-    if (IsNoData(values[i]) || IsNoData(against[i])) continue;
-    if (!percent) {
-      difference[i] = values[i] - against[i];
-    } else if (against[i] != 0) {
-      difference[i] = (values[i] - against[i]) / std::abs(against[i]) * 100.0;
-    }
-  }
-  return difference;
-}
-
 }  // namespace forecast::mapping

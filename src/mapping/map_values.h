@@ -43,8 +43,4 @@ std::vector<double> VariableValues(const MapData& data, const std::string& varia
 // undefined density, are NaN.
 ZoneTable ExportTable(const MapData& data);
 
-// The change from the second set to the first, per zone: absolute, or in
-// percent of the second (undefined where that is 0). Undefined where either is.
-std::vector<double> DifferenceValues(const std::vector<double>& values, const std::vector<double>& against, bool percent);
-
 }  // namespace forecast::mapping

@@ -53,8 +53,11 @@ std::string VariableUnit(const MappingSettings& settings, const std::string& var
 
 std::string ValueWithUnit(double value, const std::string& unit, bool signedChange) {
   if (IsNoData(value)) return "no data";
-  std::string text = BoundText(value);
-  if (signedChange && value > 0) text = "+" + text;
+  // Jobs and households are counted whole, though the models share them out in fractions.
+  const bool counted = unit == "jobs" || unit == "households";
+  std::string text = counted ? GroupedNumber(value, 0) : BoundText(value);
+  if (text == "-0") text = "0";
+  if (signedChange && value > 0 && text != "0") text = "+" + text;
   if (unit.empty()) return text;
   return text + (unit == "%" ? "" : " ") + unit;
 }

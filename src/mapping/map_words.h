@@ -18,8 +18,9 @@ std::string VariableName(const MappingSettings& settings, const std::string& var
 // acre", "households per acre", or "" for the density gradient, a ratio.
 std::string VariableUnit(const MappingSettings& settings, const std::string& variable);
 
-// A value with its unit, as a tooltip or the zone table shows it: "1,234 jobs",
-// "+12.5%" (a change in percent), "no data" for the undefined value.
+// A value with its unit, as a tooltip or the zone table shows it: "1,234 jobs"
+// (jobs and households whole), "+12.5%" (a change in percent), "no data" for
+// the undefined value.
 std::string ValueWithUnit(double value, const std::string& unit, bool signedChange = false);
 
 // How many zones a legend class holds: "(no zones)", "(1 zone)", "(12 zones)".

@@ -130,26 +130,25 @@ bool WriteDocumentPdf(const QString& file, const QString& title, const QPageSize
          platform::WriteFileAtomically(file.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-void QtPagePrinter::PrintMap(QWidget* owner, const PaintOnPage& paint) {
+bool QtPagePrinter::PrintMap(QWidget* owner, const PaintOnPage& paint) {
   const auto print = [&](QPrinter& printer) {
     QPainter painter;
-    if (!painter.begin(&printer)) return;
+    if (!painter.begin(&printer)) return false;
     const QSize area = PrintableArea(printer);
     paint(painter, QRectF(0, 0, area.width(), area.height()));
-    painter.end();
+    return painter.end();
   };
   if (QPrinterInfo::availablePrinters().isEmpty()) {
     // Without a printer the map goes to a PDF file: straight to the file dialog, on a sheet turned sideways.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (ChoosePdfWhenNoPrinter(printer, owner)) print(printer);
-    return;
+    return ChoosePdfWhenNoPrinter(printer, owner) && print(printer);
   }
   auto dialog = std::make_unique<PageSetupDialog>();
   dialog->hwnd = owner->window();
   dialog->Device().setPageOrientation(QPageLayout::Landscape);
   dialog->ShowPageSetupDlg();
-  if (dialog->Error()) print(dialog->Device());
+  return dialog->Error() && print(dialog->Device());
 }
 
 void QtPagePrinter::PrintReportPage(QWidget* page) {

@@ -32,8 +32,9 @@ class PagePrinter {
   using PaintSheets = std::function<void(QPainter& painter, QPagedPaintDevice& device)>;
   virtual void PrintDocument(QWidget* owner, const PaintSheets& paint) = 0;
   // A drawing that fills the printable area of the sheet (a map, fitted whole).
+  // True once it is printed; false when the user cancelled or it failed.
   using PaintOnPage = std::function<void(QPainter& painter, const QRectF& area)>;
-  virtual void PrintMap(QWidget* owner, const PaintOnPage& paint) = 0;
+  virtual bool PrintMap(QWidget* owner, const PaintOnPage& paint) = 0;
 };
 
 // The printer the pages use; tests put a fake in its place.
@@ -57,7 +58,7 @@ class QtPagePrinter : public PagePrinter {
   void PrintReportPage(QWidget* page) override;
   void PrintHelpPage(QWidget* page) override;
   void PrintDocument(QWidget* owner, const PaintSheets& paint) override;
-  void PrintMap(QWidget* owner, const PaintOnPage& paint) override;
+  bool PrintMap(QWidget* owner, const PaintOnPage& paint) override;
 };
 
 }  // namespace forecast::printing

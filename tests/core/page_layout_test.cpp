@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -223,6 +224,11 @@ TEST_P(PageLayoutTest, TheZoneFieldChooserAndTheMapWindowShowWhole) {
   EXPECT_EQ(map.size(), window->size());
   map.Canvas()->onZoneClicked(map.Canvas()->Shapes().shapes.front().zone);
   Check(&map, "mapWindow_identified");
+  // A change in percent: the side table lists changes, the legend may hold "new or near zero".
+  map.findChild<QCheckBox*>("compare")->setChecked(true);
+  map.findChild<QComboBox*>("compareYear")->setCurrentIndex(0);
+  map.findChild<QCheckBox*>("percent")->setChecked(true);
+  Check(&map, "mapWindow_change");
   map.setAttribute(Qt::WA_DeleteOnClose, false);  // it lives on this stack, not on the heap
   map.close();
 }

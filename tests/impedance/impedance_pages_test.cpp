@@ -345,7 +345,7 @@ class RecordingPrinter : public printing::PagePrinter {
  public:
   void PrintReportPage(QWidget* page) override { reports.push_back(page->objectName()); }
   void PrintHelpPage(QWidget* page) override { help.push_back(page->objectName()); }
-  void PrintMap(QWidget*, const PaintOnPage&) override {}
+  bool PrintMap(QWidget*, const PaintOnPage&) override { return false; }
   void PrintDocument(QWidget*, const PaintSheets&) override {}
   QStringList reports, help;
 };

@@ -1,11 +1,14 @@
+#include "mapping/change_map.h"
 #include "mapping/classification.h"
 #include "mapping/densities.h"
 #include "mapping/map_render.h"
 #include "mapping/map_words.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <set>
 
@@ -77,7 +80,7 @@ TEST(MapRender, DifferenceMapsAreBlueBelowZeroAndRedAbove) {
   const std::vector<double> change = {-40, -5, 0, 30};
   MapView view;
   view.diverging = true;
-  view.bounds = DivergingBounds(change, 5);
+  view.bounds = ChangeBounds(change, ClassMethod::EqualInterval, 5);
   const RenderedMap map = RenderMap(shapes, change, view, QSize(800, 400));
   const QColor loss(PixelAt(map, shapes.shapes[0]));
   const QColor none(PixelAt(map, shapes.shapes[2]));
@@ -106,11 +109,17 @@ TEST(MapWords, VariablesValuesAndClassesAreSaidInWords) {
   }
   EXPECT_EQ(VariableName(settings, "EmploymentWeightedDensity"), "Employment-weighted density");
   EXPECT_EQ(ValueWithUnit(1234, "jobs"), "1,234 jobs");
+  // Jobs and households are whole; other units keep their decimals.
+  EXPECT_EQ(ValueWithUnit(50.78, "households"), "51 households");
+  EXPECT_EQ(ValueWithUnit(-0.3, "households", true), "0 households");
+  EXPECT_EQ(ValueWithUnit(3.4, "households", true), "+3 households");
+  EXPECT_EQ(ValueWithUnit(50.78, "acres"), "50.78 acres");
   EXPECT_EQ(ValueWithUnit(12.5, "%", true), "+" + BoundText(12.5) + "%");
   EXPECT_EQ(ValueWithUnit(kUndefinedDensity, "acres"), "no data");
   EXPECT_EQ(LegendLabel(0, 1000, "jobs", 0).toStdString(), "0 – 1,000 (no zones)");
   EXPECT_EQ(LegendLabel(-1000, 0, "%", 1).toStdString(), "-1,000% – 0% (1 zone)");
   EXPECT_EQ(ZoneCountText(12), "(12 zones)");
+  EXPECT_EQ(LegendLabel(0, 0, "%", 3).toStdString(), "0% (3 zones)");
 }
 
 TEST(MapRender, AScaleBarIsDrawnOnlyWhenTheLayersUnitIsKnown) {
@@ -131,16 +140,108 @@ TEST(MapRender, AScaleBarIsDrawnOnlyWhenTheLayersUnitIsKnown) {
 }
 
 TEST(MapRender, TheLegendSaysHowManyZonesEachClassHolds) {
-  // A symmetric change legend over rises only: the classes below zero hold no zones.
   ZoneShapes shapes = Row();
   shapes.shapes.push_back(shapes.shapes[1]);  // zone 2 of two features counts once
   const std::vector<double> values = {5, 10, 15, kUndefinedDensity};
-  const std::vector<double> bounds = DivergingBounds(values, 4);
-  const ClassCounts counts = CountZonesByClass(shapes, values, bounds);
-  ASSERT_EQ(counts.zones.size(), bounds.size() - 1);
-  EXPECT_EQ(counts.zones.front(), 0);
-  EXPECT_EQ(std::accumulate(counts.zones.begin(), counts.zones.end(), 0), 3);
+  MapView view;
+  view.bounds = {0, 5, 10, 20};
+  const ClassCounts counts = CountZonesByClass(shapes, values, view);
+  EXPECT_EQ(counts.zones, (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(counts.noData, 1);
+  EXPECT_EQ(counts.nearZero, 0);
+}
+
+// Households in percent of the base year, on four zones: zone 1 had 4
+// households, zone 4 none; zones 2 and 3 moved by -100% and +20%.
+TEST(MapRender, AChangeInPercentShowsZonesOfANearZeroBaseAsAClassOfTheirOwn) {
+  const ZoneShapes shapes = Row();
+  const ChangeMap change = MakeChangeMap({1187, 0, 1200, 35}, {4, 1500, 1000, 0}, true);
+  MapView view;
+  view.method = "Classes by equal intervals";
+  view.unit = "%";
+  view.diverging = true;
+  view.bounds = ChangeBounds(change.values, ClassMethod::EqualInterval, 3);
+  view.nearZero = change.nearZero;
+  const ClassCounts counts = CountZonesByClass(shapes, change.values, view);
+  EXPECT_EQ(counts.nearZero, 2);
+  EXPECT_EQ(counts.noData, 0);
+  std::vector<std::string> legend;
+  for (const LegendEntry& entry : LegendEntries(view, counts)) legend.push_back(entry.text.toStdString());
+  EXPECT_EQ(legend, (std::vector<std::string>{"Classes by equal intervals", "-100% – -60.00% (1 zone)",
+                                              "-60.00% – -20.00% (no zones)", "-20.00% – 0% (no zones)",
+                                              "0% – 20.00% (1 zone)", "new or near zero (2 zones)"}));
+  const RenderedMap map = RenderMap(shapes, change.values, view, QSize(800, 400));
+  const QColor apart(PixelAt(map, shapes.shapes[0]));
+  EXPECT_EQ(apart, QColor(PixelAt(map, shapes.shapes[3])));
+  for (int c = 0; c < 4; ++c) EXPECT_NE(apart, ClassFill(c, view)) << c;
+  EXPECT_EQ(QColor(PixelAt(map, shapes.shapes[1])), ClassFill(0, view));
+  EXPECT_EQ(QColor(PixelAt(map, shapes.shapes[2])), ClassFill(3, view));
+  EXPECT_GT(ClassFill(0, view).blue(), ClassFill(0, view).red());  // losses are blue
+  EXPECT_GT(ClassFill(3, view).red(), ClassFill(3, view).blue());  // gains red
+}
+
+// The extent of what is drawn darker than the page, in parts of the image's size.
+QRectF InkExtent(const QImage& image, const QRect& within) {
+  int left = within.right(), right = within.left(), top = within.bottom(), bottom = within.top();
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    for (int x = within.left(); x <= within.right(); ++x) {
+      if (qGray(image.pixel(x, y)) > 200) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return QRectF(static_cast<double>(left) / image.width(), static_cast<double>(top) / image.height(),
+                static_cast<double>(right - left) / image.width(), static_cast<double>(bottom - top) / image.height());
+}
+
+TEST(MapRender, APageIsLaidOutAlikeAtEveryResolution) {
+  // A sheet at the export's resolution and at four times it, as a printer has.
+  ZoneShapes shapes = Row();
+  shapes.metresPerUnit = 1000;
+  const std::vector<double> values = {1, 2, 3, 4};
+  MapView view;
+  view.title = "Total employment";
+  view.method = "Classes by quantiles";
+  view.unit = "jobs";
+  view.bounds = ClassBounds(values, ClassMethod::Quantile, 4);
+  std::vector<QImage> sheets;
+  for (const int dotsPerInch : {150, 600}) {
+    QImage sheet(QSize(1650, 1150) * dotsPerInch / 150, QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(static_cast<int>(std::lround(dotsPerInch / 0.0254)));
+    sheet.setDotsPerMeterY(sheet.dotsPerMeterX());
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    PaintMapPage(painter, QRectF(QPointF(0, 0), QSizeF(sheet.size())), shapes, values, view);
+    painter.end();
+    sheets.push_back(sheet);
+  }
+  // The legend, right of the map, and the title: where they stand and how large.
+  for (const QRectF part : {QRectF(0.78, 0.1, 0.22, 0.9), QRectF(0, 0, 1, 0.08)}) {
+    QRectF extent[2];
+    for (size_t i = 0; i < 2; ++i) {
+      const QSize size = sheets[i].size();
+      extent[i] = InkExtent(sheets[i], QRect(static_cast<int>(part.x() * size.width()), static_cast<int>(part.y() * size.height()),
+                                             static_cast<int>(part.width() * size.width()) - 1,
+                                             static_cast<int>(part.height() * size.height()) - 1));
+    }
+    EXPECT_GT(extent[0].height(), 0.02);
+    for (const auto& [low, high] : {std::pair{extent[0].left(), extent[1].left()}, {extent[0].top(), extent[1].top()},
+                                    {extent[0].width(), extent[1].width()}, {extent[0].height(), extent[1].height()}}) {
+      EXPECT_NEAR(low, high, 0.01);
+    }
+  }
+}
+
+TEST(MapRender, ZoomingInStopsAtAboutFiftyMetresAcross) {
+  ZoneShapes shapes = Row();  // 4 units across
+  shapes.metresPerUnit = 1000;
+  EXPECT_DOUBLE_EQ(MaxZoom(shapes), 80);
+  shapes.metresPerUnit = 0;  // unknown unit: a fixed limit
+  EXPECT_DOUBLE_EQ(MaxZoom(shapes), 1000);
+  shapes.metresPerUnit = 1;  // a region narrower than the limit: no zoom at all
+  EXPECT_DOUBLE_EQ(MaxZoom(shapes), 1);
 }
 
 }  // namespace

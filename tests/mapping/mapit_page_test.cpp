@@ -6,6 +6,7 @@
 #include "mapping/pages/zone_field_dialog.h"
 #include "inputs/data_file_catalogue.h"
 #include "mapping/zone_layer.h"
+#include "mapping/map_words.h"
 #include "platform/text_file.h"
 #include "mapping_region.h"
 #include "support/fakes.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QWheelEvent>
 #include <QComboBox>
 #include <QPushButton>
@@ -22,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -273,6 +279,13 @@ MapWindow* OpenMapWindow(MapItFixture& f) {
   return TopLevel<MapWindow>("mapWindow");
 }
 
+// Turns the mouse wheel over the canvas: up zooms in, down out.
+void Wheel(MapCanvas* canvas, int delta) {
+  QWheelEvent event(QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &event);
+}
+
 TEST(MapWindow, PrintShowsTheWholeRegionHoweverTheWindowIsZoomed) {
   MapItFixture f;
   MapWindow* window = OpenMapWindow(f);
@@ -280,24 +293,30 @@ TEST(MapWindow, PrintShowsTheWholeRegionHoweverTheWindowIsZoomed) {
   MapCanvas* canvas = window->Canvas();
   canvas->grab();
   // Zooming out stops at the whole region; zooming in and panning change only the window.
-  QWheelEvent out(QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -480), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(canvas, &out);
+  Wheel(canvas, -480);
   EXPECT_EQ(canvas->Zoom(), 1.0);
-  QWheelEvent in(QPointF(100, 100), canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 480), Qt::NoButton,
-                 Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(canvas, &in);
+  Wheel(canvas, 480);
   EXPECT_GT(canvas->Zoom(), 1.5);
+  // Zooming in stops at its limit: no scale bar of a few millimetres.
+  for (int i = 0; i < 40; ++i) Wheel(canvas, 960);
+  EXPECT_LE(canvas->Zoom(), MaxZoom(canvas->Shapes()) * (1 + 1e-9));
 
   forecast::testing::RecordingPrinter printer;
+  EXPECT_EQ(window->Status(), "");
   window->findChild<QPushButton*>("cmdPrint")->click();
   EXPECT_EQ(printer.maps, QStringList{"mapWindow"});
   ASSERT_EQ(printer.sheets.size(), 2u);
   for (const QImage& sheet : printer.sheets) {
-    // As drawn of the whole region on a sheet of that size, in either orientation.
-    EXPECT_TRUE(sheet == RenderMap(canvas->Shapes(), canvas->Values(), canvas->View(), sheet.size()).image)
-        << sheet.width() << "x" << sheet.height();
+    // As a page of the whole region is drawn on a sheet of that size, in either orientation.
+    QImage page(sheet.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PaintMapPage(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), canvas->Shapes(), canvas->Values(),
+                 canvas->View());
+    painter.end();
+    EXPECT_TRUE(sheet == page) << sheet.width() << "x" << sheet.height();
   }
+  EXPECT_EQ(window->Status(), "Printed: " + canvas->View().title + ", " + canvas->View().subtitle);
   window->close();
   QApplication::processEvents();
 }
@@ -344,6 +363,123 @@ TEST(MapWindow, ExportRefusesTheRegionsOwnFilesAndDevices) {
   EXPECT_NE(f.app.messages.shown[2].text.find("is not an ordinary file"), std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(input), before);
   EXPECT_TRUE(window->ExportTo(f.region.Path() / "map.png"));
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, ExportWritesTheTypeChosenWithItsExtension) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  struct Case {
+    const char* typed;
+    const char* filter;
+    const char* written;
+    const char* startsWith;
+  } cases[] = {
+      {"zones", "GeoPackage (*.gpkg)", "zones.gpkg", "SQLite format 3"},
+      {"page", "PDF page (*.pdf)", "page.pdf", "%PDF"},
+      {"picture", "PNG picture (*.png)", "picture.png", "\x89PNG"},
+      {"map.v2", "GeoPackage (*.gpkg)", "map.v2.gpkg", "SQLite format 3"},
+      // A name typed with a type of the list keeps it.
+      {"typed.PDF", "PNG picture (*.png)", "typed.PDF", "%PDF"},
+  };
+  for (const Case& c : cases) {
+    std::string offered;
+    window->SetExportDialog([&](QWidget*, const std::string& filters) {
+      offered = filters;
+      return ExportChoice{f.region.Path() / c.typed, c.filter};
+    });
+    window->findChild<QPushButton*>("export")->click();
+    EXPECT_EQ(offered, "PNG picture (*.png);;PDF page (*.pdf);;GeoPackage (*.gpkg)");
+    const std::filesystem::path written = f.region.Path() / c.written;
+    ASSERT_TRUE(std::filesystem::exists(written)) << c.written;
+    std::ifstream in(written, std::ios::binary);
+    std::string head(std::strlen(c.startsWith), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, c.startsWith) << c.written;
+    if (std::string(c.typed) != c.written) {
+      EXPECT_FALSE(std::filesystem::exists(f.region.Path() / c.typed)) << c.typed;
+    }
+    EXPECT_EQ(window->Status().toStdString(), "Exported: " + written.string());
+  }
+  // Cancelled: nothing written, nothing said.
+  window->SetExportDialog([](QWidget*, const std::string&) { return ExportChoice{}; });
+  const QString before = window->Status();
+  window->findChild<QPushButton*>("export")->click();
+  EXPECT_EQ(window->Status(), before);
+  EXPECT_TRUE(f.app.messages.shown.empty());
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, AClickedZoneIsOutlinedAndListedForTheRunAndYearShown) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  const int last = f.region.Years().back();
+  window->Show("TOTAL_HHS", "BL", last);
+  const int zone = window->Canvas()->Shapes().shapes[2].zone;
+  const QImage before = window->Canvas()->grab().toImage();
+  window->Canvas()->onZoneClicked(zone);
+  EXPECT_EQ(window->Canvas()->Highlight(), zone);
+  EXPECT_NE(window->Canvas()->grab().toImage(), before);
+  auto* caption = window->findChild<QLabel*>("identifyCaption");
+  EXPECT_EQ(caption->text(), QStringLiteral("Zone %1: run BL, %2").arg(zone).arg(last));
+  auto* table = window->findChild<QTableWidget*>("zoneValues");
+  const auto valueOf = [table](const QString& name) {
+    for (int row = 0; row < table->rowCount(); ++row) {
+      if (table->item(row, 0)->text() == name) return table->item(row, 1)->text();
+    }
+    return QString();
+  };
+  // Households are counted whole.
+  EXPECT_TRUE(QRegularExpression("^[0-9,]+ households$").match(valueOf("Total households")).hasMatch())
+      << valueOf("Total households").toStdString();
+
+  // In change mode the table lists the changes, and says from what to what.
+  window->findChild<QCheckBox*>("compare")->setChecked(true);
+  auto* compareYear = window->findChild<QComboBox*>("compareYear");
+  compareYear->setCurrentText(QString::number(f.region.Years().front()));
+  window->findChild<QCheckBox*>("percent")->setChecked(true);
+  EXPECT_EQ(caption->text(), QStringLiteral("Zone %1: Change from run BL, %2 to run BL, %3, in percent")
+                                 .arg(zone)
+                                 .arg(f.region.Years().front())
+                                 .arg(last));
+  const std::vector<double> now = VariableValues(window->Data(), "TOTAL_HHS", "BL", last);
+  const std::vector<double> then = VariableValues(window->Data(), "TOTAL_HHS", "BL", f.region.Years().front());
+  const ChangeMap change = MakeChangeMap(now, then, true);
+  const size_t at = static_cast<size_t>(zone - 1);
+  EXPECT_EQ(valueOf("Total households").toStdString(),
+            change.nearZero[at] ? "new or near zero" : ValueWithUnit(change.values[at], "%", true));
+  EXPECT_EQ(window->Canvas()->Highlight(), zone);
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, SwitchingTheRunKeepsTheYearOrTakesTheNearest) {
+  MapItFixture f;
+  f.region.SetRun("FG", 3);
+  f.region.WriteResults("FG", 3);
+  f.app.session.runTypeCount = 2;
+  f.app.session.runTypeCodes[2] = "FG";
+  f.app.session.runTypePeriodCounts[2] = 3;
+  for (int p = 1; p <= 3; ++p) {
+    f.app.session.forecastYears[2][static_cast<size_t>(p)] = static_cast<std::int16_t>(f.region.Years()[static_cast<size_t>(p - 1)]);
+  }
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  auto* run = window->findChild<QComboBox*>("run");
+  auto* year = window->findChild<QComboBox*>("year");
+  ASSERT_GE(run->findText("FG"), 0);
+  const std::vector<int>& years = f.region.Years();
+  window->Show("TOT_EMP", "BL", years[1]);
+  run->setCurrentText("FG");
+  EXPECT_EQ(year->currentText(), QString::number(years[1]));
+  run->setCurrentText("BL");
+  year->setCurrentText(QString::number(years.back()));
+  run->setCurrentText("FG");
+  EXPECT_EQ(year->currentText(), QString::number(years[2]));  // the last FG has
   window->close();
   QApplication::processEvents();
 }

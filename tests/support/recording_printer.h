@@ -25,7 +25,7 @@ class RecordingPrinter : public printing::PagePrinter {
   void PrintReportPage(QWidget* page) override { reports << page->objectName(); }
   void PrintHelpPage(QWidget* page) override { help << page->objectName(); }
   // The drawing is made on a landscape and a portrait sheet, as a printer's page would take it.
-  void PrintMap(QWidget* owner, const PaintOnPage& paint) override {
+  bool PrintMap(QWidget* owner, const PaintOnPage& paint) override {
     maps << owner->objectName();
     for (const QSize size : {QSize(1100, 850), QSize(850, 1100)}) {
       QImage sheet(size, QImage::Format_RGB32);
@@ -35,6 +35,7 @@ class RecordingPrinter : public printing::PagePrinter {
       painter.end();
       sheets.push_back(sheet);
     }
+    return true;
   }
   // The document is drawn into a PDF file in memory, on an A4 sheet turned sideways.
   void PrintDocument(QWidget* owner, const PaintSheets& paint) override {

@@ -1,9 +1,10 @@
 #include "mapping/pages/map_window.h"
 
+#include "mapping/change_map.h"
 #include "mapping/classification.h"
+#include "mapping/export_kind.h"
 #include "mapping/map_words.h"
 #include "platform/output_file.h"
-#include "platform/text.h"
 #include "mapping/gis_module.h"
 #include "mapping/zone_layer.h"
 #include "printing/page_printer.h"
@@ -53,9 +54,23 @@ void MapCanvas::ZoomToRegion() {
   update();
 }
 
+void MapCanvas::SetHighlight(int zone) {
+  highlight_ = zone;
+  update();
+}
+
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   layerToWidget_ = PaintMap(painter, QRectF(rect()), shapes_, paths_, values_, view_, zoomPan_);
+  if (highlight_ <= 0) return;
+  // The chosen zone: a dark outline with a bright one inside, seen on any class colour.
+  QPainterPath chosen;
+  for (size_t i = 0; i < paths_.size(); ++i) {
+    if (shapes_.shapes[i].zone == highlight_) chosen.addPath(layerToWidget_.map(paths_[i]));
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.strokePath(chosen, QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.strokePath(chosen, QPen(QColor(0, 230, 255), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 int MapCanvas::ZoneAt(const QPointF& point) const {
@@ -70,6 +85,7 @@ int MapCanvas::ZoneAt(const QPointF& point) const {
 
 QString MapCanvas::ZoneTip(int zone) const {
   if (zone < 1 || static_cast<size_t>(zone) > values_.size()) return {};
+  if (IsNearZero(view_, zone)) return QStringLiteral("Zone %1: new or near zero").arg(zone);
   const double value = values_[static_cast<size_t>(zone - 1)];
   return QStringLiteral("Zone %1: %2").arg(zone).arg(
       QString::fromStdString(ValueWithUnit(value, view_.unit.toStdString(), view_.diverging)));
@@ -77,11 +93,13 @@ QString MapCanvas::ZoneTip(int zone) const {
 
 void MapCanvas::wheelEvent(QWheelEvent* event) {
   double factor = std::pow(1.0015, event->angleDelta().y());
-  // Zooming out stops at the whole region.
+  // Zooming out stops at the whole region, zooming in at a street's width or so.
   if (zoomPan_.m11() * factor <= 1.0) {
     ZoomToRegion();
     return;
   }
+  factor = std::min(factor, MaxZoom(shapes_) / zoomPan_.m11());
+  if (factor <= 1.0 && event->angleDelta().y() > 0) return;
   const QPointF at = event->position();
   QTransform step;
   step.translate(at.x(), at.y());
@@ -205,11 +223,27 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   auto* hint = new QLabel("Click a zone on the map to list its values.", this);
   hint->setObjectName("identifyHint");
   hint->setWordWrap(true);
+  // Which run and year (or which change) the table lists.
+  identifyCaption_ = new QLabel(this);
+  identifyCaption_->setObjectName("identifyCaption");
+  identifyCaption_->setWordWrap(true);
   side->addWidget(hint);
+  side->addWidget(identifyCaption_);
   side->addWidget(table_, 1);
   body->addWidget(canvas_, 1);
   body->addLayout(side);
   outer->addLayout(body, 1);
+  // What the window last finished: an export or a print.
+  status_ = new QLabel(this);
+  status_->setObjectName("statusLine");
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  outer->addWidget(status_);
+  exportDialog_ = [](QWidget* owner, const std::string& filters) {
+    QString filter;
+    const QString file = QFileDialog::getSaveFileName(owner, "Export the map", QString(),
+                                                      QString::fromStdString(filters), &filter);
+    return ExportChoice{file.toStdString(), filter.toStdString()};
+  };
 
   FillYears(run_, year_);
   FillYears(compareRun_, compareYear_);
@@ -244,13 +278,18 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
 
 void MapWindow::FillYears(QComboBox* runs, QComboBox* years) {
   const QSignalBlocker blocker(years);
-  const QString kept = years->currentText();
+  const int kept = years->currentText().toInt();
   years->clear();
   if (const MappingRun* run = data_.FindRun(runs->currentText().toStdString())) {
     for (int year : run->years) years->addItem(QString::number(year));
   }
-  const int index = years->findText(kept);
-  if (index >= 0) years->setCurrentIndex(index);
+  if (years->count() == 0 || kept == 0) return;
+  // The same year when the run has it, else the nearest it has.
+  int nearest = 0;
+  for (int i = 1; i < years->count(); ++i) {
+    if (std::abs(years->itemText(i).toInt() - kept) < std::abs(years->itemText(nearest).toInt() - kept)) nearest = i;
+  }
+  years->setCurrentIndex(nearest);
 }
 
 void MapWindow::Show(const std::string& variable, const std::string& run, int year) {
@@ -261,53 +300,60 @@ void MapWindow::Show(const std::string& variable, const std::string& run, int ye
   Redraw();
 }
 
+ChangeMap MapWindow::Shown(const std::string& variable) const {
+  ChangeMap shown;
+  shown.values = VariableValues(data_, variable, run_->currentText().toStdString(), year_->currentText().toInt());
+  if (!compare_->isChecked()) return shown;
+  const std::vector<double> against =
+      VariableValues(data_, variable, compareRun_->currentText().toStdString(), compareYear_->currentText().toInt());
+  return MakeChangeMap(shown.values, against, percent_->isChecked());
+}
+
+QString MapWindow::Shows() const {
+  const QString runYear = QStringLiteral("run %1, %2").arg(run_->currentText(), year_->currentText());
+  if (!compare_->isChecked()) return runYear;
+  return QStringLiteral("Change from run %1, %2 to %3%4")
+      .arg(compareRun_->currentText(), compareYear_->currentText(), runYear,
+           percent_->isChecked() ? QStringLiteral(", in percent") : QString());
+}
+
 void MapWindow::Redraw() {
   const std::string variable = variable_->currentData().toString().toStdString();
-  const std::string run = run_->currentText().toStdString();
+  const bool comparing = compare_->isChecked();
+  compareRun_->setEnabled(comparing);
+  compareYear_->setEnabled(comparing);
+  percent_->setEnabled(comparing);
   MapView view;
   view.title = variable_->currentText();
   view.unit = QString::fromStdString(VariableUnit(data_.settings, variable));
-  std::vector<double> values;
+  ChangeMap shown;
   try {
-    values = VariableValues(data_, variable, run, year_->currentText().toInt());
+    shown = Shown(variable);
   } catch (const Failure& failure) {
     // Nothing to draw: the map says why in its subtitle.
     view.subtitle = QString::fromStdString(failure.what());
     canvas_->SetMap({}, view);
     return;
   }
-  const bool comparing = compare_->isChecked();
-  compareRun_->setEnabled(comparing);
-  compareYear_->setEnabled(comparing);
-  percent_->setEnabled(comparing);
-  method_->setEnabled(!comparing);
+  const auto method = static_cast<ClassMethod>(method_->currentData().toInt());
+  view.subtitle = Shows();
+  view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(method));
   if (comparing) {
-    try {
-      const std::vector<double> against =
-          VariableValues(data_, variable, compareRun_->currentText().toStdString(), compareYear_->currentText().toInt());
-      values = DifferenceValues(values, against, percent_->isChecked());
-    } catch (const Failure&) {
-      // without the other run's values the map stays that of the run alone
-    }
-    view.subtitle = QStringLiteral("Change from run %1, %2 to run %3, %4%5")
-                        .arg(compareRun_->currentText(), compareYear_->currentText(), run_->currentText(),
-                             year_->currentText(), percent_->isChecked() ? QStringLiteral(", in percent") : QString());
-    view.bounds = DivergingBounds(values, classes_->value());
+    view.bounds = ChangeBounds(shown.values, method, classes_->value());
     view.diverging = true;
-    view.method = QStringLiteral("Change");
+    view.nearZero = std::move(shown.nearZero);
     if (percent_->isChecked()) view.unit = QStringLiteral("%");
   } else {
-    const auto method = static_cast<ClassMethod>(method_->currentData().toInt());
-    view.subtitle = QStringLiteral("run %1, %2").arg(run_->currentText(), year_->currentText());
-    view.bounds = ClassBounds(values, method, classes_->value());
-    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(method));
+    view.bounds = ClassBounds(shown.values, method, classes_->value());
   }
-  canvas_->SetMap(std::move(values), view);
+  canvas_->SetMap(std::move(shown.values), view);
   if (identified_ > 0) Identify(identified_);
 }
 
 void MapWindow::Identify(int zone) {
   identified_ = zone;
+  canvas_->SetHighlight(zone);
+  identifyCaption_->setText(QStringLiteral("Zone %1: %2").arg(zone).arg(Shows()));
   table_->setRowCount(0);
   const auto add = [this](const QString& name, const QString& value) {
     const int row = table_->rowCount();
@@ -318,48 +364,61 @@ void MapWindow::Identify(int zone) {
     table_->setItem(row, 1, valueItem);
   };
   add("Zone", QString::number(zone));
+  const bool comparing = compare_->isChecked();
   for (const std::string& variable : MapVariables(data_.settings)) {
-    std::vector<double> values;
+    ChangeMap shown;
     try {
-      values = VariableValues(data_, variable, run_->currentText().toStdString(), year_->currentText().toInt());
+      shown = Shown(variable);
     } catch (const Failure&) {
       continue;  // a variable the run lacks has no row
     }
-    if (zone > static_cast<int>(values.size())) continue;
-    const double value = values[static_cast<size_t>(zone - 1)];
+    if (zone > static_cast<int>(shown.values.size())) continue;
+    const size_t at = static_cast<size_t>(zone - 1);
+    const std::string unit = comparing && percent_->isChecked() ? "%" : VariableUnit(data_.settings, variable);
     // The unit stands with the value, so the name goes without it.
     add(QString::fromStdString(VariableName(data_.settings, variable)),
-        QString::fromStdString(ValueWithUnit(value, VariableUnit(data_.settings, variable))));
+        at < shown.nearZero.size() && shown.nearZero[at]
+            ? QStringLiteral("new or near zero")
+            : QString::fromStdString(ValueWithUnit(shown.values[at], unit, comparing)));
   }
 }
 
+void MapWindow::SayDone(const QString& text) { status_->setText(text); }
+
+QString MapWindow::Status() const { return status_->text(); }
+
 void MapWindow::Print() {
-  // The whole region fitted to the sheet, whatever part the window shows.
-  printing::ActivePagePrinter().PrintMap(this, [this](QPainter& painter, const QRectF& area) {
-    PaintMap(painter, area, canvas_->Shapes(), ZonePaths(canvas_->Shapes()), canvas_->Values(), canvas_->View());
+  // The whole region fitted to the sheet, whatever part the window shows, laid out as the exported PDF.
+  const bool printed = printing::ActivePagePrinter().PrintMap(this, [this](QPainter& painter, const QRectF& area) {
+    PaintMapPage(painter, area, canvas_->Shapes(), canvas_->Values(), canvas_->View());
   });
+  if (printed) SayDone(QStringLiteral("Printed: ") + canvas_->View().title + QStringLiteral(", ") + canvas_->View().subtitle);
 }
 
 void MapWindow::Export() {
-  const QString file = QFileDialog::getSaveFileName(this, "Export the map", QString(),
-                                                    "PNG picture (*.png);;PDF page (*.pdf);;GeoPackage (*.gpkg)");
-  if (file.isEmpty()) return;
-  ExportTo(file.toStdString());
+  const ExportChoice choice = exportDialog_(this, ExportFilters());
+  if (choice.file.empty()) return;
+  ExportTo(ExportPath(choice.file, choice.filter));
 }
 
 bool MapWindow::ExportTo(const std::filesystem::path& path) {
-  return platform::ShowingFailure(messages_, [&] {
+  const bool written = platform::ShowingFailure(messages_, [&] {
     // Refused: a folder, a device, or one of the region's own files.
     platform::RequireWritableOutput(path, appFolder_);
-    const std::string extension = platform::ToLower(path.extension().string());
-    if (extension == ".gpkg") {
-      WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_));
-    } else if (extension == ".pdf") {
-      WriteMapPdf(path, canvas_->Shapes(), canvas_->Values(), canvas_->View());
-    } else {
-      WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View());
+    switch (ExportKindOfPath(path)) {
+      case ExportKind::GeoPackage:
+        WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_));
+        break;
+      case ExportKind::Pdf:
+        WriteMapPdf(path, canvas_->Shapes(), canvas_->Values(), canvas_->View());
+        break;
+      case ExportKind::Png:
+        WriteMapPng(path, canvas_->Shapes(), canvas_->Values(), canvas_->View());
+        break;
     }
   });
+  if (written) SayDone(QStringLiteral("Exported: ") + QString::fromStdString(path.string()));
+  return written;
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapping/change_map.h"
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
 #include "mapping/zone_shapes.h"
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QCheckBox;
+class QLabel;
 class QSpinBox;
 class QTableWidget;
 
@@ -31,8 +33,11 @@ class MapCanvas : public QWidget {
   int ZoneAt(const QPointF& point) const;
   // The tooltip of a zone: its number and value with the unit.
   QString ZoneTip(int zone) const;
-  // How far the map is zoomed in: 1 shows the whole region.
+  // How far the map is zoomed in: 1 shows the whole region, MaxZoom the most.
   double Zoom() const { return zoomPan_.m11(); }
+  // The zone drawn outlined as chosen; 0 for none.
+  void SetHighlight(int zone);
+  int Highlight() const { return highlight_; }
   std::function<void(int zone)> onZoneClicked;
 
  protected:
@@ -52,7 +57,16 @@ class MapCanvas : public QWidget {
   QPointF pressAt_;
   QPointF lastAt_;
   bool dragging_ = false;
+  int highlight_ = 0;
 };
+
+// The save dialog of Export: the name typed and the type chosen from the list
+// of filters; an empty file when cancelled. Tests answer in its place.
+struct ExportChoice {
+  std::filesystem::path file;
+  std::string filter;
+};
+using ExportDialog = std::function<ExportChoice(QWidget* owner, const std::string& filters)>;
 
 // The map window of MAP IT: a variable of a run and year, or its change
 // against another run and year, classed and coloured; zones identified in a
@@ -63,9 +77,13 @@ class MapWindow : public QWidget {
   MapWindow(const std::filesystem::path& appFolder, MapData mapData, ZoneShapes shapes, std::string zoneField,
             platform::MessageSink& messages, QWidget* parent = nullptr);
   MapCanvas* Canvas() const { return canvas_; }
+  const MapData& Data() const { return data_; }
   // Chooses what the map shows, as the lists would.
   void Show(const std::string& variable, const std::string& run, int year);
   std::function<void()> onClosed;
+  void SetExportDialog(ExportDialog dialog) { exportDialog_ = std::move(dialog); }
+  // What the window last finished, as its status line says it.
+  QString Status() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -76,6 +94,11 @@ class MapWindow : public QWidget {
   void Identify(int zone);
   void Export();
   void Print();
+  void SayDone(const QString& text);
+  // The values the map shows of a variable: the run's, or their change; a Failure when there are none.
+  ChangeMap Shown(const std::string& variable) const;
+  // What the map shows, in words: "run BL, 2030" or "Change from run BL, 2000 to run BL, 2030".
+  QString Shows() const;
 
  public:
   // Writes the map (PNG, PDF) or the zones (GeoPackage, by the extension) to a
@@ -99,6 +122,9 @@ class MapWindow : public QWidget {
   QComboBox* compareRun_;
   QComboBox* compareYear_;
   QTableWidget* table_;
+  QLabel* identifyCaption_;
+  QLabel* status_;
+  ExportDialog exportDialog_;
   int identified_ = 0;
 };
 
