@@ -124,19 +124,14 @@ bool StartForMaps(const forecast::CommandLine& line, forecast::SessionState& ses
   return true;
 }
 
-forecast::mapping::ResultsCurrentTest ResultsCurrentIn(const forecast::SessionState& session) {
-  return [&session](const std::string& code) {
-    return forecast::results::RunResultsAreCurrent(session, session.RunIndex(code));
-  };
-}
-
 int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
   DrawOffscreenWithoutDisplay();
   QGuiApplication application(argc, argv);
   forecast::platform::StderrMessages messages;
   forecast::SessionState session;
   if (!StartForMaps(line, session, messages)) return 1;
-  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages, ResultsCurrentIn(session));
+  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages,
+                                          forecast::pages::ResultsCurrentTestOf(session));
 }
 
 int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
@@ -240,7 +235,7 @@ int Run(int argc, char** argv) {
       forecast::SessionState session;
       if (!StartForMaps(line, session, messages)) return 1;
       return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages,
-                                                  ResultsCurrentIn(session));
+                                                  forecast::pages::ResultsCurrentTestOf(session));
     }
     case forecast::CommandLine::Action::Map:
       return DrawMap(argc, argv, line);

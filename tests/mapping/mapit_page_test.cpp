@@ -254,7 +254,12 @@ TEST(MapItPage, ARunWhoseResultsAreOutOfDateIsLeftOutAndNamed) {
   });
   f.Button("cmdMapIt")->click();
   ASSERT_FALSE(f.app.messages.shown.empty());
-  EXPECT_NE(f.app.messages.shown[0].text.find("The results of BL are older than their inputs"), std::string::npos)
+  // Named with the reason and the command that mends it, as the commands say it.
+  const std::string& said = f.app.messages.shown[0].text;
+  EXPECT_EQ(said.rfind("This run is not on the map:\n\nBL: Period ", 0), 0u) << said;
+  EXPECT_NE(said.find(" (" + std::to_string(year) + ") was forecast again after its results were built. Forecast it "
+                      "again: forecast batch --project "),
+            std::string::npos)
       << f.app.messages.shown[0].text;
   if (auto* window = TopLevel<MapWindow>("mapWindow")) {
     EXPECT_EQ(window->findChild<QComboBox*>("run")->count(), 0);

@@ -169,9 +169,12 @@ TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) 
   SessionState session;
   ASSERT_NO_THROW(RunStartup(session, region.Path()));
   const auto listed = RunListLines(session);
-  ASSERT_EQ(listed.size(), 3u);
+  ASSERT_EQ(listed.size(), 5u);
   EXPECT_EQ(listed[1], "BL    6                 none      Baseline forecast");
   EXPECT_EQ(listed[2], "ABC   4        yes      none      Faster growth");
+  // Each run without results says why and how to mend it.
+  EXPECT_EQ(listed[4], "ABC: Run ABC has not been forecast. Forecast it: forecast batch --project " +
+                           region.Path().string() + " --run ABC");
 }
 
 TEST_F(RunCommandsTest, OddProjectionsFilesAreRefusedBeforeTheyAreRead) {
