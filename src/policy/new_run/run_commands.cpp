@@ -95,7 +95,25 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   }
   ProjectionRows rows;
   if (!line.projectionsFile.empty()) {
-    if (!platform::ShowingFailure(messages, [&] { rows = ReadProjectionsCsv(line.projectionsFile, periods); })) {
+    try {
+      rows = ReadProjectionsCsv(line.projectionsFile, periods, baselinePeriods);
+    } catch (const ShortProjectionsFile& shortFile) {
+      // A file of fewer periods is most likely meant for a shorter run.
+      const bool suggest = !line.periodsGiven && line.periodsText.empty() && shortFile.PeriodsHeld() >= 1;
+      messages.Show(std::string(shortFile.what()) +
+                        (suggest ? " For a run of " + std::to_string(shortFile.PeriodsHeld()) + " periods give --periods " +
+                                       std::to_string(shortFile.PeriodsHeld()) + "."
+                                 : std::string()),
+                    "VORAN");
+      return kRefused;
+    } catch (const Failure& failure) {
+      messages.Show(failure.what(), failure.Title());
+      return kRefused;
+    }
+    if (!platform::ShowingFailure(messages, [&] {
+          CheckProjectionsCsvTotals(*session.inputDatabase, session.regionSettings.empCategoryCount, rows,
+                                    line.projectionsFile);
+        })) {
       return kRefused;
     }
     if (!platform::ShowingFailure(messages, [&] { CheckRunYears(session, PeriodYears(rows, periods)); })) {
