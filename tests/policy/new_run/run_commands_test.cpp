@@ -103,7 +103,7 @@ TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
   };
   for (const Case& c : {
            Case{"bl", "d", "", "", kNameUsedMessage},
-           Case{"A/", "d", "", "", kRefusedCharacterMessage},
+           Case{"A/", "d", "", "", std::string(kRefusedCharacterMessage) + ": \"/\""},
            Case{"ABC", "", "", "", kNoDescriptionMessage},
            Case{"ABC", "d", "0", "", kZeroPeriodsMessage},
            Case{"ABC", "d", "9", "", kMorePeriodsMessage},

@@ -201,16 +201,20 @@ class NewRunNamePage : public Page {
   }
 
  private:
-  // A refused character stays in the box, and Continue stays disabled until the page is shown afresh.
+  // A refused character stays in the box and holds Continue back until it is gone; each new
+  // refused character is named once, and a corrected entry frees Continue again.
   void CheckTyped() {
     try {
       policy::CheckRunCharacters(name_->text().toStdString(), description_->toPlainText().toStdString());
     } catch (const policy::RunNameRefusal& refused) {
-      if (refusedShown_) return;
-      refusedShown_ = true;
       ContinueButton()->setEnabled(false);
+      if (shownRefusal_ == refused.what()) return;
+      shownRefusal_ = refused.what();
       app().messages.Show(refused.what(), refused.Title());
+      return;
     }
+    shownRefusal_.clear();
+    ContinueButton()->setEnabled(true);
   }
 
   void Continue() {
@@ -238,7 +242,7 @@ class NewRunNamePage : public Page {
 
   QLineEdit* name_ = nullptr;
   QPlainTextEdit* description_ = nullptr;
-  bool refusedShown_ = false;
+  std::string shownRefusal_;
 };
 
 }  // namespace
