@@ -371,7 +371,7 @@ TEST_F(NewRunPagesTest, NoOnTheConfirmationAndTheNoChangeBoxChangeNothing) {
 TEST_F(NewRunPagesTest, ThePeriodPageRefusesZeroAndLeadsOnByWhereTheUserCameFrom) {
   Show("p7_6a");
   Type("txtTimePds", "x");
-  EXPECT_EQ(LastMessage(), "Please enter a number.");
+  EXPECT_EQ(Find<QLineEdit>("txtTimePds")->text(), "");
   Type("txtTimePds", "0");
   Click("cmdContinue");
   EXPECT_EQ(LastMessage(), policy::kZeroPeriodsMessage);
