@@ -80,8 +80,8 @@ class MapItPage : public Page {
                             "VORAN");
       }
       mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this, prepared.suggestedField);
+      // Cancelled: the map waits until the planner chooses; nothing went wrong.
       if (chooser.exec() != QDialog::Accepted || chooser.Chosen().empty()) {
-        app().messages.Show("Error in Map It Click: User did not specify which field contains the zone numbers.", "VORAN");
         Restore();
         return;
       }
