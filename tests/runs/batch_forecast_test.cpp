@@ -335,7 +335,8 @@ TEST(ForecastProgram, BatchThenReportWithoutADisplay) {
   EXPECT_TRUE(report.contains("Regional Percentage Change in Vacant Land"));
   EXPECT_GT(std::filesystem::file_size(dir.Path() / "report.pdf"), 1000u);
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL"}, nullptr), 2);
-  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 1);
+  // A period the run does not have is a bad argument.
+  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 2);
 
   // A report only reads: the input database stays byte for byte as it was,
   // though the baseline row no longer agrees with the settings.
@@ -458,6 +459,18 @@ TEST(ForecastProgram, EveryCommandTellsTheSameStandingOfARun) {
                             "--png", QString::fromStdString((dir.Path() / "bl.png").string())});
   EXPECT_EQ(drawn.code, 1);
   EXPECT_TRUE(has(drawn.err, "run BL cannot be mapped. " + why)) << drawn.err;
+
+  // Messages that say what to do: the folder that holds no region, the folder that is not empty,
+  // and how a shell sets the variable whose name holds a dot.
+  const std::string nowhere = (dir.Path() / "nowhere").string();
+  const Result missing = run({"runs", "--project", QString::fromStdString(nowhere)});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_TRUE(has(missing.err, "settings.txt is missing or cannot be read in the folder " + nowhere)) << missing.err;
+  const Result taken = run({"make-demo", folder});
+  EXPECT_EQ(taken.code, 2);
+  EXPECT_TRUE(has(taken.err, "already holds files")) << taken.err;
+  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "7"}).code, 2);
+  EXPECT_TRUE(has(run({"--help"}).out, "env 'COMMAND.com=nice -n 10' forecast batch --project DIR"));
 
   // Forecast again, the baseline is current everywhere once more.
   ASSERT_EQ(run({"batch", "--project", folder, "--run", "BL"}).code, 0);
