@@ -320,6 +320,15 @@ TEST_F(NewRunPagesTest, ARefusedCharacterIsNamedAndHoldsContinueOnlyWhileItStays
   Type("txtDesc", "Growth +10%, new expressway (ring: 'east').");
   EXPECT_TRUE(Enabled("cmdContinue"));
   EXPECT_EQ(Find<QLineEdit>("txtLabel")->text(), "A");
+  // Back and return: what was typed is there again, and Continue with it.
+  Click("cmdBack");
+  EXPECT_EQ(Form(), "p7_8_1");
+  Show("P7_8_1b");
+  EXPECT_EQ(Find<QLineEdit>("txtLabel")->text(), "A");
+  EXPECT_EQ(Find<QPlainTextEdit>("txtDesc")->toPlainText(), "Growth +10%, new expressway (ring: 'east').");
+  EXPECT_TRUE(Enabled("cmdContinue"));
+  Find<QLineEdit>("txtLabel")->clear();
+  Find<QPlainTextEdit>("txtDesc")->clear();
 
   Show("P7_8_1b");
   Type("txtLabel", "bl");
