@@ -7,6 +7,7 @@
 #include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
 #include "core/startup.h"
+#include "demo/demo_region.h"
 #include "impedance/pages/impedance_pages.h"
 #include "inputs/access/access_import_command.h"
 #include "inputs/access/pages/access_import_question.h"
@@ -148,12 +149,6 @@ bool StartForMaps(const forecast::CommandLine& line, forecast::SessionState& ses
   return true;
 }
 
-forecast::mapping::ResultsCurrentTest ResultsCurrentIn(const forecast::SessionState& session) {
-  return [&session](const std::string& code) {
-    return forecast::results::RunResultsAreCurrent(session, session.RunIndex(code));
-  };
-}
-
 int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
   DrawOffscreenWithoutDisplay();
   QGuiApplication application(argc, argv);
@@ -162,7 +157,8 @@ int DrawMap(int& argc, char** argv, const forecast::CommandLine& line) {
   forecast::platform::StderrMessages messages;
   forecast::SessionState session;
   if (!StartForMaps(line, session, messages)) return 1;
-  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages, ResultsCurrentIn(session));
+  return forecast::mapping::RunMapCommand(line.map, std::cout, std::cerr, messages,
+                                          forecast::pages::ResultsCurrentTestOf(session));
 }
 
 int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
@@ -188,8 +184,14 @@ int PrintReport(int& argc, char** argv, const forecast::CommandLine& line) {
       return 2;
     }
   }
-  if (!forecast::platform::ShowingFailure(
-          messages, [&] { forecast::results::ChooseReviewByCode(session, line.runCode, line.period); })) {
+  // A run or period the region does not have is a bad argument; a run without current results a failure.
+  try {
+    forecast::results::ChooseReviewByCode(session, line.runCode, line.period);
+  } catch (const forecast::results::NoSuchReview& refused) {
+    messages.Show(refused.what(), refused.Title());
+    return 2;
+  } catch (const forecast::Failure& failure) {
+    messages.Show(failure.what(), failure.Title());
     return 1;
   }
   forecast::results::CategoryChangePage page1;
@@ -238,7 +240,12 @@ int Run(int argc, char** argv) {
       std::cerr << "forecast: " << line.error << "\n\n" << forecast::HelpText(line.command);
       return 2;
     case forecast::CommandLine::Action::MakeDemo: {
-      forecast::inputs::WriteDemoRegion(line.appFolder, line.demo);
+      try {
+        forecast::inputs::WriteDemoRegion(line.appFolder, line.demo);
+      } catch (const forecast::inputs::DemoFolderNotEmpty& refused) {
+        std::cerr << "forecast: " << refused.what() << '\n';
+        return 2;
+      }
       std::cout << "Demo region written to " << line.appFolder.string() << '\n';
       return 0;
     }
@@ -271,7 +278,7 @@ int Run(int argc, char** argv) {
       forecast::SessionState session;
       if (!StartForMaps(line, session, messages)) return 1;
       return forecast::mapping::RunMapPrepCommand(line.appFolder, line.zoneField, std::cout, std::cerr, messages,
-                                                  ResultsCurrentIn(session));
+                                                  forecast::pages::ResultsCurrentTestOf(session));
     }
     case forecast::CommandLine::Action::Map:
       return DrawMap(argc, argv, line);

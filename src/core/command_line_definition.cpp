@@ -28,7 +28,6 @@ bool ParseYear(const std::string& text, int* year) { return ParseCount(text, 100
 // checks of most options refuse both alike.
 std::string Text(const Value& value) { return value.value_or(""); }
 
-constexpr const char* kNeedsProject = "batch, report, runs and new-run need --project DIR.";
 
 // --project and --demo name the one region folder.
 OptionDefinition RegionFolder(const std::string& name, bool writeDemoFirst, std::string help) {
@@ -123,7 +122,10 @@ OptionDefinition PositionalFolder(std::string help, const std::string& missing) 
           }};
 }
 
-std::string NeedsProject(const CommandLine& line) { return line.appFolder.empty() ? kNeedsProject : ""; }
+// The check of a subcommand that works on a region, naming that subcommand.
+std::function<std::string(CommandLine&)> NeedsProject(const std::string& command) {
+  return [command](CommandLine& line) { return line.appFolder.empty() ? command + " needs --project DIR." : ""; };
+}
 
 std::vector<CommandDefinition> Define() {
   std::vector<CommandDefinition> commands;
@@ -196,7 +198,7 @@ std::vector<CommandDefinition> Define() {
            line.archiveGiven = true;  // "" too: the folder-name check refuses it
            return "";
          }}},
-       NeedsProject});
+       NeedsProject("batch")});
   commands.push_back(
       {"calibrate",
        Action::Calibrate,
@@ -222,18 +224,20 @@ std::vector<CommandDefinition> Define() {
         FileOption("--pdf", "also write the three pages into FILE as their Print buttons print them",
                    [](CommandLine& line) -> std::filesystem::path& { return line.pdfFile; })},
        [](CommandLine& line) -> std::string {
-         if (line.appFolder.empty()) return kNeedsProject;
+         if (line.appFolder.empty()) return "report needs --project DIR.";
          return line.runCode.empty() || line.period == 0 ? "report needs --run CODE and --period N." : "";
        }});
-  commands.push_back({"runs", Action::Runs, {"--project DIR"}, "list the forecast runs", {Project()}, NeedsProject});
+  commands.push_back({"runs", Action::Runs, {"--project DIR"}, "list the forecast runs", {Project()},
+                      NeedsProject("runs")});
   commands.push_back(
       {"new-run",
        Action::NewRun,
        {"--project DIR --code CODE --description TEXT [--periods M] [--projections FILE.csv]"},
        "name a new policy run, make it current and set its projections",
        {Project(),
-        PageChecked("--code", "CODE", "the run code", [](CommandLine& line) -> std::string& { return line.runCode; }),
-        PageChecked("--description", "TEXT", "what the run is about",
+        PageChecked("--code", "CODE", "the run code: one to three characters, not BL nor another run's code",
+                    [](CommandLine& line) -> std::string& { return line.runCode; }),
+        PageChecked("--description", "TEXT", "what the run is about, at most 50 characters",
                     [](CommandLine& line) -> std::string& { return line.description; }),
         {"--periods", "M", "forecast only the first M periods (at most the baseline's)",
          [](const Value& text, CommandLine& line) -> std::string {
@@ -244,7 +248,7 @@ std::vector<CommandDefinition> Define() {
          }},
         PageChecked("--projections", "FILE.csv", "take the run's projections from a CSV file",
                     [](CommandLine& line) -> std::filesystem::path& { return line.projectionsFile; })},
-       NeedsProject});
+       NeedsProject("new-run")});
   commands.push_back(
       {"delete-run",
        Action::DeleteRun,
@@ -494,7 +498,9 @@ const std::vector<DocumentedSection>& DocumentedSections() {
        {{platform::kRegionProgramsVariable,
          "when 1, the model programs are looked for in their working folder, then in the application folder, then "
          "among those installed with forecast; otherwise only the installed ones run"},
-        {"COMMAND.com", "words put before the command line of every model program"},
+        {"COMMAND.com",
+         "words put before the command line of every model program; its name holds a dot, so a shell sets it "
+         "through env: env 'COMMAND.com=nice -n 10' forecast batch --project DIR"},
         {"QT_LOGGING_RULES", "\"forecast.pages=true\" logs every page switch"}}},
       {"Files",
        {{"DIR/VORAN_SYS/settings.txt", "the settings of a region; a folder holding it is a region"},

@@ -34,6 +34,15 @@ void WelcomeBack(AppServices& app) {
   }
 }
 
+bool WelcomeBackOffered(AppServices& app) {
+  return app.session.previousPageName == "P7_8_4" ||
+         app.processes.SiblingInstalled(app.session.appFolder, kCalibrationProgram);
+}
+
+bool ExitReturnOffered(AppServices& app) {
+  return app.processes.SiblingInstalled(app.session.appFolder, kDataEntryProgram);
+}
+
 void ExitPageExit(AppServices& app) {
   WriteHandoffFile(app.session.appFolder, kResumeFile, app.session.resumePageName);
   app.session.inputDatabase.reset();

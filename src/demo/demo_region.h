@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -68,8 +70,14 @@ struct DemoRegion {
 // Builds the demo region in memory; deterministic for given options.
 DemoRegion BuildDemoRegion(const DemoRegionOptions& options);
 
-// Writes the demo region into an application folder. Refuses (a Failure with
-// the reason) when the folder already holds files.
+// The refusal of a folder that already holds files: a bad argument, not a failed write.
+class DemoFolderNotEmpty : public Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Writes the demo region into an application folder. Refuses (DemoFolderNotEmpty)
+// when the folder already holds files; another Failure when it cannot be written.
 void WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options);
 
 // Writes every file and table of a region built in memory (the demo's, or

@@ -286,8 +286,8 @@ bool FolderHoldsFiles(const std::filesystem::path& folder) {
 
 void WriteDemoRegion(const std::filesystem::path& appFolder, const DemoRegionOptions& options) {
   if (FolderHoldsFiles(appFolder)) {
-    throw Failure("The folder " + appFolder.string() +
-                  " already holds files; the demo region is written only into an empty folder.");
+    throw DemoFolderNotEmpty("The folder " + appFolder.string() +
+                             " already holds files; the demo region is written only into an empty folder.");
   }
   WriteRegionFiles(appFolder, BuildDemoRegion(options));
 }

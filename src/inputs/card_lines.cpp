@@ -2,10 +2,13 @@
 
 #include "inputs/card_text.h"
 #include "inputs/model_cards.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "policy/constraint_selection.h"
 #include "policy/constraint_table.h"
+
+#include <cmath>
 
 namespace forecast::inputs::card {
 
@@ -97,7 +100,10 @@ std::optional<platform::Row> FirstParameterRow(const QueryResult& table, platfor
 }
 
 QueryResult ProjectionRow(Database& db, const std::string& runCode, int year) {
-  const std::string table = "Projections_" + runCode;
+  return ProjectionTableRow(db, "Projections_" + runCode, year);
+}
+
+QueryResult ProjectionTableRow(Database& db, const std::string& table, int year) {
   QueryResult all = ReadRequiredTable(db, table);
   const int f1 = all.ColumnIndex("F1");
   if (f1 < 0) throw CardFailure("the table " + table + " has no column F1.");
@@ -111,6 +117,14 @@ QueryResult ProjectionRow(Database& db, const std::string& runCode, int year) {
     }
   }
   throw CardFailure("the table " + table + " has no row for the year " + std::to_string(year) + ".");
+}
+
+std::optional<int> WrittenConstraintCode(const std::string& firstLine, policy::ConstraintGroup group) {
+  const size_t column = group == policy::ConstraintGroup::Employee ? kEmpalCodeColumn : kDramCodeColumn;
+  if (firstLine.size() < column + kCodeFieldWidth) return std::nullopt;
+  const std::optional<double> code = platform::ParseNumber(platform::Trim(firstLine.substr(column, kCodeFieldWidth)));
+  if (!code || *code != std::trunc(*code) || *code < 0 || *code > 15) return std::nullopt;
+  return static_cast<int>(*code);
 }
 
 void AppendConstraintBlocks(std::vector<std::string>& lines, Database& db, policy::ConstraintGroup group, int year,

@@ -71,6 +71,17 @@ const platform::Value& ColumnOf(const platform::QueryResult& rows, size_t row, s
 std::optional<platform::Row> FirstParameterRow(const platform::QueryResult& table, platform::MessageSink& messages);
 // The projection row of a year in Projections_ + run code.
 platform::QueryResult ProjectionRow(platform::Database& db, const std::string& runCode, int year);
+// The row of a year in any projections table.
+platform::QueryResult ProjectionTableRow(platform::Database& db, const std::string& table, int year);
+
+// Where the first line of a card carries its constraint code: the fourth field
+// of five characters on the EMPAL card, the fifth on the DRAM card.
+inline constexpr size_t kCodeFieldWidth = 5;
+inline constexpr size_t kEmpalCodeColumn = 3 * kCodeFieldWidth;
+inline constexpr size_t kDramCodeColumn = 4 * kCodeFieldWidth;
+// The constraint code on the first line of a written card of the group (EMPAL
+// for employees, DRAM for households); nothing when it cannot be read.
+std::optional<int> WrittenConstraintCode(const std::string& firstLine, policy::ConstraintGroup group);
 
 // For each type 1 to 4 in force under the code: the count line and the rows.
 // A row that does not fit the region or the card's columns throws, naming it.

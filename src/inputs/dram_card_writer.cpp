@@ -52,7 +52,7 @@ void AppendDramCard(CardContext& context, int year, std::vector<std::string>& li
     const TextRecord& switches = session.dramCardParameters;
     std::string header = PadLeft(session.regionSettings.zoneCount, 5) + PadLeft(std::to_string(households), 5) +
                          PadLeft(std::to_string(employment), 5) + PadLeft(switches.Get("TRIP_GEN"), 5) +
-                         PadLeft(std::to_string(code), 5);
+                         PadLeft(std::to_string(code), kCodeFieldWidth);
     for (const char* name : {"IFKK", "IFLAND", "KFAC_ATT", "IEQSLN", "LUIT", "ITRHH"}) {
       header += PadLeft(switches.Get(name), 5);
     }

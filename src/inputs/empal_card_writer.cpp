@@ -19,7 +19,7 @@ void AppendEmpalCard(CardContext& context, int year, std::vector<std::string>& l
 
     const TextRecord& switches = session.empalCardParameters;
     std::string header = PadLeft(session.regionSettings.zoneCount, 5) + PadLeft(std::to_string(employment), 5) +
-                         PadLeft(std::to_string(households), 5) + PadLeft(std::to_string(code), 5) +
+                         PadLeft(std::to_string(households), 5) + PadLeft(std::to_string(code), kCodeFieldWidth) +
                          PadLeft(switches.Get("IFKFAC"), 5) + PadLeft(switches.Get("AKFAC"), 5);
     for (const char* name : {"IEX", "NVARX1", "NVARX2", "NDAT1", "NDAT2", "NDAT3", "NDAT4", "NDAT5", "NDAT6", "NDAT7",
                              "NDAT8"}) {

@@ -1,35 +1,38 @@
 #pragma once
 
+// What a finished period was forecast from, kept beside it, and whether the
+// inputs now in place still match: the one test of a period being out of date.
+
 #include "inputs/forecast_inputs.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace forecast::inputs {
 
 // Beside a finished period of run `run` (a position in the run list): the
-// fingerprint of what it was forecast from.
+// record of what it was forecast from.
 std::filesystem::path PeriodInputsRecordPath(const ForecastInputs& session, int run, int year);
 
-// A digest of what a period of run `run` is forecast from: its cards (but for
-// the day they were written) and its data files; the first period's also of
-// the base data.
-std::string PeriodInputsFingerprint(const ForecastInputs& session, int run, int period);
-
-// A digest of the database rows a period's cards are written from: the run's
-// projection of its year and the constraints of that year. A change there
-// counts even before the cards are written again. Nothing while the input
-// database is not open.
-std::optional<std::string> PeriodTablesFingerprint(const ForecastInputs& session, int run, int period);
-
-// The record kept beside a finished period: the two digests above, a line
-// each (the second only while the input database is open).
+// The record kept beside a finished period: one line per input, its name and
+// a digest. The inputs are the two cards (but for the day they were written),
+// the impedances, both K-factor files, for the first period the base data,
+// and, while the input database is open, the run's projection of the year
+// (for the baseline also that of the region's table Projections, of which every
+// start that may forecast makes the baseline's table a copy) and the constraint
+// rows its cards take in (those of the types its own cards put in force, so
+// that another run's rows do not count).
 std::vector<std::string> PeriodInputsRecord(const ForecastInputs& session, int run, int period);
 
-// True when the period was forecast (its record kept) from other inputs than
-// those now in place.
+// The inputs of the period that differ from those it was forecast from, in
+// words ("the projections of 2010"); none when they match or when nothing was
+// recorded (a forecast before records were kept stands). An input recorded
+// without the database rows, or judged while the database is closed, is
+// judged on its files alone.
+std::vector<std::string> ChangedPeriodInputs(const ForecastInputs& session, int run, int period);
+
+// True when ChangedPeriodInputs names anything.
 bool PeriodInputsChanged(const ForecastInputs& session, int run, int period);
 
 // How many periods of run `run`, from the first, have both their EMPAL and DRAM

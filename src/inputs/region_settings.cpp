@@ -125,7 +125,11 @@ RegionSettings ParseSettings(const std::vector<std::string>& lines) {
 
 RegionSettings LoadSettings(const std::filesystem::path& appFolder) {
   const auto lines = platform::ReadTextLines(RegionFile(appFolder, kSettingsFile));
-  if (!lines) throw Failure("The region settings file VORAN_SYS\\settings.txt is missing or cannot be read.");
+  // The folder given is named: a mistyped --project is the likeliest cause.
+  if (!lines) {
+    throw Failure("The region settings file VORAN_SYS\\settings.txt is missing or cannot be read in the folder " +
+                  appFolder.string() + ". Give the folder that holds the region's VORAN_SYS folder.");
+  }
   return ParseSettings(*lines);
 }
 

@@ -87,10 +87,8 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
   MapData data;
   if (!LoadMapData(appFolder, &data, messages, resultsCurrent)) return 1;
   for (const std::string& run : {request.run, request.compareRun}) {
-    if (!run.empty() && !data.FindRun(run) && resultsCurrent && !resultsCurrent(run)) {
-      err << "forecast: run " << run << " has no results of its present inputs: its projections, constraints, "
-             "cards or impedances changed after it was forecast. Forecast it again (forecast batch --run "
-          << run << ") before mapping it.\n";
+    if (const LeftOutRun* leftOut = run.empty() || data.FindRun(run) ? nullptr : data.FindLeftOut(run)) {
+      err << "forecast: run " << run << " cannot be mapped. " << leftOut->why << '\n';
       return 1;
     }
   }
@@ -103,6 +101,11 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
     DrawRequestedMap(request, appFolder, data, field, out);
   } catch (const Failure& failure) {
     err << "forecast: " << failure.what() << '\n';
+    return 1;
+  }
+  // An export holds every run: one left out is said, and the export does not pass for whole.
+  if (!request.gpkg.empty() && !data.leftOut.empty()) {
+    PrintLeftOutRuns(data.leftOut, err);
     return 1;
   }
   return 0;

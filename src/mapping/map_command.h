@@ -29,8 +29,10 @@ struct MapRequest {
 // Prepares the map data when needed, then draws the map as PNG or PDF or
 // exports the zones with all their values as a GeoPackage. Needs a
 // QGuiApplication (offscreen will do). 0 on success, 2 when the zone field is
-// unknown (the fields are listed), 1 on a failure.
-// Runs whose results are out of date (see ResultsCurrentTest) are not drawn.
+// unknown (the fields are listed), 1 on a failure. Runs whose results are out
+// of date (see ResultsCurrentTest) are not drawn: asking for one is a failure
+// that says why; an export leaves them out, names them with their reason and
+// ends with 1.
 int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err, platform::MessageSink& messages,
                   const ResultsCurrentTest& resultsCurrent = {});
 

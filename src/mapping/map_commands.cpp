@@ -30,6 +30,10 @@ void PrintZoneFieldChoice(const MapPrepResult& result, const std::string& option
   }
 }
 
+void PrintLeftOutRuns(const std::vector<LeftOutRun>& leftOut, std::ostream& err) {
+  for (const LeftOutRun& run : leftOut) err << "forecast: run " << run.code << " is left off the map. " << run.why << '\n';
+}
+
 int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string& zoneField, std::ostream& out,
                       std::ostream& err, platform::MessageSink& messages, const ResultsCurrentTest& resultsCurrent) {
   const MapPrepResult result = PrepareMapData(
@@ -37,6 +41,7 @@ int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string&
       [&](const std::string& step, double seconds) { out << step << ": " << Seconds(seconds) << '\n'; },
       resultsCurrent);
   for (const std::string& note : result.notes) err << "zone layer: " << note << '\n';
+  PrintLeftOutRuns(result.leftOut, err);
   switch (result.outcome) {
     case MapPrepResult::Outcome::Built:
       for (const auto& database : result.databases) out << "written: " << database.string() << '\n';

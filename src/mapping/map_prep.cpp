@@ -118,8 +118,9 @@ void Prepare(const std::filesystem::path& appFolder, const std::string& zoneFiel
   timer.Done("settings");
 
   std::vector<MappingRun> runs;
-  LoadPoliciesFromDB(appFolder, settings, &runs, resultsCurrent);
-  timer.Done("run list (" + platform::CountOf(static_cast<long long>(runs.size()), "run") + ")");
+  LoadPoliciesFromDB(appFolder, settings, &runs, resultsCurrent, &result.leftOut);
+  timer.Done("run list (" + platform::CountOf(static_cast<long long>(runs.size()), "run") +
+             (result.leftOut.empty() ? std::string() : ", " + std::to_string(result.leftOut.size()) + " left out") + ")");
 
   ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles);
   timer.Done("conversion");

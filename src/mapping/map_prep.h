@@ -21,6 +21,7 @@ struct MapPrepResult {
   std::string fieldProblem;                        // why it failed, naming it
   std::vector<std::filesystem::path> databases;    // with Built: the density databases written
   std::vector<std::string> notes;                  // faults of the zone layer and how they were handled
+  std::vector<LeftOutRun> leftOut;                 // runs whose results are not current, left off the map
 };
 
 // Called after every step with its name and its time in seconds.

@@ -49,11 +49,18 @@ const MappingRun* MapData::FindRun(const std::string& code) const {
   return nullptr;
 }
 
+const LeftOutRun* MapData::FindLeftOut(const std::string& code) const {
+  for (const LeftOutRun& run : leftOut) {
+    if (run.code == code) return &run;
+  }
+  return nullptr;
+}
+
 bool LoadMapData(const std::filesystem::path& appFolder, MapData* data, platform::MessageSink& messages,
                  const ResultsCurrentTest& resultsCurrent) {
   return platform::ShowingFailure(messages, [&] {
     LoadSettingsVars(appFolder, &data->settings);
-    LoadPoliciesFromDB(appFolder, data->settings, &data->runs, resultsCurrent);
+    LoadPoliciesFromDB(appFolder, data->settings, &data->runs, resultsCurrent, &data->leftOut);
     ConvertVoranFilesToCSV(appFolder, CsvConversion::GisPrintFiles);
     ReadDBs(appFolder, data->settings, data->runs, &data->variables, messages);
     try {

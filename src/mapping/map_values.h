@@ -19,9 +19,11 @@ namespace forecast::mapping {
 struct MapData {
   MappingSettings settings;
   std::vector<MappingRun> runs;
+  std::vector<LeftOutRun> leftOut;  // runs with results that are not current
   ZoneVariables variables;
   Densities densities;
   const MappingRun* FindRun(const std::string& code) const;
+  const LeftOutRun* FindLeftOut(const std::string& code) const;
 };
 
 // Loads the map data of a prepared region (the databases must be current).

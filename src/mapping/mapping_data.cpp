@@ -96,8 +96,10 @@ std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder,
 }
 
 void LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
-                        std::vector<MappingRun>* runs, const ResultsCurrentTest& resultsCurrent) {
+                        std::vector<MappingRun>* runs, const ResultsCurrentTest& resultsCurrent,
+                        std::vector<LeftOutRun>* leftOut) {
   runs->clear();
+  if (leftOut) leftOut->clear();
   try {
     const std::vector<int> projectionYears = ProjectionYears(appFolder);
     const auto input = Database::Open(platform::ResolveAppPath(appFolder, "\\VORAN_SYS\\BL_FORCST_IN.mdb"),
@@ -116,7 +118,13 @@ void LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSet
       const std::filesystem::path file = ResultDatabasePath(appFolder, run.code);
       if (count > projectionYears.size() || !platform::IsUsableFile(file)) continue;
       // Results older than the run's inputs are not shown, as the review does not show them.
-      if (resultsCurrent && !resultsCurrent(run.code)) continue;
+      if (resultsCurrent) {
+        RunResultsCheck check = resultsCurrent(run.code);
+        if (!check.current) {
+          if (leftOut) leftOut->push_back({run.code, std::move(check.why)});
+          continue;
+        }
+      }
       run.years.push_back(settings.currentDataYear);
       run.years.insert(run.years.end(), projectionYears.begin(), projectionYears.begin() + static_cast<long>(count));
       const auto results = Database::Open(file, Database::Mode::ReadOnly);

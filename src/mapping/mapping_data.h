@@ -23,16 +23,30 @@ struct MappingRun {
 std::filesystem::path ResultDatabasePath(const std::filesystem::path& appFolder, const std::string& runCode);
 
 // Whether a run's result database still holds the results of its inputs as
-// they are now; the review's test, given by the caller (the mapping modules do
-// not read the wizard's session). An empty test takes every run as current.
-using ResultsCurrentTest = std::function<bool(const std::string& runCode)>;
+// they are now and, when not, why and the command that mends it.
+struct RunResultsCheck {
+  bool current = true;
+  std::string why;
+};
+// The review's test, given by the caller (the mapping modules do not read the
+// wizard's session). An empty test takes every run as current.
+using ResultsCurrentTest = std::function<RunResultsCheck(const std::string& runCode)>;
+
+// A run with a result database that the map leaves out because its results
+// are not current, and why.
+struct LeftOutRun {
+  std::string code;
+  std::string why;
+};
 
 // The runs of the runtype table, in its order, that have forecast periods and
 // a result database holding an EMP and an HH table of Z rows for every
-// forecast year, and whose results are current. A run lacking any of them is
-// left out without a message. A table that cannot be read throws MappingFailure.
+// forecast year, and whose results are current. A run without a result
+// database is passed over; one whose results are not current is added to
+// `leftOut` when given. A table that cannot be read throws MappingFailure.
 void LoadPoliciesFromDB(const std::filesystem::path& appFolder, const MappingSettings& settings,
-                        std::vector<MappingRun>* runs, const ResultsCurrentTest& resultsCurrent = {});
+                        std::vector<MappingRun>* runs, const ResultsCurrentTest& resultsCurrent = {},
+                        std::vector<LeftOutRun>* leftOut = nullptr);
 
 // A fresh container with the base-year values of the GIS tables and every
 // run's forecast values, named by GetFieldName. A run's database that is not

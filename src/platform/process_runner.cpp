@@ -85,10 +85,15 @@ ProgramRun QtProcessRunner::RunAndWait(const std::filesystem::path& workingFolde
   return run;
 }
 
-bool QtProcessRunner::StartSibling(const std::filesystem::path& appFolder, const std::string& program) {
+bool QtProcessRunner::SiblingInstalled(const std::filesystem::path& appFolder, const std::string& program) const {
   const std::filesystem::path file = ResolveChild(appFolder, program);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), X_OK) != 0) return false;
+  return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+bool QtProcessRunner::StartSibling(const std::filesystem::path& appFolder, const std::string& program) {
+  if (!SiblingInstalled(appFolder, program)) return false;
+  const std::filesystem::path file = ResolveChild(appFolder, program);
   return QProcess::startDetached(QString::fromStdString(file.string()), {QString::fromLatin1(kLaunchToken)},
                                  QString::fromStdString(appFolder.string()));
 }

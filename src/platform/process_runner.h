@@ -32,6 +32,9 @@ class ProcessRunner {
   // Starts a sibling program of the suite from the application folder with the
   // launch token; false when it is missing or cannot be started.
   virtual bool StartSibling(const std::filesystem::path& appFolder, const std::string& program) = 0;
+  // Whether StartSibling could start the program: it is there and may be run.
+  // A page offers the way to a sibling program only where it is installed.
+  virtual bool SiblingInstalled(const std::filesystem::path& appFolder, const std::string& program) const = 0;
   // Opens a document with the application the desktop has for its type, not
   // waited for; false when the file is missing or no application is registered.
   virtual bool OpenDocument(const std::filesystem::path&) { return false; }
@@ -82,6 +85,7 @@ class QtProcessRunner : public ProcessRunner {
   ProgramRun RunAndWait(const std::filesystem::path& workingFolder, const std::string& program,
                         WindowStyle style) override;
   bool StartSibling(const std::filesystem::path& appFolder, const std::string& program) override;
+  bool SiblingInstalled(const std::filesystem::path& appFolder, const std::string& program) const override;
   bool OpenDocument(const std::filesystem::path& file) override;
 
  private:

@@ -56,10 +56,10 @@ void Block(std::vector<std::string>& lines, const DocumentBlock& block) {
 
 void ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period) {
   const int run = session.RunIndex(runCode);
-  if (run == 0) throw Failure("There is no run " + runCode + " in the run table.");
+  if (run == 0) throw NoSuchReview("There is no run " + runCode + " in the run table.");
   const int periods = session.PeriodCount(run);
   if (period < 1 || period > periods) {
-    throw Failure("Run " + runCode + " has " + std::to_string(periods) + " forecast periods; there is no period " +
+    throw NoSuchReview("Run " + runCode + " has " + std::to_string(periods) + " forecast periods; there is no period " +
                   std::to_string(period) + ".");
   }
   SetPeriodLabels(session, run);

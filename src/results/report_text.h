@@ -1,7 +1,8 @@
 #pragma once
 
-#include "results/review_state.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
+#include "results/review_state.h"
 #include "results/review_report.h"
 
 #include <string>
@@ -9,9 +10,15 @@
 
 namespace forecast::results {
 
+// A run or period asked for that the region does not have.
+class NoSuchReview : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 // Chooses a run and one of its periods for review, as GO on the selection
-// page does. A Failure with the message when there is no such run or period or
-// the run has no result database.
+// page does. NoSuchReview when there is no such run or period; the review's
+// Failure (why, and the command that mends it) when the run's results are not current.
 void ChooseReviewByCode(ReviewSession& session, const std::string& runCode, int period);
 
 // The three report pages as plain text, with the pages' captions, numbers,

@@ -3,12 +3,12 @@
 #include "platform/failure.h"
 
 #include "inputs/data_file_catalogue.h"
-#include "inputs/period_inputs.h"
 #include "inputs/region_files.h"
 #include "inputs/region_settings.h"
 #include "platform/text_file.h"
 #include "results/result_files.h"
 #include "results/review_report.h"
+#include "results/run_standing.h"
 
 namespace forecast::results {
 
@@ -36,30 +36,20 @@ std::vector<std::string> SetPeriodLabels(ReviewSession& session, int run) {
 
 bool IsInvalidRunEntry(const std::string& entry) { return entry.empty() || entry == " " || entry == "***"; }
 
-bool RunResultsAreCurrent(const ReviewSession& session, int run) {
-  if (run < 1 || run > session.runTypeCount || run > kMaxRuns) return false;
-  const std::string code = session.runTypeCodes[static_cast<size_t>(run)];
-  std::error_code ec;  // a name the file system refuses (too long, say) is a run not completed
-  const std::filesystem::path database = ResultDatabasePath(session.appFolder, code);
-  const auto built = std::filesystem::last_write_time(database, ec);
-  if (ec) return false;
-  // A period forecast from inputs changed since, or forecast again after the database was
-  // built, has results the database does not hold. Outputs no longer on disk say nothing.
-  for (int p = 1; p <= session.PeriodCount(run); ++p) {
-    if (inputs::PeriodInputsChanged(session, run, p)) return false;
-    const int year = session.ForecastYear(run, p);
-    for (const inputs::PerPeriodFile& output : {inputs::files::kPeriodEmpalOut, inputs::files::kPeriodDramOut}) {
-      const auto written = std::filesystem::last_write_time(inputs::PerPeriodPath(session.appFolder, output, year, code), ec);
-      if (!ec && written > built) return false;
-    }
-  }
-  return true;
+bool RunResultsAreCurrent(const ReviewSession& session, int run) { return JudgeRun(session, run).state == RunState::Current; }
+
+Failure RunNotCurrentFailure(const ForecastInputs& session, int run) {
+  const RunStanding standing = JudgeRun(session, run);
+  const std::string explanation = StandingExplanation(session, run, standing);
+  // The run may well be complete: what stands in the way is said, not that it was never finished.
+  if (standing.state == RunState::Unreadable) return Failure(std::string(kResultsUnreadableMessage) + "\n\n" + explanation);
+  return Failure(std::string(kRunNotCompletedMessage) + "\n\n" + explanation);
 }
 
 void ChooseReview(ReviewSession& session, int runPosition, int periodPosition) {
   session.currentPeriodIndex = periodPosition + 1;
   session.reviewRunIndex = runPosition;
-  if (!RunResultsAreCurrent(session, runPosition)) throw Failure(kRunNotCompletedMessage);
+  if (!RunResultsAreCurrent(session, runPosition)) throw RunNotCurrentFailure(session, runPosition);
 }
 
 bool MapItSwitchOn(const std::filesystem::path& appFolder) {

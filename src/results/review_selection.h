@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/review_state.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
 
 #include <filesystem>
@@ -20,15 +21,17 @@ std::vector<std::string> SetPeriodLabels(ReviewSession& session, int run);
 // True when an entry of the run list is no run at all.
 bool IsInvalidRunEntry(const std::string& entry);
 
-// True when run `run` has a result database built from forecasts that are still
-// current: no period forecast from other inputs than those now in place, and no
-// period output newer than the database. A database that fails this is kept (it is
-// the user's) but is not shown as the run's results.
+// True when run `run` has results built from forecasts of the inputs now in
+// place (see JudgeRun). A database that fails this is kept (it is the user's)
+// but is not shown as the run's results.
 bool RunResultsAreCurrent(const ReviewSession& session, int run);
 
+// The not-completed message (or, for a database that cannot be read now, the
+// unreadable one) followed by why and the command that mends it.
+Failure RunNotCurrentFailure(const ForecastInputs& session, int run);
+
 // GO: remembers the chosen run and period (positions counted from 0 in the
-// lists); a Failure saying the not-completed message when the run's results
-// are not current (see above).
+// lists); RunNotCurrentFailure when the run's results are not current.
 void ChooseReview(ReviewSession& session, int runPosition, int periodPosition);
 
 // The MAP IT switch: the first line of VORAN_SYS\mapit.txt says "True" after its first colon.

@@ -1,3 +1,4 @@
+#include "core/end_page_buttons.h"
 #include "core/handoff_files.h"
 #include "core/pages/end_pages.h"
 #include "core/pages/guarded_application.h"
@@ -62,13 +63,28 @@ TEST_F(WizardTest, ExitOnTheWelcomePageWritesTheResumeFileAndEnds) {
   EXPECT_EQ(StartForm(region.Path()), "p7_1");
 }
 
-TEST_F(WizardTest, BackOnTheWelcomePageWithoutCalibrationStaysWithTheSystemError) {
+// The buttons that hand over to the suite's other units are offered only where
+// those units are installed; otherwise the page says so in words.
+TEST_F(WizardTest, ButtonsToTheSuitesOtherUnitsAreOfferedOnlyWhenTheyAreInstalled) {
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed);
+    app.processes.siblingsStart = installed;
+    window->ShowForm("p7_1");
+    EXPECT_EQ(!window->CurrentPage()->findChild<QPushButton*>("cmdBack")->isHidden(), installed);
+    const auto* calibration = window->CurrentPage()->findChild<QLabel*>("lblNoCalibration");
+    EXPECT_EQ(calibration != nullptr, !installed);
+    if (calibration) EXPECT_EQ(calibration->text().toStdString(), kCalibrationMissingText);
+    Click("cmdExit");
+    ASSERT_EQ(Form(), "P7_e");
+    EXPECT_EQ(!window->CurrentPage()->findChild<QPushButton*>("cmdReturn")->isHidden(), installed);
+    EXPECT_EQ(window->CurrentPage()->findChild<QLabel*>("lblNoDataEntry") != nullptr, !installed);
+  }
+  // Back that leads to the projections page it came from is offered all the same.
+  app.processes.siblingsStart = false;
+  app.session.previousPageName = "P7_8_4";
   window->ShowForm("p7_1");
-  Click("cmdBack");
-  EXPECT_EQ(Form(), "p7_1");
-  ASSERT_EQ(app.messages.shown.size(), 1u);
-  EXPECT_EQ(app.messages.shown[0].text, "SYSTEM ERROR! Please exit VORAN.");
-  EXPECT_EQ(region.ReadLines("\\VORAN_SYS\\progress3.txt"), std::vector<std::string>{"P6_11"});
+  EXPECT_FALSE(window->CurrentPage()->findChild<QPushButton*>("cmdBack")->isHidden());
+  EXPECT_TRUE(app.messages.shown.empty());
 }
 
 TEST_F(WizardTest, APageTheProgramDoesNotHaveShowsTheWelcomePage) {

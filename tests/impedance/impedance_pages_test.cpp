@@ -213,9 +213,14 @@ TEST_F(ImpedancePagesTest, YearBoxesTakeDigitsOnlyAndAnOffGridYearExplains) {
   year->setFocus();
   QTest::keyClicks(year, "20a07");
   EXPECT_EQ(year->text(), "2007");
-  ASSERT_EQ(app.messages.shown.size(), 1u);
-  EXPECT_EQ(app.messages.shown[0].text, "Please enter a number.");
-  Type("txtFileNum", "1");
+  // A refused key is refused quietly: no box takes the keys that follow.
+  EXPECT_TRUE(app.messages.shown.empty());
+  // The count box, as the planner types into it: a stray key neither shows nor asks.
+  QLineEdit* count = Find<QLineEdit>("txtFileNum");
+  count->setFocus();
+  QTest::keyClicks(count, "x1/");
+  EXPECT_EQ(count->text(), "1");
+  EXPECT_TRUE(app.messages.shown.empty());
   Click("cmdContinue");
   auto* explanation = window->CurrentPage()->findChild<QDialog*>("P7_15_1");
   ASSERT_NE(explanation, nullptr);

@@ -221,7 +221,8 @@ TEST_F(ForecastRegion, ResultsOlderThanTheirForecastAreNotMapped) {
   EXPECT_EQ(map.code, 1) << map.out;
   EXPECT_NE(map.out.find("Forecast it again"), std::string::npos) << map.out;
   const ProgramRun prep = Program("map-prep --project " + Region(), true);
-  EXPECT_NE(prep.out.find("run list (0 runs)"), std::string::npos) << prep.out;
+  EXPECT_NE(prep.out.find("run list (0 runs, 1 left out)"), std::string::npos) << prep.out;
+  EXPECT_NE(prep.out.find("run BL is left off the map. "), std::string::npos) << prep.out;
   std::filesystem::last_write_time(output, written);
   EXPECT_EQ(Program("map-prep --project " + Region()).code, 0);
 }

@@ -194,8 +194,15 @@ TEST(MapPrep, AZoneFieldIsKeptOnlyOnceItHasWorked) {
 TEST(MapPrep, RunsWhoseResultsAreOutOfDateAreNotMapped) {
   PreparedRegion prepared;
   platform::RecordingMessages messages;
-  const auto onlyBaseline = [](const std::string& code) { return code != "P"; };
-  ASSERT_EQ(PrepareMapData(prepared.region.Path(), "ZONE", messages, {}, onlyBaseline).outcome, Outcome::Built);
+  const auto onlyBaseline = [](const std::string& code) {
+    return code == "P" ? RunResultsCheck{false, "P is out of date."} : RunResultsCheck{};
+  };
+  const MapPrepResult result = PrepareMapData(prepared.region.Path(), "ZONE", messages, {}, onlyBaseline);
+  ASSERT_EQ(result.outcome, Outcome::Built);
+  // The run left out is named with its reason, for the page and the command to say.
+  ASSERT_EQ(result.leftOut.size(), 1u);
+  EXPECT_EQ(result.leftOut[0].code, "P");
+  EXPECT_EQ(result.leftOut[0].why, "P is out of date.");
   const auto db = Database::Open(DensityDatabasePath(prepared.region.Path(), "HouseholdsDensityGradient"),
                                  Database::Mode::ReadOnly);
   EXPECT_EQ(db->TableNames(), std::vector<std::string>{"HouseholdsDensityGradient_BL"});
@@ -203,6 +210,7 @@ TEST(MapPrep, RunsWhoseResultsAreOutOfDateAreNotMapped) {
   ASSERT_TRUE(LoadMapData(prepared.region.Path(), &data, messages, onlyBaseline));
   EXPECT_TRUE(data.FindRun("BL"));
   EXPECT_FALSE(data.FindRun("P"));
+  EXPECT_TRUE(data.FindLeftOut("P"));
 }
 
 TEST(MapPrep, TheBaseYearsDensitiesUseTheSameUsableLandAsTheForecastYears) {

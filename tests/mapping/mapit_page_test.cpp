@@ -136,14 +136,14 @@ TEST(MapItPage, ClosingTheChooserWithoutAChoiceRestoresThePage) {
     list->setCurrentText("  ");
     chooser->findChild<QPushButton*>("cmdOkayButton")->click();
     EXPECT_TRUE(chooser->isVisible());
-    chooser->reject();
+    // The chooser says what it asks for and can be cancelled; cancelling is no error.
+    EXPECT_EQ(chooser->windowTitle(), "VORAN: zone field of Zone.shp");
+    chooser->findChild<QPushButton*>("cmdCancel")->click();
   });
   f.Button("cmdMapIt")->click();
-  ASSERT_EQ(f.app.messages.shown.size(), 2u);
+  ASSERT_EQ(f.app.messages.shown.size(), 1u);
   EXPECT_EQ(f.app.messages.shown[0].text,
             "cmdOkayButton_Click: You must specify the shapefile field that contains zone names.");
-  EXPECT_EQ(f.app.messages.shown[1].text,
-            "Error in Map It Click: User did not specify which field contains the zone numbers.");
   EXPECT_FALSE(std::filesystem::exists(ZoneFieldFile(f.region.Path())));
   EXPECT_FALSE(TopLevel<MapWindow>("mapWindow"));
   EXPECT_EQ(f.Enabled(), kAllEnabled);
@@ -216,7 +216,8 @@ TEST(MapItPage, AWrongZoneFieldIsNamedNotKeptAndAskedForAgain) {
     });
   });
   f.Button("cmdMapIt")->click();
-  ASSERT_EQ(f.app.messages.shown.size(), 2u);
+  // The refusal alone: closing the chooser is no error.
+  ASSERT_EQ(f.app.messages.shown.size(), 1u);
   const std::string& refusal = f.app.messages.shown[0].text;
   EXPECT_NE(refusal.find("The field ACRES of Zone.shp does not hold"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("Choose the field that holds the zone numbers"), std::string::npos) << refusal;
@@ -260,7 +261,12 @@ TEST(MapItPage, ARunWhoseResultsAreOutOfDateIsLeftOutAndNamed) {
   });
   f.Button("cmdMapIt")->click();
   ASSERT_FALSE(f.app.messages.shown.empty());
-  EXPECT_NE(f.app.messages.shown[0].text.find("The results of BL are older than their inputs"), std::string::npos)
+  // Named with the reason and the command that mends it, as the commands say it.
+  const std::string& said = f.app.messages.shown[0].text;
+  EXPECT_EQ(said.rfind("This run is not on the map:\n\nBL: Period ", 0), 0u) << said;
+  EXPECT_NE(said.find(" (" + std::to_string(year) + ") was forecast again after its results were built. Forecast it "
+                      "again: forecast batch --project "),
+            std::string::npos)
       << f.app.messages.shown[0].text;
   if (auto* window = TopLevel<MapWindow>("mapWindow")) {
     EXPECT_EQ(window->findChild<QComboBox*>("run")->count(), 0);

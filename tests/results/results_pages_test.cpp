@@ -1,6 +1,7 @@
 #include "core/pages/end_pages.h"
 #include "core/pages/wizard_window.h"
 #include "printing/page_printer.h"
+#include "results/review_report.h"
 #include "results/forecast_loaders.h"
 #include "results/pages/report_pdf.h"
 #include "results/pages/results_pages.h"
@@ -106,7 +107,8 @@ TEST_F(ResultsPagesTest, ABlankRunChoiceAndAnUnfinishedRunAreRefused) {
   runs->setCurrentIndex(1);
   Click("cmdGO");  // no result database yet
   EXPECT_EQ(Form(), "p7_30_4");
-  EXPECT_EQ(messages.shown.back().text, "You have not completed this policy run. Please pick another policy run.");
+  EXPECT_EQ(messages.shown.back().text.rfind(std::string(results::kRunNotCompletedMessage) + "\n\n", 0),
+            0u);  // then why, and the command that mends it
   EXPECT_FALSE(Child<QPushButton>("cmdGO")->isEnabled());
 }
 
@@ -120,7 +122,8 @@ TEST_F(ResultsPagesTest, ChoosingARunWithoutForecastPeriodsSaysItIsNotCompleted)
   auto* runs = Child<QComboBox>("Combo2");
   runs->setCurrentIndex(2);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "You have not completed this policy run. Please pick another policy run.");
+  EXPECT_EQ(messages.shown[0].text.rfind(std::string(results::kRunNotCompletedMessage) + "\n\n", 0),
+            0u);  // then why, and the command that mends it
   EXPECT_EQ(messages.shown[0].title, "VORAN");
   EXPECT_FALSE(Child<QPushButton>("cmdGO")->isEnabled());
   EXPECT_FALSE(Child<QComboBox>("Combo1")->isEnabled());

@@ -1,3 +1,4 @@
+#include "platform/database.h"
 #include "platform/text_file.h"
 #include "results/review_report.h"
 #include "results/review_selection.h"
@@ -32,13 +33,27 @@ TEST(ReviewSelection, GoNeedsTheRunsResultDatabase) {
   session.appFolder = region.Path();
   session.runTypeCount = 1;
   session.runTypeCodes[1] = "BL";
+  session.runTypePeriodCounts[1] = 2;
+  session.forecastYears[1] = {0, 2005, 2010};
   platform::RecordingMessages messages;
   EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 1); }));
   EXPECT_EQ(session.currentPeriodIndex, 2);
   EXPECT_EQ(session.reviewRunIndex, 1);
+  // Why, and the command that mends it, follow the message.
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kRunNotCompletedMessage);
-  platform::WriteTextLines(region.File("\\VORAN_SYS\\BL_FORCST_OUT.mdb"), {"x"});
+  EXPECT_EQ(messages.shown[0].text, std::string(kRunNotCompletedMessage) + "\n\nRun BL has not been forecast. " +
+                                        "Forecast it: forecast batch --project " + region.Path().string() + " --run BL");
+  // A database that holds both tables of every period is the run's results.
+  const auto results = platform::Database::Open(region.File("\\VORAN_SYS\\BL_FORCST_OUT.mdb"),
+                                                platform::Database::Mode::Create);
+  results->Execute("CREATE TABLE EMP_2005_BL (Zone INTEGER)");
+  results->Execute("CREATE TABLE HH_2005_BL (Zone INTEGER)");
+  messages.shown.clear();
+  EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 0); }));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("Run BL has not been forecast."), std::string::npos);
+  results->Execute("CREATE TABLE EMP_2010_BL (Zone INTEGER)");
+  results->Execute("CREATE TABLE HH_2010_BL (Zone INTEGER)");
   EXPECT_TRUE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 0); }));
 }
 
@@ -53,7 +68,7 @@ TEST(ReviewSelection, ARunCodeTooLongForAFileNameIsARunNotCompleted) {
   platform::RecordingMessages messages;
   EXPECT_FALSE(platform::ShowingFailure(messages, [&] { ChooseReview(session, 1, 0); }));
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kRunNotCompletedMessage);
+  EXPECT_EQ(messages.shown[0].text.rfind(kRunNotCompletedMessage, 0), 0u) << messages.shown[0].text;
 }
 
 TEST(ReviewSelection, TheMapItSwitchReadsTheFirstLine) {

@@ -118,14 +118,20 @@ void AddFirstPeriodConstraint(SessionState& session) {
   policy::SetConstraintSelected(session, 1, 1, policy::ConstraintGroup::Employee, true);
 }
 
-// Each period's record as it was kept before the database rows were part of it: its first line alone.
+// Each period's record as it is kept when the input database is closed: the files alone.
 void KeepRecordsOfCardsAndFilesOnly(SessionState& session) {
   const int run = session.currentRunIndex;
   for (int p = 1; p <= session.PeriodCount(run); ++p) {
     const auto record = inputs::PeriodInputsRecordPath(session, run, session.ForecastYear(run, p));
-    const auto lines = platform::ReadTextLines(record);
-    ASSERT_TRUE(lines && lines->size() == 2u) << record;
-    ASSERT_TRUE(platform::WriteTextLines(record, {lines->front()}));
+    auto lines = platform::ReadTextLines(record);
+    ASSERT_TRUE(lines) << record;
+    const auto before = lines->size();
+    std::erase_if(*lines, [](const std::string& line) {
+      return line.starts_with("projections ") || line.starts_with("region-projections ") ||
+             line.starts_with("constraints ");
+    });
+    ASSERT_EQ(lines->size(), before - 3) << record;
+    ASSERT_TRUE(platform::WriteTextLines(record, *lines));
   }
 }
 
@@ -141,14 +147,19 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     std::function<void(SessionState&)> change;
     bool writeCards;
     bool current;
+    const char* says = "";
   };
   const Case cases[] = {
       {"nothing changed", [](SessionState&) {}, true, true},
       {"nothing changed, cards not written again", [](SessionState&) {}, false, true},
-      {"a projection of the second period", ChangeSecondProjection, true, false},
-      {"a projection of the second period, cards not written again", ChangeSecondProjection, false, false},
-      {"a constraint of the first period", AddFirstPeriodConstraint, true, false},
-      {"a constraint of the first period, cards not written again", AddFirstPeriodConstraint, false, false},
+      {"a projection of the second period", ChangeSecondProjection, true, false, "The projections of 2010"},
+      {"a projection of the second period, cards not written again", ChangeSecondProjection, false, false,
+       "The projections of 2010 changed after period 2 (2010) was forecast."},
+      {"a constraint of the first period", AddFirstPeriodConstraint, true, false,
+       "The constraints in force in 2005 and the EMPAL card of 2005 changed after period 1 (2005) was forecast."},
+      // Only the cards carry the choice of constraint types: until they are written again, a
+      // new row of a type not in force changes nothing the models would read.
+      {"a constraint of the first period, cards not written again", AddFirstPeriodConstraint, false, true},
       {"a constraint of a year outside the run, cards not written again",
        [](SessionState& session) {
          session.inputDatabase->Execute(
@@ -168,7 +179,7 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
                                                 session.ForecastYear(session.currentRunIndex, 3), "BL");
          std::filesystem::last_write_time(out, std::filesystem::last_write_time(out) + std::chrono::hours(1));
        },
-       true, false},
+       true, false, "Period 3 (2015) was forecast again after its results were built."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +202,10 @@ TEST(BatchForecast, ResultsOfChangedInputsAreNotShownAsCurrent) {
     EXPECT_EQ(platform::ShowingFailure(messages, [&] { results::ChooseReviewByCode(session, "BL", 1); }), c.current);
     if (!c.current) {
       ASSERT_EQ(messages.shown.size(), 1u);
-      EXPECT_EQ(messages.shown[0].text, results::kRunNotCompletedMessage);
+      // The message says what changed and the command that mends it.
+      EXPECT_TRUE(messages.shown[0].text.starts_with(results::kRunNotCompletedMessage)) << messages.shown[0].text;
+      EXPECT_NE(messages.shown[0].text.find(c.says), std::string::npos) << messages.shown[0].text;
+      EXPECT_NE(messages.shown[0].text.find("forecast batch --project "), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::exists(results::ResultDatabasePath(region.Path(), "BL")));
   }
@@ -347,7 +361,8 @@ TEST(ForecastProgram, BatchThenReportWithoutADisplay) {
     }
   }
   EXPECT_EQ(run({"report", "--project", folder, "--run", "BL"}, nullptr), 2);
-  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 1);
+  // A period the run does not have is a bad argument.
+  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "9"}, nullptr), 2);
 
   // A report only reads: the input database stays byte for byte as it was,
   // though the baseline row no longer agrees with the settings.
@@ -407,6 +422,88 @@ TEST(ForecastProgram, APolicyRunAndARerunWithoutTheWizard) {
   ASSERT_EQ(run({"runs", "--project", folder}, &listed), 0);
   EXPECT_FALSE(listed.contains("ABC")) << listed.toStdString();
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "region" / "VORAN_SYS" / "ABC_FORCST_OUT.mdb"));
+}
+
+// One judge of whether a run's results stand: runs, report, map-prep and map
+// agree, say why and name the command that mends it. A policy run's own
+// constraint leaves the baseline current; a change of the region's projections
+// after the baseline's forecast makes it out of date everywhere.
+TEST(ForecastProgram, EveryCommandTellsTheSameStandingOfARun) {
+  testing::TempDir dir;
+  const QString folder = QString::fromStdString((dir.Path() / "region").string());
+  struct Result {
+    int code;
+    std::string out, err;
+  };
+  const auto run = [&](const QStringList& arguments) {
+    QProcess process;
+    process.start(FORECAST_PROGRAM, arguments);
+    process.waitForFinished(120000);
+    return Result{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                  process.readAllStandardError().toStdString()};
+  };
+  const auto has = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
+  ASSERT_EQ(run({"make-demo", folder, "--zones", "20"}).code, 0);
+  ASSERT_EQ(run({"batch", "--project", folder}).code, 0);
+  ASSERT_EQ(run({"new-run", "--project", folder, "--code", "FG", "--description", "Firm growth", "--periods", "3"}).code,
+            0);
+  const std::filesystem::path input = dir.Path() / "region" / "VORAN_SYS" / "BL_FORCST_IN.mdb";
+  platform::Database::Open(input)->Execute(
+      "INSERT INTO \"const\" (\"year\", contype, emphh, zone, \"type\", \"value\") VALUES (2010, 1, 'Employee', 5, 2, 1500)");
+  ASSERT_EQ(run({"batch", "--project", folder, "--run", "FG", "--constraints", "1:Employee:2010"}).code, 0);
+
+  // The baseline was forecast without constraints: the policy run's row is none of its inputs.
+  Result listed = run({"runs", "--project", folder});
+  EXPECT_TRUE(has(listed.out, "BL    6                 complete")) << listed.out;
+  EXPECT_TRUE(has(listed.out, "FG    3        yes      complete")) << listed.out;
+  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "2"}).code, 0);
+  Result prep = run({"map-prep", "--project", folder, "--zone-field", "ZONE"});
+  EXPECT_EQ(prep.code, 0) << prep.err;
+  EXPECT_TRUE(has(prep.out, "run list (2 runs)")) << prep.out;
+  const QString gpkg = QString::fromStdString((dir.Path() / "zones.gpkg").string());
+  EXPECT_EQ(run({"map", "--project", folder, "--gpkg", gpkg}).code, 0);
+
+  // The region's projections change after the baseline's forecast; no command has started for writing since.
+  platform::Database::Open(input)->Execute("UPDATE \"Projections\" SET \"F2\" = '999999' WHERE CAST(\"F1\" AS INTEGER) = 2010");
+  const std::string why = "The region's projections (table Projections) of 2010 changed after period 2 (2010) was forecast.";
+  const std::string mend = "forecast batch --project " + folder.toStdString() + " --run BL";
+  listed = run({"runs", "--project", folder});
+  EXPECT_TRUE(has(listed.out, "BL    6                 outdated")) << listed.out;
+  EXPECT_TRUE(has(listed.out, "BL: " + why + " Forecast it again: " + mend)) << listed.out;
+  const Result report = run({"report", "--project", folder, "--run", "BL", "--period", "2"});
+  EXPECT_EQ(report.code, 1);
+  EXPECT_TRUE(has(report.err, results::kRunNotCompletedMessage)) << report.err;
+  EXPECT_TRUE(has(report.err, why) && has(report.err, mend)) << report.err;
+  prep = run({"map-prep", "--project", folder});
+  EXPECT_EQ(prep.code, 0) << prep.err;
+  EXPECT_TRUE(has(prep.out, "run list (1 run, 1 left out)")) << prep.out;
+  EXPECT_TRUE(has(prep.err, "run BL is left off the map. " + why)) << prep.err;
+  const Result exported = run({"map", "--project", folder, "--gpkg", gpkg});
+  EXPECT_EQ(exported.code, 1);
+  EXPECT_TRUE(has(exported.err, "run BL is left off the map. " + why)) << exported.err;
+  const Result drawn = run({"map", "--project", folder, "--run", "BL", "--year", "2010", "--variable", "TOTAL_HHS",
+                            "--png", QString::fromStdString((dir.Path() / "bl.png").string())});
+  EXPECT_EQ(drawn.code, 1);
+  EXPECT_TRUE(has(drawn.err, "run BL cannot be mapped. " + why)) << drawn.err;
+
+  // Messages that say what to do: the folder that holds no region, the folder that is not empty,
+  // and how a shell sets the variable whose name holds a dot.
+  const std::string nowhere = (dir.Path() / "nowhere").string();
+  const Result missing = run({"runs", "--project", QString::fromStdString(nowhere)});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_TRUE(has(missing.err, "settings.txt is missing or cannot be read in the folder " + nowhere)) << missing.err;
+  const Result taken = run({"make-demo", folder});
+  EXPECT_EQ(taken.code, 2);
+  EXPECT_TRUE(has(taken.err, "already holds files")) << taken.err;
+  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "7"}).code, 2);
+  EXPECT_TRUE(has(run({"--help"}).out, "env 'COMMAND.com=nice -n 10' forecast batch --project DIR"));
+
+  // Forecast again, the baseline is current everywhere once more.
+  ASSERT_EQ(run({"batch", "--project", folder, "--run", "BL"}).code, 0);
+  listed = run({"runs", "--project", folder});
+  EXPECT_TRUE(has(listed.out, "BL    6        yes      complete")) << listed.out;
+  EXPECT_TRUE(has(listed.out, "FG    3                 complete")) << listed.out;
+  EXPECT_EQ(run({"report", "--project", folder, "--run", "BL", "--period", "2"}).code, 0);
 }
 
 }  // namespace

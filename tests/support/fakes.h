@@ -42,6 +42,7 @@ class FakeProcessRunner : public platform::ProcessRunner {
     siblings.push_back(program);
     return siblingsStart;
   }
+  bool SiblingInstalled(const std::filesystem::path&, const std::string&) const override { return siblingsStart; }
   bool OpenDocument(const std::filesystem::path& file) override {
     documents.push_back(file);
     return documentsOpen;

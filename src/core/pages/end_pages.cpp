@@ -16,8 +16,15 @@ class WelcomePage : public Page {
     AddTitle("VORAN");
     AddParagraph("Welcome to the ")->setObjectName("subtitle");
     AddTitle("MODEL FORECASTING UNIT (QEST)");
+    // Back leads to the calibration unit: without it, the page says so instead of offering a dead end.
+    const bool back = WelcomeBackOffered(app);
+    if (!back) {
+      Content()->addSpacing(24);
+      AddParagraph(kCalibrationMissingText)->setObjectName("lblNoCalibration");
+    }
     Content()->addStretch(2);
     UseButtons(true, true);
+    BackButton()->setVisible(back);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { WelcomeContinue(this->app()); });
     connect(BackButton(), &QPushButton::clicked, this, [this] { WelcomeBack(this->app()); });
   }
@@ -34,10 +41,16 @@ class ExitPage : public Page {
     AddParagraph(
         "This ends your current session. When you resume, QEST will automatically return you to the previous screen "
         "in the QEST.");
+    const bool returnOffered = ExitReturnOffered(app);
+    if (!returnOffered) {
+      Content()->addSpacing(12);
+      AddParagraph(kDataEntryMissingText)->setObjectName("lblNoDataEntry");
+    }
     Content()->addStretch(2);
     // Return hands over to another program: a plain button beside Back, not the main action.
     UseButtons(true, false);
     QPushButton* ret = AddBarButton("Return", QStyle::SP_ArrowUp, "cmdReturn");
+    ret->setVisible(returnOffered);
     disconnect(ExitButton(), nullptr, this, nullptr);
     connect(ExitButton(), &QPushButton::clicked, this, [this] { ExitPageExit(this->app()); });
     connect(ret, &QPushButton::clicked, this, [this] { ExitPageReturn(this->app()); });

@@ -1,10 +1,10 @@
 #include "impedance/pages/page_helpers.h"
 
-#include "core/numeric_key_filter.h"
 #include "impedance/impedance_files.h"
 #include "impedance/year_choice.h"
 #include "printing/page_printer.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,21 +18,22 @@ namespace forecast::pages {
 
 namespace {
 
+// A box for a count or a year: a key that is not a digit is refused quietly, as
+// a box of its own kind would, rather than with a box that takes the next keys.
 class DigitsFilter : public QObject {
  public:
-  DigitsFilter(QObject* parent, platform::MessageSink& messages) : QObject(parent), messages_(messages) {}
+  using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->text().isEmpty()) return false;  // moving keys and the like
-    const int code = key->text().at(0).unicode();
-    return !NumericKeyFilter(code, kDigits, messages_).has_value();
+    const char16_t code = key->text().at(0).unicode();
+    if (code < 32 || code == 127 || (code >= u'0' && code <= u'9')) return false;
+    QApplication::beep();
+    return true;
   }
-
- private:
-  platform::MessageSink& messages_;
 };
 
 class EnterFilter : public QObject {
@@ -59,8 +60,8 @@ void SetPageHeading(Page* page, const QString& heading) {
   if (auto* label = page->findChild<QLabel*>("heading")) label->setText(heading);
 }
 
-void AcceptDigitsOnly(QLineEdit* box, platform::MessageSink& messages) {
-  box->installEventFilter(new DigitsFilter(box, messages));
+void AcceptDigitsOnly(QLineEdit* box) {
+  box->installEventFilter(new DigitsFilter(box));
 }
 
 void EnterMovesToNextBox(QLineEdit* box) { box->installEventFilter(new EnterFilter(box)); }

@@ -18,8 +18,8 @@ void SetPageHeading(Page* page, const QString& heading);
 // The heading the impedance pages carry.
 inline constexpr const char* kImpedanceHeading = "Forecast Year Travel Impedances";
 
-// Lets only digits into a box; any other key is swallowed after "Please enter a number.".
-void AcceptDigitsOnly(QLineEdit* box, platform::MessageSink& messages);
+// Lets only digits into a box; any other key is refused quietly (a beep).
+void AcceptDigitsOnly(QLineEdit* box);
 
 // Makes Enter in a box move on to the next control, as Tab does, instead of being typed.
 void EnterMovesToNextBox(QLineEdit* box);

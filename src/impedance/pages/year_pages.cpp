@@ -17,13 +17,13 @@ namespace forecast::pages {
 
 namespace {
 
-QLineEdit* NumberBox(QWidget* parent, const QString& name, int maxLength, platform::MessageSink& messages) {
+QLineEdit* NumberBox(QWidget* parent, const QString& name, int maxLength) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   box->setMaxLength(maxLength);
   box->setFixedWidth(110);
   box->setAlignment(Qt::AlignCenter);
-  AcceptDigitsOnly(box, messages);
+  AcceptDigitsOnly(box);
   return box;
 }
 
@@ -35,7 +35,7 @@ class ImpedanceYearsPage : public Page {
     Content()->addStretch(1);
     AddTitle("Travel Impedance Data");
     AddParagraph("Input the number of additional impedance files you wish to include in QEST.");
-    count_ = NumberBox(this, "txtFileNum", 2, app.messages);
+    count_ = NumberBox(this, "txtFileNum", 2);
     Content()->addWidget(count_, 0, Qt::AlignHCenter);
     Content()->addSpacing(16);
     AddParagraph("Please enter the year(s) your impedance file(s) represent. (e.g. 2010)");
@@ -43,7 +43,7 @@ class ImpedanceYearsPage : public Page {
     auto* boxes = new QHBoxLayout(row);
     boxes->addStretch(1);
     for (size_t i = 0; i < years_.size(); ++i) {
-      years_[i] = NumberBox(row, QString("txtImpFiles%1").arg(i), 4, app.messages);
+      years_[i] = NumberBox(row, QString("txtImpFiles%1").arg(i), 4);
       boxes->addWidget(years_[i]);
     }
     boxes->addStretch(1);

@@ -8,7 +8,7 @@
 #include "mapping/pages/zone_field_dialog.h"
 #include "mapping/zone_layer.h"
 #include "results/result_files.h"
-#include "results/review_selection.h"
+#include "results/run_standing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -80,8 +80,8 @@ class MapItPage : public Page {
                             "VORAN");
       }
       mapping::ZoneFieldDialog chooser(prepared.offeredFields, app().messages, this, prepared.suggestedField);
+      // Cancelled: the map waits until the planner chooses; nothing went wrong.
       if (chooser.exec() != QDialog::Accepted || chooser.Chosen().empty()) {
-        app().messages.Show("Error in Map It Click: User did not specify which field contains the zone numbers.", "VORAN");
         Restore();
         return;
       }
@@ -91,7 +91,7 @@ class MapItPage : public Page {
       prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages, {}, ResultsCurrent());
     }
     if (!prepared.notes.empty()) app().messages.Show(mapping::LayerFaultsText(prepared.notes), "VORAN");
-    SayWhichRunsAreLeftOut();
+    SayWhichRunsAreLeftOut(prepared.leftOut);
     if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
       Restore();
       return;
@@ -100,26 +100,15 @@ class MapItPage : public Page {
   }
 
   // A run with results that are no longer current disappears from the map's
-  // lists; the planner is told why rather than left to search for it.
-  void SayWhichRunsAreLeftOut() {
-    std::string codes;
-    for (int run = 1; run <= session().runTypeCount && run <= kMaxRuns; ++run) {
-      const std::string& code = session().runTypeCodes[static_cast<size_t>(run)];
-      std::error_code ec;
-      if (!std::filesystem::exists(results::ResultDatabasePath(session().appFolder, code), ec)) continue;
-      if (!results::RunResultsAreCurrent(session(), run)) codes += (codes.empty() ? "" : ", ") + code;
-    }
-    if (codes.empty()) return;
-    app().messages.Show("The results of " + codes +
-                            " are older than their inputs (projections, constraints, cards or impedances changed "
-                            "after the forecast), so they are not on the map. Forecast again to map them.",
-                        "VORAN");
+  // lists; the planner is told why and how to mend it rather than left to search for it.
+  void SayWhichRunsAreLeftOut(const std::vector<mapping::LeftOutRun>& leftOut) {
+    if (leftOut.empty()) return;
+    std::string text = leftOut.size() == 1 ? "This run is not on the map:" : "These runs are not on the map:";
+    for (const mapping::LeftOutRun& run : leftOut) text += "\n\n" + run.code + ": " + run.why;
+    app().messages.Show(text, "VORAN");
   }
 
-  // The review's test: a run whose inputs changed after its forecast is not mapped.
-  mapping::ResultsCurrentTest ResultsCurrent() {
-    return [this](const std::string& code) { return results::RunResultsAreCurrent(session(), session().RunIndex(code)); };
-  }
+  mapping::ResultsCurrentTest ResultsCurrent() { return ResultsCurrentTestOf(session()); }
 
   // The map window stands in for the outside GIS session; it is started once.
   void StartSession(const std::filesystem::path& appFolder) {
@@ -171,6 +160,15 @@ class MapItPage : public Page {
 };
 
 }  // namespace
+
+mapping::ResultsCurrentTest ResultsCurrentTestOf(const ForecastInputs& session) {
+  return [&session](const std::string& code) {
+    const int run = session.RunIndex(code);
+    const results::RunStanding standing = results::JudgeRun(session, run);
+    return mapping::RunResultsCheck{standing.state == results::RunState::Current,
+                                    results::StandingExplanation(session, run, standing)};
+  };
+}
 
 void RegisterMappingPages(PageFactories& factories) {
   factories.Add("mapit_7_1", [](AppServices& app) { return new MapItPage(app); });

@@ -1,6 +1,7 @@
 #include "mapping/pages/zone_field_dialog.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,7 +12,7 @@ ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platfor
                                  QWidget* parent, const std::string& suggested)
     : QDialog(parent), messages_(messages) {
   setObjectName("SelectZoneForm");
-  setWindowTitle("Voran");
+  setWindowTitle("VORAN: zone field of Zone.shp");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 20, 24, 20);
   layout->setSpacing(14);
@@ -24,11 +25,19 @@ ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platfor
   const int suggestedIndex = list_->findText(QString::fromStdString(suggested), Qt::MatchExactly);
   list_->setCurrentIndex(!suggested.empty() && suggestedIndex >= 0 ? suggestedIndex : list_->count() - 1);
   layout->addWidget(list_);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("cmdOkayButton");
   ok->setDefault(true);
-  layout->addWidget(ok, 0, Qt::AlignRight);
+  buttons->addWidget(ok);
+  // Cancel (or Escape) gives the map up for now; it is no error.
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("cmdCancel");
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] { Choose(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ZoneFieldDialog::Choose() {

@@ -4,7 +4,9 @@
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
+#include "policy/projections/run_projections.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace forecast::policy {
@@ -16,13 +18,17 @@ constexpr int kHeadingRows = 2;
 // A text cell of the table, as the input database's text fields hold it.
 constexpr size_t kMaxCellLength = 255;
 
+std::string PeriodsText(int count) {
+  return std::to_string(count) + (count == 1 ? " forecast period" : " forecast periods");
+}
+
 std::string Where(size_t line, int column) {
   return "line " + std::to_string(line) + ", column F" + std::to_string(column);
 }
 
 }  // namespace
 
-ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods) {
+ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods, int mostPeriods) {
   platform::CsvRows lines;
   try {
     lines = platform::ReadCsvFile(file, kMaxProjectionsFileBytes);
@@ -47,11 +53,16 @@ ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods
     headerOk = platform::EqualsNoCase(platform::Trim(header[static_cast<size_t>(c - 1)]), "F" + std::to_string(c));
   }
   if (!headerOk) throw Failure("The first line of the projections file " + name + " must name the columns F1 to F11.");
-  const int periodRows = static_cast<int>(lines.size()) - 1 - kHeadingRows;
-  if (periodRows < periods || periodRows > kMaxPeriods) {
-    throw Failure("The projections file " + name + " must hold the two heading rows and from " +
-                  std::to_string(periods) + " to " + std::to_string(kMaxPeriods) + " forecast periods; it holds " +
-                  std::to_string(std::max(periodRows, 0)) + ".");
+  const int periodRows = std::max(static_cast<int>(lines.size()) - 1 - kHeadingRows, 0);
+  if (periodRows < periods) {
+    throw ShortProjectionsFile("The projections file " + name + " holds " + PeriodsText(periodRows) +
+                                   " after its two heading rows; the run is to have " + std::to_string(periods) + ".",
+                               periodRows);
+  }
+  if (periodRows > mostPeriods) {
+    throw Failure("The projections file " + name + " holds " + PeriodsText(periodRows) +
+                  " after its two heading rows; a run has at most " + std::to_string(mostPeriods) +
+                  ", the baseline's periods.");
   }
   double previousYear = 0;
   for (size_t l = 1; l < lines.size(); ++l) {
@@ -66,9 +77,13 @@ ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods
       std::string& cell = cells[static_cast<size_t>(c - 1)];
       cell = platform::Trim(cell);
       const auto number = platform::ParseNumber(cell);
-      if (!number || !std::isfinite(*number) || *number < 0) {
+      if (!number) {
         throw Failure("The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
-                      ", which is not a number of zero or more.");
+                      ", which is not a number. Enter a number of zero or more.");
+      }
+      if (*number < 0) {
+        throw Failure("The projections file " + name + " holds " + cell + " at " + Where(line, c) +
+                      ", which is below zero. Enter a number of zero or more.");
       }
       if (c == 1 && (*number != std::trunc(*number) || *number < 1000 || *number > 9999 || *number <= previousYear)) {
         throw Failure("The projections file " + name + " holds \"" + cell + "\" at " + Where(line, c) +
@@ -78,6 +93,23 @@ ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods
     }
   }
   return ProjectionRows(lines.begin() + 1, lines.end());
+}
+
+void CheckProjectionsCsvTotals(platform::Database& db, int categoryCount, const ProjectionRows& rows,
+                               const std::filesystem::path& file) {
+  if (!RegionKeepsEmploymentTotals(db, categoryCount)) return;
+  for (size_t r = kHeadingRows; r < rows.size(); ++r) {
+    const auto& row = rows[r];
+    if (row.size() != kColumns) continue;
+    const auto mismatch = EmploymentTotalMismatch({row.begin() + 2, row.begin() + 2 + categoryCount}, row[kColumns - 1]);
+    if (!mismatch) continue;
+    // The header is line 1 of the file.
+    throw Failure("At line " + std::to_string(r + 2) + " (" + row[0] + ") of the projections file " +
+                  file.filename().string() + " the employment categories F3 to F" + std::to_string(categoryCount + 2) +
+                  " add up to " + platform::FormatShortest(mismatch->sum) + ", but Total Employment (F11) is " +
+                  platform::FormatShortest(mismatch->total) +
+                  ". The models take the categories: correct them, or make F11 their sum.");
+  }
 }
 
 void ReplaceProjectionRows(platform::Database& db, const std::string& table, const ProjectionRows& rows) {

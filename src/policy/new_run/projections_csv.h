@@ -3,6 +3,7 @@
 #include "inputs/forecast_inputs.h"
 #include "platform/csv.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 
 #include <filesystem>
 #include <string>
@@ -22,10 +23,27 @@ inline constexpr std::uintmax_t kMaxProjectionsFileBytes = 4096 * (kMaxPeriods +
 // regular file of at most kMaxProjectionsFileBytes (saved by a spreadsheet or
 // not: byte-order mark, CR LF and quoted fields are read), cells of at most
 // 255 characters, the header, eleven cells on every row, at least `periods` and at most ten period
-// rows, four-digit years that rise, and numbers that are not negative in every
+// rows (at most `mostPeriods`), four-digit years that rise, and numbers that are not negative in every
 // other cell. The rows after the header, else a Failure naming the row and
 // column at fault.
-ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods);
+// A file of fewer period rows than the run is to have is a ShortProjectionsFile.
+ProjectionRows ReadProjectionsCsv(const std::filesystem::path& file, int periods, int mostPeriods = kMaxPeriods);
+
+// A projections file with fewer period rows than asked for.
+class ShortProjectionsFile : public Failure {
+ public:
+  ShortProjectionsFile(const std::string& message, int held) : Failure(message), held_(held) {}
+  int PeriodsHeld() const { return held_; }
+
+ private:
+  int held_;
+};
+
+// Where the region keeps Total Employment (F11) as the sum of its first
+// `categoryCount` categories, a Failure naming the first period row of the
+// file whose categories do not add up to it.
+void CheckProjectionsCsvTotals(platform::Database& db, int categoryCount, const ProjectionRows& rows,
+                               const std::filesystem::path& file);
 
 using platform::ParseCsv;
 

@@ -14,6 +14,10 @@ struct RunChoices {
   std::string archiveFolderName;
   // The time-periods page is shown without Back when only the projections change.
   bool timePeriodsBackHidden = false;
+  // What was typed on the naming page and not yet made a run, shown again
+  // when the planner goes Back and comes back to it.
+  std::string typedRunCode;
+  std::string typedRunDescription;
 };
 
 }  // namespace forecast

@@ -13,7 +13,7 @@
 #include "policy/new_run/time_periods.h"
 #include "policy/projections/run_projections.h"
 #include "policy/run_years.h"
-#include "results/result_files.h"
+#include "results/run_standing.h"
 
 namespace forecast::policy {
 
@@ -22,25 +22,6 @@ namespace {
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
-
-// A run's results are complete when its result database holds both tables of every period.
-bool HasCompleteResults(const SessionState& session, int run) {
-  const std::string& code = session.runTypeCodes[static_cast<size_t>(run)];
-  const std::filesystem::path file = results::ResultDatabasePath(session.appFolder, code);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || session.PeriodCount(run) == 0) return false;
-  try {
-    auto db = platform::Database::Open(file, platform::Database::Mode::ReadOnly);
-    for (int p = 1; p <= session.PeriodCount(run); ++p) {
-      for (const char* kind : {"EMP", "HH"}) {
-        if (!db->TableExists(results::ResultTableName(kind, session.ForecastYear(run, p), code))) return false;
-      }
-    }
-  } catch (const platform::DatabaseError&) {
-    return false;
-  }
-  return true;
-}
 
 bool Start(const CommandLine& line, SessionState& session, platform::MessageSink& messages, StartupOptions options) {
   return platform::ShowingFailure(messages,
@@ -71,8 +52,15 @@ std::vector<std::string> RunListLines(const SessionState& session) {
     lines.push_back(inputs::PadRight(session.runTypeCodes[slot], 6) +
                     inputs::PadRight(std::to_string(session.runTypePeriodCounts[slot]), 9) +
                     inputs::PadRight(session.runTypeIsCurrent[slot] ? "yes" : "", 9) +
-                    inputs::PadRight(HasCompleteResults(session, i) ? "complete" : "none", 10) +
+                    inputs::PadRight(results::StateWord(results::JudgeRun(session, i).state), 10) +
                     session.runTypeDescriptions[slot]);
+  }
+  // Then, for each run without current results, why, and the command that mends it.
+  for (int i = 1; i <= session.runTypeCount && i <= kMaxRuns; ++i) {
+    const results::RunStanding standing = results::JudgeRun(session, i);
+    if (standing.state == results::RunState::Current) continue;
+    lines.push_back(session.runTypeCodes[static_cast<size_t>(i)] + ": " +
+                    results::StandingExplanation(session, i, standing));
   }
   return lines;
 }
@@ -110,7 +98,25 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   }
   ProjectionRows rows;
   if (!line.projectionsFile.empty()) {
-    if (!platform::ShowingFailure(messages, [&] { rows = ReadProjectionsCsv(line.projectionsFile, periods); })) {
+    try {
+      rows = ReadProjectionsCsv(line.projectionsFile, periods, baselinePeriods);
+    } catch (const ShortProjectionsFile& shortFile) {
+      // A file of fewer periods is most likely meant for a shorter run.
+      const bool suggest = !line.periodsGiven && line.periodsText.empty() && shortFile.PeriodsHeld() >= 1;
+      messages.Show(std::string(shortFile.what()) +
+                        (suggest ? " For a run of " + std::to_string(shortFile.PeriodsHeld()) + " periods give --periods " +
+                                       std::to_string(shortFile.PeriodsHeld()) + "."
+                                 : std::string()),
+                    "VORAN");
+      return kRefused;
+    } catch (const Failure& failure) {
+      messages.Show(failure.what(), failure.Title());
+      return kRefused;
+    }
+    if (!platform::ShowingFailure(messages, [&] {
+          CheckProjectionsCsvTotals(*session.inputDatabase, session.regionSettings.empCategoryCount, rows,
+                                    line.projectionsFile);
+        })) {
       return kRefused;
     }
     if (!platform::ShowingFailure(messages, [&] { CheckRunYears(session, PeriodYears(rows, periods)); })) {

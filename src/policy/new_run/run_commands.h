@@ -10,7 +10,9 @@
 namespace forecast::policy {
 
 // `forecast runs`: one line per run with its code, number of periods, current
-// mark, whether complete results exist, and description.
+// mark, the standing of its results (complete, outdated, none, unreadable, as
+// the review and the map judge them) and description; then, for each run
+// without complete results, why and the command that mends it.
 int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& messages);
 
 // The lines ListRuns prints, for a started session.

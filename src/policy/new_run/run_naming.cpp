@@ -24,17 +24,48 @@ bool IsRefusedCodeCharacter(char32_t c) {
   return IsRefusedRunCharacter(c) || c == U'/' || c == U'*' || c == U'"' || c < 32 || c == 127;
 }
 
+bool IsRefusedDescriptionCharacter(char32_t c) { return c < 32 || c == 127 || (c >= 0x80 && c < 0xa0); }
+
+namespace {
+
+bool IsRefused(char32_t c, bool isCode) { return isCode ? IsRefusedCodeCharacter(c) : IsRefusedDescriptionCharacter(c); }
+
+// The refused character as the message names it: itself in quotes, or in words when it cannot be seen.
+std::string CharacterWords(char32_t c) {
+  if (c == U'\n' || c == U'\r') return "a line break";
+  if (c == U'\t') return "a tab";
+  if (c < 32 || c == 127 || (c >= 0x80 && c < 0xa0)) return "a control character";
+  if (c == U' ') return "a blank";
+  return "\"" + QString::fromStdU32String(std::u32string(1, c)).toStdString() + "\"";
+}
+
+std::string RefusedMessage(bool isCode, char32_t c) {
+  return std::string(isCode ? kRefusedCharacterMessage : kRefusedDescriptionCharacterMessage) + ": " +
+         CharacterWords(c) + ". Please enter another character.";
+}
+
+// The message of the first refused character of a text, or "" when it has none.
+std::string RefusedCharacterMessage(std::string_view utf8, bool isCode) {
+  const std::u32string text = Decode(utf8);
+  const auto refused = std::find_if(text.begin(), text.end(), [isCode](char32_t c) { return IsRefused(c, isCode); });
+  if (refused == text.end()) return "";
+  return RefusedMessage(isCode, *refused);
+}
+
+}  // namespace
+
 bool HoldsRefusedCharacter(std::string_view utf8, bool isCode) {
   const std::u32string text = Decode(utf8);
-  return std::any_of(text.begin(), text.end(),
-                     [isCode](char32_t c) { return isCode ? IsRefusedCodeCharacter(c) : IsRefusedRunCharacter(c); });
+  return std::any_of(text.begin(), text.end(), [isCode](char32_t c) { return IsRefused(c, isCode); });
 }
 
 void CheckRunCharacters(std::string_view name, std::string_view description) {
   using Reason = RunNameRefusal::Reason;
-  if (HoldsRefusedCharacter(name, true)) throw RunNameRefusal(Reason::Character, kRefusedCharacterMessage);
-  if (HoldsRefusedCharacter(description, false)) {
-    throw RunNameRefusal(Reason::Character, kRefusedDescriptionCharacterMessage);
+  if (std::string message = RefusedCharacterMessage(name, true); !message.empty()) {
+    throw RunNameRefusal(Reason::Character, message);
+  }
+  if (std::string message = RefusedCharacterMessage(description, false); !message.empty()) {
+    throw RunNameRefusal(Reason::Character, message);
   }
 }
 
@@ -45,7 +76,7 @@ void CheckNewRunName(const ForecastInputs& session, std::string_view name, std::
   CheckRunCharacters(name, description);
   if (name.empty()) throw RunNameRefusal(Reason::NoName, kNoNameMessage);
   if (CharacterCount(name) > kMaxRunCodeLength) throw RunNameRefusal(Reason::NameTooLong, kNameTooLongMessage);
-  if (platform::Trim(std::string(name)).empty()) throw RunNameRefusal(Reason::Character, kRefusedCharacterMessage);
+  if (platform::Trim(std::string(name)).empty()) throw RunNameRefusal(Reason::Character, RefusedMessage(true, U' '));
   // A description of blanks only describes nothing.
   if (platform::Trim(std::string(description)).empty()) throw RunNameRefusal(Reason::NoDescription, kNoDescriptionMessage);
   if (CharacterCount(description) > kMaxDescriptionLength) {

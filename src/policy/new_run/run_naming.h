@@ -8,10 +8,10 @@
 
 namespace forecast::policy {
 
-inline constexpr const char* kRefusedCharacterMessage =
-    "This character is not valid in the forecast name. Please enter another character";
+// The start of the messages on a refused character; the message goes on to name it.
+inline constexpr const char* kRefusedCharacterMessage = "This character is not valid in the forecast name";
 inline constexpr const char* kRefusedDescriptionCharacterMessage =
-    "This character is not valid in the forecast description. Please enter another character";
+    "This character is not valid in the forecast description";
 inline constexpr const char* kNoNameMessage = "You have not entered a forecast name. Please do so.";
 inline constexpr const char* kNameTooLongMessage =
     "Your Forecast name is too long. It should only be 3 characters long.";
@@ -35,16 +35,20 @@ class RunNameRefusal : public Failure {
 inline constexpr int kMaxRunCodeLength = 3;
 inline constexpr int kMaxDescriptionLength = 50;
 
-// A character refused in a run's name or description: the 26 that upset the
-// suite's files and tables.
+// A character refused in a run's code: the 26 that upset the suite's files
+// and tables.
 bool IsRefusedRunCharacter(char32_t c);
 // A run code becomes part of file, folder and table names, so it also refuses
 // path separators, wildcards, quotes and control characters.
 bool IsRefusedCodeCharacter(char32_t c);
+// A description is kept only as a bound value of a text field, one line long:
+// it refuses control characters (a line break, a tab) alone.
+bool IsRefusedDescriptionCharacter(char32_t c);
 // True when a typed text holds a character its box refuses.
 bool HoldsRefusedCharacter(std::string_view utf8, bool isCode);
 
-// A RunNameRefusal (Character) for a refused character in the name, else in the description.
+// A RunNameRefusal (Character) for the first refused character in the name,
+// else in the description; the message names the character.
 void CheckRunCharacters(std::string_view name, std::string_view description);
 
 // Characters of a UTF-8 text, as the boxes count them.

@@ -114,12 +114,50 @@ void CheckProjectionValues(const RunProjections& projections, const std::vector<
       const std::string trimmed = platform::Trim(*text);
       if (trimmed.empty()) continue;
       const std::optional<double> number = platform::ParseNumber(trimmed);
-      if (!number || !std::isfinite(*number) || *number < 0) {
+      if (number && *number < 0) {
+        throw Failure("The value " + trimmed + " of " + name + " in " + period +
+                      " is below zero. Enter a number of zero or more.");
+      }
+      if (!number) {
         throw Failure("The value \"" + *text + "\" of " + name + " in " + period +
                " is not a number. Enter a number of zero or more, with digits and at most one decimal point.");
       }
     }
   }
+}
+
+std::optional<EmploymentTotals> EmploymentTotalMismatch(const std::vector<std::string>& categories,
+                                                        const std::string& total) {
+  const std::optional<double> stated = platform::ParseNumber(platform::Trim(total));
+  if (!stated) return std::nullopt;
+  double sum = 0;
+  for (const std::string& category : categories) {
+    const std::optional<double> value = platform::ParseNumber(platform::Trim(category));
+    if (!value) return std::nullopt;
+    sum += *value;
+  }
+  // The region's procedure stores the total rounded to whole jobs.
+  if (std::abs(sum - *stated) <= 0.5 + 1e-9 * std::max(1.0, std::abs(sum))) return std::nullopt;
+  return EmploymentTotals{sum, *stated};
+}
+
+bool RegionKeepsEmploymentTotals(Database& db, int categoryCount) {
+  if (categoryCount < 1 || categoryCount > kMaxCategories || !db.TableExists("Projections")) return false;
+  const platform::QueryResult table = db.ReadTable("Projections");
+  const int totalColumn = table.ColumnIndex("F11");
+  if (totalColumn < 0 || table.rows.size() <= static_cast<size_t>(kHeadingRows)) return false;
+  for (size_t r = kHeadingRows; r < table.rows.size(); ++r) {
+    const platform::Row& row = table.rows[r];
+    std::vector<std::string> categories;
+    for (int c = 1; c <= categoryCount; ++c) {
+      const int column = table.ColumnIndex(Column(c + 2));
+      if (column < 0) return false;
+      categories.push_back(row[static_cast<size_t>(column)].ToText());
+    }
+    const std::string total = row[static_cast<size_t>(totalColumn)].ToText();
+    if (!platform::ParseNumber(platform::Trim(total)) || EmploymentTotalMismatch(categories, total)) return false;
+  }
+  return true;
 }
 
 void CheckRunProjections(const ForecastInputs& session, const RunProjections& projections) {
@@ -130,6 +168,19 @@ void CheckRunProjections(const ForecastInputs& session, const RunProjections& pr
     years.push_back(static_cast<int>(platform::ParseNumber(platform::Trim(line.year)).value_or(0)));
   }
   CheckRunYears(session, years);
+  const int count = session.regionSettings.empCategoryCount;
+  if (!session.inputDatabase || !RegionKeepsEmploymentTotals(*session.inputDatabase, count)) return;
+  for (size_t p = 0; p < projections.lines.size(); ++p) {
+    const ProjectionLine& line = projections.lines[p];
+    const auto mismatch = EmploymentTotalMismatch(
+        {line.employment.begin(), line.employment.begin() + std::clamp(count, 0, kMaxCategories)}, line.totalEmployment);
+    if (!mismatch) continue;
+    const std::string year = platform::Trim(line.year);
+    throw Failure("In period " + std::to_string(p + 1) + " (" + year + ") the employment categories add up to " +
+                  platform::FormatShortest(mismatch->sum) + ", but the column Total Employment says " +
+                  platform::FormatShortest(mismatch->total) + ". The models take the categories: correct them, or " +
+                  "enter their sum as the Total Employment of " + year + ".");
+  }
 }
 
 void SaveRunProjections(ForecastInputs& session, const RunProjections& projections) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
+#include "platform/database.h"
 #include "platform/failure.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,14 +39,30 @@ std::string ProjectionsTableName(const std::string& runCode);
 RunProjections LoadRunProjections(ForecastInputs& session);
 
 // Why the lines cannot be written, naming the period and column of the first
-// cell that is not a number (a year: a whole number from 1900 to 2999; a count:
-// a finite number not below zero; an empty count stands). A Failure with that
-// message when they cannot.
+// cell that is refused (a year: a whole number from 1900 to 2999; a count: a
+// finite number not below zero, a number below zero being said so; an empty
+// count stands). A Failure with that message when they cannot.
 void CheckProjectionValues(const RunProjections& projections, const std::vector<std::string>& categoryNames);
 
+// The sum of a period's employment categories (the texts given) and its total
+// employment when they differ by more than the whole job the region's stored
+// procedure rounds the total to; nothing when they agree or a cell is not a number.
+struct EmploymentTotals {
+  double sum = 0;
+  double total = 0;
+};
+std::optional<EmploymentTotals> EmploymentTotalMismatch(const std::vector<std::string>& categories,
+                                                        const std::string& total);
+
+// Whether the region keeps Total Employment as the sum of its categories: every
+// period row of its table Projections does. Where it does not (a total that
+// counts jobs outside the categories), no run is held to it either.
+bool RegionKeepsEmploymentTotals(platform::Database& db, int categoryCount);
+
 // CheckProjectionValues with the region's category names, then the years: they
-// must be the baseline's years of the same periods. A Failure with the message
-// when the lines may not be written.
+// must be the baseline's years of the same periods; then, where the region
+// keeps them, the totals: a Failure naming the period, its year and the
+// column. A Failure with the message when the lines may not be written.
 void CheckRunProjections(const ForecastInputs& session, const RunProjections& projections);
 
 // Writes the lines back into their rows in one transaction, then releases the

@@ -81,7 +81,7 @@ class ReviewSelectionPage : public Page {
       // A run with no forecast period has nothing to review: say so rather than only disable GO.
       periods_->setEnabled(false);
       GoButton()->setEnabled(false);
-      app().messages.Show(results::kRunNotCompletedMessage, "VORAN");
+      app().messages.Show(results::RunNotCurrentFailure(session(), runs_->currentIndex()).what(), "VORAN");
       return;
     }
     periods_->setCurrentIndex(0);

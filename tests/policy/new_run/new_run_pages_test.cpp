@@ -303,14 +303,32 @@ TEST_F(NewRunPagesTest, TheWhatNextPageRemembersTheLastChoiceAndRoutesEachOption
   EXPECT_EQ(session().resumePageName, "P7_8_1");
 }
 
-TEST_F(NewRunPagesTest, ARefusedCharacterStaysInTheBoxAndKeepsContinueDisabled) {
+// A refused character is named, holds Continue back while it stays and frees it
+// once it is gone; a second one is named too. Ordinary punctuation describes.
+TEST_F(NewRunPagesTest, ARefusedCharacterIsNamedAndHoldsContinueOnlyWhileItStays) {
   Show("P7_8_1b");
   Type("txtLabel", "A!");
-  EXPECT_EQ(LastMessage(), policy::kRefusedCharacterMessage);
+  EXPECT_EQ(LastMessage(), std::string(policy::kRefusedCharacterMessage) + ": \"!\". Please enter another character.");
   EXPECT_EQ(Find<QLineEdit>("txtLabel")->text(), "A!");
   EXPECT_FALSE(Enabled("cmdContinue"));
   QTest::keyClick(Find("txtLabel"), Qt::Key_Backspace);
+  EXPECT_TRUE(Enabled("cmdContinue"));
+  Type("txtLabel", "/");
+  EXPECT_EQ(LastMessage(), std::string(policy::kRefusedCharacterMessage) + ": \"/\". Please enter another character.");
   EXPECT_FALSE(Enabled("cmdContinue"));
+  QTest::keyClick(Find("txtLabel"), Qt::Key_Backspace);
+  Type("txtDesc", "Growth +10%, new expressway (ring: 'east').");
+  EXPECT_TRUE(Enabled("cmdContinue"));
+  EXPECT_EQ(Find<QLineEdit>("txtLabel")->text(), "A");
+  // Back and return: what was typed is there again, and Continue with it.
+  Click("cmdBack");
+  EXPECT_EQ(Form(), "p7_8_1");
+  Show("P7_8_1b");
+  EXPECT_EQ(Find<QLineEdit>("txtLabel")->text(), "A");
+  EXPECT_EQ(Find<QPlainTextEdit>("txtDesc")->toPlainText(), "Growth +10%, new expressway (ring: 'east').");
+  EXPECT_TRUE(Enabled("cmdContinue"));
+  Find<QLineEdit>("txtLabel")->clear();
+  Find<QPlainTextEdit>("txtDesc")->clear();
 
   Show("P7_8_1b");
   Type("txtLabel", "bl");
@@ -319,6 +337,12 @@ TEST_F(NewRunPagesTest, ARefusedCharacterStaysInTheBoxAndKeepsContinueDisabled) 
   EXPECT_EQ(LastMessage(), policy::kNameUsedMessage);
   EXPECT_FALSE(Enabled("cmdContinue"));
   EXPECT_EQ(session().runTypeCount, 1);
+  // A name not yet used frees Continue, and the run is made.
+  Type("txtLabel", "x");
+  EXPECT_TRUE(Enabled("cmdContinue"));
+  Click("cmdContinue");
+  EXPECT_EQ(Form(), "p7_8_3");
+  EXPECT_EQ(session().runTypeCount, 2);
 }
 
 TEST_F(NewRunPagesTest, NoOnTheConfirmationAndTheNoChangeBoxChangeNothing) {
@@ -356,7 +380,7 @@ TEST_F(NewRunPagesTest, NoOnTheConfirmationAndTheNoChangeBoxChangeNothing) {
 TEST_F(NewRunPagesTest, ThePeriodPageRefusesZeroAndLeadsOnByWhereTheUserCameFrom) {
   Show("p7_6a");
   Type("txtTimePds", "x");
-  EXPECT_EQ(LastMessage(), "Please enter a number.");
+  EXPECT_EQ(Find<QLineEdit>("txtTimePds")->text(), "");
   Type("txtTimePds", "0");
   Click("cmdContinue");
   EXPECT_EQ(LastMessage(), policy::kZeroPeriodsMessage);

@@ -88,25 +88,45 @@ TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
   yearly.replace(yearly.find("\r\n2010"), 6, "\r\n2006");
   std::string distant = good;
   distant.replace(distant.rfind("\r\n2030"), 6, "\r\n9990");
+  // The last period with its Total Employment alone scaled by 1.2, as a planner might.
+  std::string scaledTotal = good;
+  {
+    const size_t start = scaledTotal.rfind("\r\n", scaledTotal.size() - 3) + 2;
+    const size_t comma = scaledTotal.rfind(',');
+    const double total = std::stod(scaledTotal.substr(comma + 1));
+    scaledTotal = scaledTotal.substr(0, comma + 1) + std::to_string(static_cast<long>(total * 1.2)) + "\r\n";
+    ASSERT_EQ(scaledTotal.substr(start, 4), "2030");
+  }
+  const std::string fivePeriods = ProjectionsCsv(5);
   struct Case {
     std::string code, description, periods, csv, message;
   };
   for (const Case& c : {
            Case{"bl", "d", "", "", kNameUsedMessage},
-           Case{"A/", "d", "", "", kRefusedCharacterMessage},
+           Case{"A/", "d", "", "", std::string(kRefusedCharacterMessage) + ": \"/\""},
            Case{"ABC", "", "", "", kNoDescriptionMessage},
            Case{"ABC", "d", "0", "", kZeroPeriodsMessage},
            Case{"ABC", "d", "9", "", kMorePeriodsMessage},
            Case{"ABC", "d", "x", "", kNoPeriodsGivenMessage},
            Case{"ABC", "d", "", "Year,F2\r\n", "must name the columns F1 to F11"},
-           Case{"ABC", "d", "", ProjectionsCsv(3), "from 6 to 10 forecast periods; it holds 3"},
-           Case{"ABC", "d", "3", good + "2040,1,1,1,1,1,1,1,1,1,1\r\n2045,1,1,1,1,1,1,1,1,1,1\r\n" +
-                                     "2050,1,1,1,1,1,1,1,1,1,1\r\n2055,1,1,1,1,1,1,1,1,1,1\r\n2060,1,1,1,1,1,1,1,1,1,1\r\n",
-                "it holds 11"},
-           Case{"ABC", "d", "", good + "2040,1,1\r\n", "has 3 cells instead of 11"},
-           Case{"ABC", "d", "", good + "2040,many,1,1,1,1,1,1,1,1,1\r\n", "\"many\" at line 10, column F2"},
-           Case{"ABC", "d", "", good + "2040,-5,1,1,1,1,1,1,1,1,1\r\n", "not a number of zero or more"},
-           Case{"ABC", "d", "", good + "2040,nan,1,1,1,1,1,1,1,1,1\r\n", "not a number of zero or more"},
+           // Fewer periods than the run is to have: --periods is suggested when it was not given.
+           Case{"ABC", "d", "", ProjectionsCsv(4),
+                "holds 4 forecast periods after its two heading rows; the run is to have 6. For a run of 4 periods "
+                "give --periods 4."},
+           Case{"ABC", "d", "5", ProjectionsCsv(4), "holds 4 forecast periods after its two heading rows; the run is "
+                                                 "to have 5."},
+           // More than the baseline's periods can never be a run's.
+           Case{"ABC", "d", "3", good + "2040,1,1,1,1,1,1,1,1,1,1\r\n",
+                "holds 7 forecast periods after its two heading rows; a run has at most 6, the baseline's periods."},
+           Case{"ABC", "d", "", fivePeriods + "2030,1,1\r\n", "has 3 cells instead of 11"},
+           Case{"ABC", "d", "", fivePeriods + "2030,many,1,1,1,1,1,1,1,1,1\r\n",
+                "\"many\" at line 9, column F2, which is not a number"},
+           // A number below zero is a number, refused as such.
+           Case{"ABC", "d", "", fivePeriods + "2030,-5000,1,1,1,1,1,1,1,1,1\r\n",
+                "holds -5000 at line 9, column F2, which is below zero. Enter a number of zero or more."},
+           Case{"ABC", "d", "", fivePeriods + "2030,nan,1,1,1,1,1,1,1,1,1\r\n", "which is not a number"},
+           Case{"ABC", "d", "", scaledTotal, "At line 9 (2030) of the projections file projections.csv the employment "
+                                             "categories F3 to F"},
            Case{"ABC", "d", "", falling, "four-digit years that rise"},
            Case{"ABC", "d", "", colliding, "The year 2105 of forecast period 6"},
            Case{"ABC", "d", "", yearly, "The year 2006 of forecast period 2"},
@@ -169,9 +189,12 @@ TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) 
   SessionState session;
   ASSERT_NO_THROW(RunStartup(session, region.Path()));
   const auto listed = RunListLines(session);
-  ASSERT_EQ(listed.size(), 3u);
+  ASSERT_EQ(listed.size(), 5u);
   EXPECT_EQ(listed[1], "BL    6                 none      Baseline forecast");
   EXPECT_EQ(listed[2], "ABC   4        yes      none      Faster growth");
+  // Each run without results says why and how to mend it.
+  EXPECT_EQ(listed[4], "ABC: Run ABC has not been forecast. Forecast it: forecast batch --project " +
+                           region.Path().string() + " --run ABC");
 }
 
 TEST_F(RunCommandsTest, OddProjectionsFilesAreRefusedBeforeTheyAreRead) {

@@ -39,16 +39,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The baseline and a used code, also in another case: they would share files.
         NamingCase{"BL", "d", kNameUsedMessage}, NamingCase{"bl", "d", kNameUsedMessage},
         NamingCase{"abc", "d", kNameUsedMessage},
-        // Refused characters, the suite's 26 and those that break paths and names.
-        NamingCase{"A!", "d", kRefusedCharacterMessage}, NamingCase{"A.B", "d", kRefusedCharacterMessage},
-        NamingCase{"A\\", "d", kRefusedCharacterMessage}, NamingCase{"A/", "d", kRefusedCharacterMessage},
-        NamingCase{"A*", "d", kRefusedCharacterMessage}, NamingCase{"A\"", "d", kRefusedCharacterMessage},
-        NamingCase{"A\t", "d", kRefusedCharacterMessage}, NamingCase{"   ", "d", kRefusedCharacterMessage},
-        NamingCase{"XY", "growth; more", kRefusedDescriptionCharacterMessage},
-        // The description becomes no file name: a slash is fine there.
-        NamingCase{"XY", "roads/rail", ""}));
+        // Refused characters, the suite's 26 and those that break paths and names, each named.
+        NamingCase{"A!", "d", "This character is not valid in the forecast name: \"!\". Please enter another character."},
+        NamingCase{"A.B", "d", "This character is not valid in the forecast name: \".\". Please enter another character."},
+        NamingCase{"A\\", "d", "This character is not valid in the forecast name: \"\\\". Please enter another character."},
+        NamingCase{"A/", "d", "This character is not valid in the forecast name: \"/\". Please enter another character."},
+        NamingCase{"A*", "d", "This character is not valid in the forecast name: \"*\". Please enter another character."},
+        NamingCase{"A\"", "d", "This character is not valid in the forecast name: \"\"\". Please enter another character."},
+        NamingCase{"A\t", "d", "This character is not valid in the forecast name: a tab. Please enter another character."},
+        NamingCase{"   ", "d", "This character is not valid in the forecast name: a blank. Please enter another character."},
+        NamingCase{"XY", "two\nlines",
+                   "This character is not valid in the forecast description: a line break. Please enter another character."},
+        // The description is only a bound value: ordinary punctuation, a slash included, describes.
+        NamingCase{"XY", "roads/rail", ""}, NamingCase{"XY", "Growth +10%, new expressway.", ""},
+        NamingCase{"XY", "growth; more (east: 'ring')", ""}));
 
-TEST(RunCharactersTest, TheSuitesTwentySixAreRefusedInBothBoxes) {
+TEST(RunCharactersTest, TheSuitesTwentySixAreRefusedInTheCode) {
   const std::u32string refused = U"\\?<>.,+=~`[]{}|;:'!@#$%^()";
   ASSERT_EQ(refused.size(), 26u);
   for (char32_t c : refused) {

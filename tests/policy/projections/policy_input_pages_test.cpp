@@ -85,15 +85,18 @@ TEST_F(PolicyInputPagesTest, FewerPeriodsShowFewerLines) {
   EXPECT_TRUE(Box("txtReport60")->isVisible());   // total employment of period 4
   EXPECT_FALSE(Box("txtReport61")->isVisible());  // period 5
   EXPECT_FALSE(Box("txtFcst4")->isVisible());
+  // Only the region's five employment categories have columns: no unnamed column shows a 0.
+  EXPECT_TRUE(Box("txtReport33")->isVisible());   // category 5, period 1
+  EXPECT_FALSE(Box("txtReport39")->isVisible());  // category 6
 }
 
 TEST_F(PolicyInputPagesTest, ContinueWritesTheEditsAndGoesToTheImpedanceQuestion) {
   window->ShowForm("P7_8_4");
-  Box("txtReport58")->setText("999999");
+  Box("txtReport64")->setText("999999");
   Click("cmdContinue");
   EXPECT_EQ(Form(), "p7_13");
   EXPECT_EQ(app.session.previousPageName, "P7_8_4");
-  EXPECT_EQ(Cell(4, 11), "999999");
+  EXPECT_EQ(Cell(4, 2), "999999");
   // Back on the impedance question returns to the projections.
   Click("cmdBack");
   EXPECT_EQ(Form(), "P7_8_4");
@@ -136,7 +139,12 @@ TEST_F(PolicyInputPagesTest, LettersInAProjectionAreRefusedAndNothingIsWritten) 
   const Case cases[] = {
       {"txtReport63", "12x4abc", "\"12x4abc\" of Total population in period 1"},
       {"txtReport57", "1e999", "Total Employment"},
-      {"txtReport9", "-3", "is not a number"},
+      // A number below zero is a number, refused as such.
+      {"txtReport9", "-5000", "The value -5000 of "},
+      {"txtReport9", "-5000", "in period 1 (2005) is below zero. Enter a number of zero or more."},
+      // The models take the categories: a total that is not their sum is named with its period and year.
+      {"txtReport58", "999999", "In period 2 (2010) the employment categories add up to "},
+      {"txtReport58", "999999", ", but the column Total Employment says 999999."},
       {"txtFcst0", "20l0", "\"20l0\" of period 1"},
       // Per-period files are named by the last two digits of the year: 2105 would overwrite 2005's.
       {"txtFcst5", "2105", "The year 2105 of forecast period 6 is not the baseline's year"},

@@ -194,23 +194,36 @@ class NewRunNamePage : public Page {
     AddParagraph("(maximum of fifty characters)");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(name_, &QLineEdit::textChanged, this, [this] { CheckTyped(); });
-    connect(description_, &QPlainTextEdit::textChanged, this, [this] { CheckTyped(); });
+    // What was typed before going Back is kept, so that a way back and forth loses nothing.
+    name_->setText(QString::fromStdString(session().typedRunCode));
+    description_->setPlainText(QString::fromStdString(session().typedRunDescription));
+    connect(name_, &QLineEdit::textChanged, this, [this] {
+      session().typedRunCode = name_->text().toStdString();
+      CheckTyped();
+    });
+    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+      session().typedRunDescription = description_->toPlainText().toStdString();
+      CheckTyped();
+    });
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8_1"); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
  private:
-  // A refused character stays in the box, and Continue stays disabled until the page is shown afresh.
+  // A refused character stays in the box and holds Continue back until it is gone; each new
+  // refused character is named once, and a corrected entry frees Continue again.
   void CheckTyped() {
     try {
       policy::CheckRunCharacters(name_->text().toStdString(), description_->toPlainText().toStdString());
     } catch (const policy::RunNameRefusal& refused) {
-      if (refusedShown_) return;
-      refusedShown_ = true;
       ContinueButton()->setEnabled(false);
+      if (shownRefusal_ == refused.what()) return;
+      shownRefusal_ = refused.what();
       app().messages.Show(refused.what(), refused.Title());
+      return;
     }
+    shownRefusal_.clear();
+    ContinueButton()->setEnabled(true);
   }
 
   void Continue() {
@@ -232,13 +245,16 @@ class NewRunNamePage : public Page {
       app().messages.Show(refusal.what(), refusal.Title());  // the run table is full
       return;
     }
+    // The run is made: the next new run starts from empty boxes.
+    session().typedRunCode.clear();
+    session().typedRunDescription.clear();
     if (!platform::ShowingFailure(app().messages, [this] { policy::CopyBaseModelFiles(session().appFolder); })) return;
     app().navigator.ShowForm("p7_8_3");
   }
 
   QLineEdit* name_ = nullptr;
   QPlainTextEdit* description_ = nullptr;
-  bool refusedShown_ = false;
+  std::string shownRefusal_;
 };
 
 }  // namespace

@@ -112,7 +112,7 @@ class FewerPeriodsPage : public Page {
     periods_->setObjectName("txtTimePds");
     periods_->setFixedWidth(80);
     Content()->addWidget(periods_, 0, Qt::AlignHCenter);
-    AcceptDigitsOnly(periods_, app.messages);
+    AcceptDigitsOnly(periods_);
     Content()->addStretch(2);
     UseButtons(true, true);
     ContinueButton()->setEnabled(false);

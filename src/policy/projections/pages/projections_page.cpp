@@ -99,6 +99,8 @@ class ProjectionsPage : public Page {
         index = 69;
       }
       auto* heading = new QLabel(text, gridWidget);
+      // Columns of categories the region does not have stay out of sight, rather than show a 0.
+      heading->setVisible(c > kMaxCategories || c <= region.empCategoryCount);
       heading->setObjectName(QString("txtReport%1").arg(index));
       heading->setWordWrap(true);
       heading->setAlignment(Qt::AlignCenter);
@@ -122,7 +124,9 @@ class ProjectionsPage : public Page {
       for (int column = 0; column < kColumns; ++column) {
         QLineEdit* box = line[static_cast<size_t>(column)];
         // A year box is shown only when it holds a year, as the table gives it.
-        box->setVisible(shown && (column != 0 || !values.year.empty()));
+        const bool category = column >= 1 && column <= kMaxCategories;
+        box->setVisible(shown && (column != 0 || !values.year.empty()) &&
+                        (!category || column <= region.empCategoryCount));
         grid->addWidget(box, p + 1, column);
       }
     }
