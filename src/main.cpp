@@ -19,6 +19,7 @@
 #include "mapping/pages/mapit_page.h"
 #include "policy/pages/constraint_pages.h"
 #include "policy/projections/pages/policy_input_pages.h"
+#include "printing/page_printer.h"
 #include "results/pages/report_pdf.h"
 #include "results/pages/results_pages.h"
 #include "results/report_text.h"
@@ -95,6 +96,9 @@ int OpenWizard(int& argc, char** argv, const forecast::CommandLine& line) {
     messages.Show(failure.what(), "VORAN");
     return 1;
   }
+
+  // Printed to a PDF file without a printer, a page never lands on the region's own files.
+  forecast::printing::SetRegionOfPrintedFiles(appFolder);
 
   // A region from the Windows suite is converted first, or not opened at all.
   if (!forecast::pages::OfferAccessImport(appFolder, nullptr, messages)) return 1;

@@ -1,11 +1,14 @@
 #include "printing/page_printer.h"
 
 #include "printing/page_setup_dialog.h"
+#include "platform/failure.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QPagedPaintDevice>
 #include <QPageSize>
 #include <QPainter>
@@ -31,14 +34,25 @@ PagePrinter*& Active() {
   return active;
 }
 
-// Without an installed printer the page goes to a PDF file the user names.
+std::filesystem::path& RegionOfPrintedFiles() {
+  static std::filesystem::path region;
+  return region;
+}
+
+// Without an installed printer the page goes to a PDF file the user names,
+// never one of the region's own files.
 bool ChoosePdfWhenNoPrinter(QPrinter& printer, QWidget* owner) {
   if (!QPrinterInfo::availablePrinters().isEmpty()) return true;
-  const QString file = QFileDialog::getSaveFileName(owner, "No printer is installed: print to a PDF file",
-                                                    QString(), "PDF files (*.pdf)");
+  QString file = QFileDialog::getSaveFileName(owner, "No printer is installed: print to a PDF file",
+                                              QString(), "PDF files (*.pdf)");
   if (file.isEmpty()) return false;
+  if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
+  if (const std::string refused = RefusedPdfTarget(file.toStdString()); !refused.empty()) {
+    QMessageBox::warning(owner, "VORAN", QString::fromStdString(refused));
+    return false;
+  }
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file.endsWith(".pdf", Qt::CaseInsensitive) ? file : file + ".pdf");
+  printer.setOutputFileName(file);
   return true;
 }
 
@@ -94,6 +108,18 @@ void DrawScaled(QWidget* widget, QPainter& painter, const QSize& area) {
 QSize PrintableArea(QPrinter& printer) { return printer.pageLayout().paintRectPixels(printer.resolution()).size(); }
 
 }  // namespace
+
+void SetRegionOfPrintedFiles(const std::filesystem::path& appFolder) { RegionOfPrintedFiles() = appFolder; }
+
+std::string RefusedPdfTarget(const std::filesystem::path& file) {
+  if (RegionOfPrintedFiles().empty()) return {};
+  try {
+    platform::RequireWritableOutput(std::filesystem::absolute(file), RegionOfPrintedFiles());
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return {};
+}
 
 PagePrinter& ActivePagePrinter() { return *Active(); }
 

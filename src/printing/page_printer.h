@@ -5,7 +5,9 @@
 #include <QSize>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include <vector>
 
@@ -40,6 +42,12 @@ class PagePrinter {
 // The printer the pages use; tests put a fake in its place.
 PagePrinter& ActivePagePrinter();
 void SetActivePagePrinter(PagePrinter* printer);
+
+// The region whose files a print to a PDF file (when no printer is installed)
+// may never write over; set once a region is open. Why a PDF may not be
+// written to that file: the message, or "" when it may.
+void SetRegionOfPrintedFiles(const std::filesystem::path& appFolder);
+std::string RefusedPdfTarget(const std::filesystem::path& file);
 
 // Draws a page onto the printer's sheet without its button bar, scaled to fit
 // within the margins, centred across and at the top.

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace forecast::pages {
@@ -162,3 +164,26 @@ TEST_F(PrintedPageTest, AReportPagePrintsWithinTheMarginsWithoutItsButtons) {
 
 }  // namespace
 }  // namespace forecast::pages
+
+namespace forecast::printing {
+namespace {
+
+// Printed to a PDF file for want of a printer, a page never replaces a file
+// of the region, whatever name leads to it.
+TEST(PrintToPdf, TheRegionsOwnFilesAreRefused) {
+  testing::TempDir region;
+  testing::TempDir elsewhere;
+  std::filesystem::create_directories(region.Path() / "VORAN_SYS");
+  const std::filesystem::path input = region.Path() / "VORAN_SYS" / "BL_FORCST_IN.mdb";
+  std::ofstream(input) << "the region's inputs";
+  std::filesystem::create_symlink(input, elsewhere.Path() / "inputs.pdf");
+  SetRegionOfPrintedFiles(region.Path());
+  EXPECT_NE(RefusedPdfTarget(input), "");
+  EXPECT_NE(RefusedPdfTarget(elsewhere.Path() / "inputs.pdf"), "");
+  EXPECT_EQ(RefusedPdfTarget(elsewhere.Path() / "review.pdf"), "");
+  SetRegionOfPrintedFiles({});
+  EXPECT_EQ(RefusedPdfTarget(input), "");
+}
+
+}  // namespace
+}  // namespace forecast::printing
