@@ -3,6 +3,7 @@
 #include "platform/app_path.h"
 #include "platform/pause_point.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 
 #include <cerrno>
 #include <charconv>
@@ -11,7 +12,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,7 +72,7 @@ std::string NamedHolder(int fd) {
   int pid = 0;
   const auto [end, ec] = std::from_chars(line.data() + digits + 1, line.data() + line.size(), pid);
   if (ec != std::errc() || pid <= 0) return {};
-  if (::kill(pid, 0) != 0 && errno != EPERM) return {};
+  if (!ProcessRuns(pid)) return {};
   return line;
 }
 

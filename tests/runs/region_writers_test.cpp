@@ -1,5 +1,6 @@
 // Two programs on one region, on a fixed schedule: the first writer is held at
 // a named step (FORECAST_PAUSE_AT) while the second starts.
+#include "platform/text_file.h"
 #include "platform/database.h"
 #include "platform/pause_point.h"
 #include "results/result_files.h"
@@ -19,12 +20,7 @@ namespace {
 
 using platform::Database;
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string ReadAll(const std::filesystem::path& file) { return platform::ReadFileBytes(file).value_or(""); }
 
 struct Ran {
   int code = -1;

@@ -26,12 +26,7 @@ constexpr const char* kMembers =
     "MHR,Middle growth with the ring road,1,1,2010;2020,\r\n"
     "HI,High growth,1.5,1.5,,\"1:Employee:2010\"\r\n";
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string ReadAll(const std::filesystem::path& file) { return platform::ReadFileBytes(file).value_or(""); }
 
 struct Ran {
   int exitCode = -1;
