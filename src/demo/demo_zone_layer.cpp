@@ -1,6 +1,6 @@
 #include "demo/demo_region.h"
 
-#include "demo/voronoi_zone_layer.h"
+#include "gis/voronoi_zone_layer.h"
 #include "platform/app_path.h"
 
 namespace forecast::inputs {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "impedance/impedance_state.h"
+#include "session/impedance_state.h"
 
 #include <array>
 #include <string>

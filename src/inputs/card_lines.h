@@ -9,8 +9,8 @@
 #include "platform/database.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
-#include "policy/constraint_kinds.h"
-#include "policy/constraint_table.h"
+#include "inputs/constraint_kinds.h"
+#include "inputs/constraint_table.h"
 
 #include <array>
 #include <filesystem>

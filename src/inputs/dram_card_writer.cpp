@@ -4,7 +4,7 @@
 #include "inputs/emp_check_list.h"
 #include "inputs/model_cards.h"
 #include "platform/text.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_selection.h"
 
 namespace forecast::inputs {
 

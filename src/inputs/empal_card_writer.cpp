@@ -2,7 +2,7 @@
 #include "inputs/card_text.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_selection.h"
 
 namespace forecast::inputs {
 

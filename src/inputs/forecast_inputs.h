@@ -6,7 +6,7 @@
 #include "inputs/run_table.h"
 #include "inputs/text_record.h"
 #include "platform/database.h"
-#include "policy/constraint_choices.h"
+#include "inputs/constraint_choices.h"
 
 #include <filesystem>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "inputs/region_files.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
-#include "policy/constraint_selection.h"
-#include "policy/constraint_table.h"
+#include "inputs/constraint_selection.h"
+#include "inputs/constraint_table.h"
 
 #include <QCryptographicHash>
 #include <map>

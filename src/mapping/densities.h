@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inputs/density_tables.h"
 #include "mapping/mapping_data.h"
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_variables.h"
@@ -16,8 +17,6 @@ namespace forecast::mapping {
 // Marks a density or gradient that cannot be computed; stored as it is.
 inline constexpr double kUndefinedDensity = 777777777.0;
 
-inline constexpr std::array<const char*, 3> kDensityTypes = {"EmploymentWeightedDensity", "HouseholdsWeightedDensity",
-                                                             "HouseholdsDensityGradient"};
 
 // Per type, run code, zone (from 1) and year index: the value.
 using DensityTable = std::vector<std::vector<double>>;  // [zone - 1][year index]

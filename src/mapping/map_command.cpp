@@ -10,7 +10,7 @@
 #include "platform/failure.h"
 #include "platform/output_file.h"
 #include "mapping/zone_layer.h"
-#include "mapping/zone_shapes.h"
+#include "gis/zone_shapes.h"
 
 namespace forecast::mapping {
 

@@ -1,6 +1,6 @@
 #include "mapping/map_commands.h"
 
-#include "mapping/adjacency.h"
+#include "gis/adjacency.h"
 #include "mapping/map_prep.h"
 #include "mapping/zone_layer.h"
 

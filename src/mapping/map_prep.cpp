@@ -1,6 +1,6 @@
 #include "mapping/map_prep.h"
 
-#include "mapping/adjacency.h"
+#include "gis/adjacency.h"
 #include "mapping/csv_conversion.h"
 #include "mapping/densities.h"
 #include "mapping/mapping_data.h"

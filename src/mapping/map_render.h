@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapping/zone_shapes.h"
+#include "gis/zone_shapes.h"
 
 #include <QColor>
 #include <QImage>

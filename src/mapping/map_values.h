@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapping/densities.h"
-#include "mapping/gis_module.h"
+#include "gis/gis_module.h"
 #include "mapping/mapping_data.h"
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_variables.h"

@@ -109,4 +109,11 @@ double RoundHalfEven(double value, int decimals) {
   return rounded;
 }
 
+std::optional<int> ParseWholeNumber(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
 }  // namespace forecast::platform

@@ -21,6 +21,10 @@ double LeadingNumber(std::string_view text);
 // ("", "1.5x", "nan", "inf" and "1e999" are not).
 std::optional<double> ParseNumber(std::string_view text);
 
+// The whole number the text is, digits only after an optional minus, when it
+// lies in low..high; nothing otherwise.
+std::optional<int> ParseWholeNumber(std::string_view text, int low, int high);
+
 // The shortest decimal form that reads back to the same double, with an
 // exponent where that is shorter ("1e-07"): database texts, the program's
 // reports and messages.

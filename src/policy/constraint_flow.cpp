@@ -1,7 +1,7 @@
 #include "policy/constraint_flow.h"
 
-#include "policy/constraint_calendar.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_calendar.h"
+#include "inputs/constraint_selection.h"
 
 namespace forecast::policy {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inputs/forecast_inputs.h"
-#include "policy/constraint_kinds.h"
+#include "inputs/constraint_kinds.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/messages.h"
-#include "results/review_state.h"
+#include "session/review_state.h"
 #include "results/review_report.h"
 
 #include <string>

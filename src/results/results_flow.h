@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_services.h"
+#include "session/app_services.h"
 
 namespace forecast::results {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/review_state.h"
+#include "session/review_state.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "impedance/file_pickup.h"
 #include "impedance/impedance_chain.h"
 #include "impedance/impedance_conversion.h"
 #include "impedance/year_choice.h"
-#include "policy/constraint_calendar.h"
+#include "inputs/constraint_calendar.h"
 #include "policy/current_run.h"
 #include "policy/new_run/run_archive.h"
 #include "policy/new_run/run_commands.h"
@@ -140,7 +140,7 @@ void CommandLineMessages::Show(const std::string& text, const std::string& title
   inner_.Show(said, title);
 }
 
-int RunBatchForecast(const CommandLine& line, std::ostream& out, platform::MessageSink& pageMessages,
+int RunBatchForecast(const BatchRequest& line, std::ostream& out, platform::MessageSink& pageMessages,
                      platform::ProcessRunner& processes) {
   const platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast batch");
   CommandLineMessages messages(pageMessages);

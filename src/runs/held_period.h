@@ -3,7 +3,7 @@
 // The region's first period with its regional totals held at the base year,
 // read into memory for fitting and measuring the models.
 
-#include "core/session_state.h"
+#include "session/session_state.h"
 #include "models/atrmod_card_reader.h"
 #include "models/zone_fit.h"
 #include "platform/clock.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "inputs/data_file_catalogue.h"
 #include "models/attractiveness_modification.h"
 #include "models/residual_file.h"

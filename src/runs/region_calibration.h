@@ -3,7 +3,7 @@
 // forecast calibrate: fits the zone K-factors of EMPAL and DRAM to the
 // region's base year and writes them as its calibration residual files.
 
-#include "core/session_state.h"
+#include "session/session_state.h"
 #include "models/zone_fit.h"
 #include "platform/clock.h"
 #include "platform/messages.h"

@@ -3,7 +3,7 @@
 // Whether the models hold the region's base year: the file check's measure,
 // one period with the regional totals held, and what the planner is told.
 
-#include "core/session_state.h"
+#include "session/session_state.h"
 #include "models/zone_fit.h"
 #include "platform/clock.h"
 #include "platform/messages.h"

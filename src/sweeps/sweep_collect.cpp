@@ -1,7 +1,7 @@
 // Gathering the results of a sweep's members into bands.
 #include "sweeps/sweep_collect.h"
 
-#include "mapping/gis_module.h"
+#include "gis/gis_module.h"
 #include "mapping/map_prep.h"
 #include "mapping/zone_layer.h"
 #include "platform/database.h"

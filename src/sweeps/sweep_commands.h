@@ -1,9 +1,23 @@
 #pragma once
 // `forecast sweep`: its steps plan, run, collect and member, from the command line.
 
-#include "core/command_line.h"
-
+#include <filesystem>
 #include <ostream>
+#include <string>
+
+namespace forecast {
+
+// What `forecast sweep` is asked to do: its step and that step's values.
+struct SweepCommand {
+  std::string step;                    // plan, run, collect or member
+  std::filesystem::path folder;        // SWEEP (run, collect, member)
+  std::filesystem::path membersFile;   // plan --members
+  std::filesystem::path out;           // plan: the new sweep folder; collect: the file
+  int jobs = 0;                        // run --jobs; 0: one per core
+  std::string member;                  // member CODE
+};
+
+}  // namespace forecast
 
 namespace forecast::sweeps {
 

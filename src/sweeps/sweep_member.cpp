@@ -111,8 +111,7 @@ int RunSweepMember(const std::filesystem::path& sweepFolder, const std::string& 
     return fail(failure.what());
   }
 
-  CommandLine line;
-  line.action = CommandLine::Action::Batch;
+  runs::BatchRequest line;
   line.appFolder = MemberRegion(sweep, member->code);
   line.runCode = member->code;
   line.constraints = member->constraints;

@@ -1,7 +1,7 @@
 #pragma once
 // The members of a sweep as a planner writes them in a spreadsheet: one row per run.
 
-#include "core/command_line.h"
+#include "inputs/constraint_list.h"
 #include "inputs/forecast_inputs.h"
 
 #include <filesystem>

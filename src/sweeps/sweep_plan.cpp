@@ -1,7 +1,7 @@
 // Planning a sweep: the members' region folders and the job lists that run them.
 #include "sweeps/sweep_plan.h"
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "mapping/zone_layer.h"
 #include "platform/child_process.h"
 #include "platform/csv.h"
@@ -118,8 +118,7 @@ void MakeMemberRegion(const std::filesystem::path& sweep, const SweepMember& mem
   std::filesystem::remove_all(region, ec);
   if (ec) throw Failure("Cannot remove the old region folder " + region.string() + ": " + ec.message() + ".");
   CopyRegionFolder(TemplateRegion(sweep), region, true);
-  CommandLine line;
-  line.action = CommandLine::Action::NewRun;
+  policy::RunRequest line;
   line.appFolder = region;
   line.runCode = member.code;
   line.description = member.description;

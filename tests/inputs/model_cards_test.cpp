@@ -1,9 +1,9 @@
-#include "core/startup.h"
+#include "session/startup.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_selection.h"
 #include "support/region_fixture.h"
 
 #include <gtest/gtest.h>

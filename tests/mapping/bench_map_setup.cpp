@@ -1,7 +1,7 @@
 // Prepares the inputs of the mapping benchmark.
 //   mapping_bench_setup runs DIR CODE...   copies the BL results of the region in DIR as complete policy runs
 //   mapping_bench_setup layer FILE N       writes a polygon layer of N zones, the Voronoi cells of random points
-#include "demo/voronoi_zone_layer.h"
+#include "gis/voronoi_zone_layer.h"
 #include "platform/app_path.h"
 #include "platform/database.h"
 #include "platform/text_file.h"

@@ -10,7 +10,7 @@
 #include "mapping/classification.h"
 #include "mapping/map_render.h"
 #include "mapping/zone_layer.h"
-#include "mapping/zone_shapes.h"
+#include "gis/zone_shapes.h"
 #include "support/benchmark_summary.h"
 #include "support/program_timing.h"
 

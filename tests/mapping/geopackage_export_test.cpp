@@ -1,4 +1,4 @@
-#include "mapping/gis_module.h"
+#include "gis/gis_module.h"
 #include "mapping/map_prep.h"
 #include "mapping/map_values.h"
 #include "mapping/zone_layer.h"

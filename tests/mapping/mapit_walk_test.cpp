@@ -1,7 +1,7 @@
-#include "core/pages/end_pages.h"
-#include "core/pages/page.h"
-#include "core/pages/wizard_window.h"
-#include "core/startup.h"
+#include "wizard/pages/end_pages.h"
+#include "wizard/pages/page.h"
+#include "wizard/pages/wizard_window.h"
+#include "session/startup.h"
 #include "mapping/pages/map_window.h"
 #include "mapping/pages/mapit_page.h"
 #include "mapping/zone_layer.h"
@@ -39,8 +39,7 @@ TEST(MapItWalk, FromTheReviewChoiceToTheMapWindowAndBack) {
   testing::DemoRegionFolder region;
   platform::RecordingMessages messages;
   {
-    CommandLine line;
-    line.action = CommandLine::Action::Batch;
+    runs::BatchRequest line;
     line.appFolder = region.Path();
     std::ostringstream out;
     platform::QtProcessRunner processes(region.Path());

@@ -1,5 +1,5 @@
 #include "policy/constraint_flow.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_selection.h"
 
 #include <gtest/gtest.h>
 

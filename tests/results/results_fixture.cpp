@@ -1,6 +1,6 @@
 #include "results_fixture.h"
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "demo/demo_region.h"
 #include "platform/app_path.h"
 #include "platform/number_text.h"

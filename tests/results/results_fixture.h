@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "session/session_state.h"
 #include "support/region_fixture.h"
 
 #include <string>

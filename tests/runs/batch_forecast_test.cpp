@@ -1,11 +1,11 @@
-#include "core/pages/wizard_window.h"
-#include "core/startup.h"
+#include "wizard/pages/wizard_window.h"
+#include "session/startup.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/period_inputs.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
-#include "policy/constraint_calendar.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_calendar.h"
+#include "inputs/constraint_selection.h"
 #include "policy/new_run/run_commands.h"
 #include "impedance/impedance_chain.h"
 #include "results/pages/results_pages.h"
@@ -44,14 +44,13 @@ std::string ReadAll(const std::filesystem::path& file) {
 using platform::Database;
 using platform::Value;
 
-CommandLine BatchLine(const std::filesystem::path& folder) {
-  CommandLine line;
-  line.action = CommandLine::Action::Batch;
+runs::BatchRequest BatchLine(const std::filesystem::path& folder) {
+  runs::BatchRequest line;
   line.appFolder = folder;
   return line;
 }
 
-int Batch(const CommandLine& line, platform::RecordingMessages& messages, std::string* output = nullptr) {
+int Batch(const runs::BatchRequest& line, platform::RecordingMessages& messages, std::string* output = nullptr) {
   std::ostringstream out;
   platform::QtProcessRunner processes(line.appFolder);
   const int code = RunBatchForecast(line, out, messages, processes);
@@ -215,7 +214,7 @@ TEST(BatchForecast, AnExactConstraintIsHeldAndTheTotalsStillFollowTheProjections
   testing::DemoRegionFolder region;
   Database::Open(region.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))
       ->Execute("INSERT INTO \"const\" (\"year\", contype, emphh, zone, \"type\", \"value\") VALUES (2010, 1, 'Employee', 3, 2, 1234)");
-  CommandLine line = BatchLine(region.Path());
+  runs::BatchRequest line = BatchLine(region.Path());
   line.constraints = {{1, "Employee", 2010}};
   platform::RecordingMessages messages;
   std::string output;
@@ -235,10 +234,10 @@ TEST(BatchForecast, AnExactConstraintIsHeldAndTheTotalsStillFollowTheProjections
 TEST(BatchForecast, BadArgumentsAndFailuresHaveTheirExitCodes) {
   testing::DemoRegionFolder region;
   platform::RecordingMessages messages;
-  CommandLine unknownRun = BatchLine(region.Path());
+  runs::BatchRequest unknownRun = BatchLine(region.Path());
   unknownRun.runCode = "ZZ";
   EXPECT_EQ(Batch(unknownRun, messages), kBatchBadArguments);
-  CommandLine offYear = BatchLine(region.Path());
+  runs::BatchRequest offYear = BatchLine(region.Path());
   offYear.constraints = {{1, "Employee", 2012}};
   EXPECT_EQ(Batch(offYear, messages), kBatchBadArguments);
 
@@ -281,8 +280,7 @@ TEST(BatchForecast, MessagesOnATerminalNameTheCommandNotAButton) {
 TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {
   testing::DemoRegionFolder region;
   platform::RecordingMessages messages;
-  CommandLine newRun;
-  newRun.action = CommandLine::Action::NewRun;
+  policy::RunRequest newRun;
   newRun.appFolder = region.Path();
   newRun.runCode = "ABC";
   newRun.description = "Four periods";
@@ -290,7 +288,7 @@ TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {
   std::ostringstream out;
   ASSERT_EQ(policy::MakeNewRunFromCommandLine(newRun, out, messages), 0);
   for (const int year : {2025, 2030}) {
-    CommandLine line = BatchLine(region.Path());
+    runs::BatchRequest line = BatchLine(region.Path());
     line.runCode = "ABC";
     line.constraints = {{1, "Employee", year}};
     messages.shown.clear();
@@ -301,7 +299,7 @@ TEST(BatchForecast, ARunCutToFewerPeriodsTakesConstraintsOnlyForItsOwnYears) {
         << messages.shown.back().text;
   }
   // A refused year moves no output away either.
-  CommandLine archived = BatchLine(region.Path());
+  runs::BatchRequest archived = BatchLine(region.Path());
   archived.runCode = "ABC";
   archived.archiveName = "old1";
   archived.constraints = {{1, "Employee", 2030}};

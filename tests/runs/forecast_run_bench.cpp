@@ -4,7 +4,7 @@
 // the total, and so is the processor time of this program and the model
 // programs together.
 //   forecast_run_bench FOLDER [zones] [employment categories] [household categories] [Google Benchmark flags]
-#include "core/startup.h"
+#include "session/startup.h"
 #include "demo/demo_region.h"
 #include "platform/clock.h"
 #include "platform/messages.h"

@@ -1,7 +1,7 @@
 // forecast calibrate on a region whose base year the models do not hold: the
 // demo written as generated. The fit holds it; the region's own residual
 // files are kept and put back whole.
-#include "core/startup.h"
+#include "session/startup.h"
 #include "inputs/data_file_catalogue.h"
 #include "models/attractiveness_modification.h"
 #include "platform/text_file.h"

@@ -1,12 +1,12 @@
 #include "run_region.h"
 
-#include "core/handoff_files.h"
-#include "core/pages/busy_notice.h"
-#include "core/pages/end_pages.h"
-#include "core/pages/wizard_window.h"
+#include "session/handoff_files.h"
+#include "wizard/pages/busy_notice.h"
+#include "wizard/pages/end_pages.h"
+#include "wizard/pages/wizard_window.h"
 #include "platform/process_runner.h"
 #include "platform/text_file.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_selection.h"
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 

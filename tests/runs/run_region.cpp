@@ -1,6 +1,6 @@
 #include "run_region.h"
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "runs/file_check.h"
 #include "runs/forecast_run.h"
 

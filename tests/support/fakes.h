@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_services.h"
+#include "session/app_services.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/process_runner.h"

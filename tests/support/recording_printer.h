@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/page_printer.h"
+#include "wizard/pages/page_printer.h"
 
 #include <QBuffer>
 #include <QByteArray>

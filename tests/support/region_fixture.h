@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session_state.h"
+#include "session/session_state.h"
 #include "demo/demo_region.h"
 #include "support/temp_dir.h"
 

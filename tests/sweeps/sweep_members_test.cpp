@@ -1,7 +1,7 @@
 // The members file of a sweep: what is read, and each refusal naming its row and column.
 #include "sweeps/sweep_members.h"
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "support/failure_text.h"
 #include "support/region_fixture.h"
 

@@ -1,9 +1,10 @@
-#include "core/end_page_buttons.h"
+#include "wizard/end_page_buttons.h"
 #include "impedance/control_values.h"
 #include "impedance/impedance_report.h"
 #include "impedance/pages/chain_registrations.h"
 #include "impedance/pages/impedance_report_view.h"
-#include "impedance/pages/page_helpers.h"
+#include "impedance/pages/impedance_captions.h"
+#include "wizard/pages/page_helpers.h"
 #include "impedance/year_choice.h"
 
 #include <QGridLayout>

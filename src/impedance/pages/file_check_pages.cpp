@@ -1,9 +1,10 @@
-#include "core/end_page_buttons.h"
+#include "wizard/end_page_buttons.h"
 #include "impedance/file_pickup.h"
 #include "impedance/impedance_conversion.h"
 #include "impedance/impedance_files.h"
 #include "impedance/pages/chain_registrations.h"
-#include "impedance/pages/page_helpers.h"
+#include "impedance/pages/impedance_captions.h"
+#include "wizard/pages/page_helpers.h"
 #include "impedance/year_choice.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "impedance/pages/impedance_explanations.h"
 
-#include "core/pages/explanation_dialog.h"
+#include "wizard/pages/explanation_dialog.h"
 #include "impedance/pages/impedance_figures.h"
-#include "printing/page_printer.h"
+#include "wizard/pages/page_printer.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pages/wizard_window.h"
+#include "wizard/pages/wizard_window.h"
 
 namespace forecast::pages {
 

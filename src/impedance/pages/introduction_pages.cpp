@@ -1,7 +1,8 @@
 #include "impedance/impedance_chain.h"
 #include "impedance/pages/chain_registrations.h"
 #include "impedance/pages/impedance_explanations.h"
-#include "impedance/pages/page_helpers.h"
+#include "impedance/pages/impedance_captions.h"
+#include "wizard/pages/page_helpers.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,8 +1,9 @@
-#include "core/end_page_buttons.h"
+#include "wizard/end_page_buttons.h"
 #include "impedance/impedance_files.h"
 #include "impedance/pages/chain_registrations.h"
 #include "impedance/pages/impedance_explanations.h"
-#include "impedance/pages/page_helpers.h"
+#include "impedance/pages/impedance_captions.h"
+#include "wizard/pages/page_helpers.h"
 #include "impedance/year_choice.h"
 
 #include <QGridLayout>

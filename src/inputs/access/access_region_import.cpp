@@ -4,7 +4,7 @@
 #include "inputs/access/access_conversion.h"
 #include "inputs/access/access_query_translation.h"
 #include "inputs/region_files.h"
-#include "mapping/densities.h"
+#include "inputs/density_tables.h"
 #include "platform/region_lock.h"
 #include "platform/app_path.h"
 #include "platform/database.h"

@@ -5,9 +5,9 @@
 #include "mapping/export_kind.h"
 #include "mapping/map_words.h"
 #include "platform/output_file.h"
-#include "mapping/gis_module.h"
+#include "gis/gis_module.h"
 #include "mapping/zone_layer.h"
-#include "printing/page_printer.h"
+#include "wizard/pages/page_printer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "mapping/change_map.h"
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
-#include "mapping/zone_shapes.h"
+#include "gis/zone_shapes.h"
 #include "platform/messages.h"
 
 #include <QWidget>

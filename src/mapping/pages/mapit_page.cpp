@@ -1,7 +1,7 @@
 #include "mapping/pages/mapit_page.h"
 
-#include "core/pages/busy_notice.h"
-#include "core/pages/page.h"
+#include "wizard/pages/busy_notice.h"
+#include "wizard/pages/page.h"
 #include "mapping/map_prep.h"
 #include "mapping/map_values.h"
 #include "mapping/pages/map_window.h"

@@ -1,6 +1,6 @@
 #include "policy/new_run/run_changes.h"
 
-#include "core/handoff_files.h"
+#include "session/handoff_files.h"
 #include "impedance/impedance_files.h"
 #include "inputs/data_file_catalogue.h"
 #include "platform/app_path.h"

@@ -1,6 +1,6 @@
 #include "policy/new_run/run_commands.h"
 
-#include "core/startup.h"
+#include "session/startup.h"
 #include "inputs/card_text.h"
 #include "platform/number_text.h"
 #include "platform/region_lock.h"
@@ -23,7 +23,7 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
-bool Start(const CommandLine& line, SessionState& session, platform::MessageSink& messages, StartupOptions options) {
+bool Start(const RunRequest& line, SessionState& session, platform::MessageSink& messages, StartupOptions options) {
   return platform::ShowingFailure(messages,
                                   [&] { RunStartup(session, std::filesystem::absolute(line.appFolder), options); });
 }
@@ -65,7 +65,7 @@ std::vector<std::string> RunListLines(const SessionState& session) {
   return lines;
 }
 
-int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& messages) {
+int ListRuns(const RunRequest& line, std::ostream& out, platform::MessageSink& messages) {
   SessionState session;
   // A listing only reads: the region may be read-only, and needs no refresh.
   if (!Start(line, session, messages, {.readOnly = true})) return kFailed;
@@ -75,7 +75,7 @@ int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& 
   return kSucceeded;
 }
 
-int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+int MakeNewRunFromCommandLine(const RunRequest& line, std::ostream& out, platform::MessageSink& messages,
                               const StepHook& afterStep) {
   const platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast new-run");
   SessionState session;
@@ -158,7 +158,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
   return kSucceeded;
 }
 
-int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+int DeleteRunFromCommandLine(const RunRequest& line, std::ostream& out, platform::MessageSink& messages,
                              const StepHook& afterStep) {
   const platform::RegionWriteLock region(std::filesystem::absolute(line.appFolder), "forecast delete-run");
   SessionState session;

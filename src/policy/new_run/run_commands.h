@@ -1,19 +1,31 @@
 #pragma once
 
-#include "core/command_line.h"
-#include "core/session_state.h"
+#include "session/session_state.h"
 #include "platform/messages.h"
 #include "policy/new_run/step_hook.h"
 
+#include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace forecast::policy {
+
+// What `forecast runs`, `new-run` and `delete-run` are given.
+struct RunRequest {
+  std::filesystem::path appFolder;
+  std::string runCode;                 // --code
+  std::string description;             // new-run --description
+  std::string periodsText;             // new-run --periods, as typed
+  bool periodsGiven = false;           // --periods was given, maybe with ""
+  std::filesystem::path projectionsFile;  // new-run --projections
+};
 
 // `forecast runs`: one line per run with its code, number of periods, current
 // mark, the standing of its results (complete, outdated, none, unreadable, as
 // the review and the map judge them) and description; then, for each run
 // without complete results, why and the command that mends it.
-int ListRuns(const CommandLine& line, std::ostream& out, platform::MessageSink& messages);
+int ListRuns(const RunRequest& line, std::ostream& out, platform::MessageSink& messages);
 
 // The lines ListRuns prints, for a started session.
 std::vector<std::string> RunListLines(const SessionState& session);
@@ -26,7 +38,7 @@ std::vector<std::string> RunListLines(const SessionState& session);
 // all, and a refusal leaves the input database untouched. `afterStep` is
 // called between the steps. Holds the region throughout; throws
 // platform::RegionInUse when another program holds it.
-int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+int MakeNewRunFromCommandLine(const RunRequest& line, std::ostream& out, platform::MessageSink& messages,
                               const StepHook& afterStep = {});
 
 // `forecast delete-run`: removes a run (never the baseline) with its
@@ -34,7 +46,7 @@ int MakeNewRunFromCommandLine(const CommandLine& line, std::ostream& out, platfo
 // exit code 2 for the baseline or an unknown code, and with "in use" while
 // another program holds the region (platform::RegionInUse, thrown) or its
 // result database. Safe against a kill at any point (see DeleteRun).
-int DeleteRunFromCommandLine(const CommandLine& line, std::ostream& out, platform::MessageSink& messages,
+int DeleteRunFromCommandLine(const RunRequest& line, std::ostream& out, platform::MessageSink& messages,
                              const StepHook& afterStep = {});
 
 // `batch --archive NAME`: the archive folder of a rerun, made and filled with

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/pages/page.h"
-#include "policy/constraint_kinds.h"
+#include "wizard/pages/page.h"
+#include "inputs/constraint_kinds.h"
 
 #include <exception>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "policy/constraint_calendar.h"
-#include "policy/constraint_table.h"
+#include "inputs/constraint_calendar.h"
+#include "inputs/constraint_table.h"
 #include "policy/pages/constraint_dialogs.h"
 #include "policy/pages/constraint_table_model.h"
 

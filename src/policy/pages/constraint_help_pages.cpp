@@ -1,7 +1,7 @@
 #include "policy/pages/constraint_help_pages.h"
 
-#include "core/pages/explanation_dialog.h"
-#include "printing/page_printer.h"
+#include "wizard/pages/explanation_dialog.h"
+#include "wizard/pages/page_printer.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

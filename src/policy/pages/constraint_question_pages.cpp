@@ -1,5 +1,5 @@
-#include "core/end_page_buttons.h"
-#include "policy/constraint_selection.h"
+#include "wizard/end_page_buttons.h"
+#include "inputs/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 #include "policy/pages/constraint_help_pages.h"
 #include "policy/pages/constraint_pages.h"

@@ -1,4 +1,4 @@
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 
 #include <memory>

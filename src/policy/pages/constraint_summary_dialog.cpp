@@ -1,6 +1,6 @@
-#include "policy/constraint_calendar.h"
-#include "policy/constraint_selection.h"
-#include "policy/constraint_table.h"
+#include "inputs/constraint_calendar.h"
+#include "inputs/constraint_selection.h"
+#include "inputs/constraint_table.h"
 #include "policy/pages/constraint_dialogs.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/messages.h"
-#include "policy/constraint_table.h"
+#include "inputs/constraint_table.h"
 
 #include <QAbstractTableModel>
 

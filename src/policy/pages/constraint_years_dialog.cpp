@@ -1,5 +1,5 @@
-#include "policy/constraint_calendar.h"
-#include "policy/constraint_selection.h"
+#include "inputs/constraint_calendar.h"
+#include "inputs/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 
 #include <QCheckBox>

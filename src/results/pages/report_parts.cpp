@@ -1,6 +1,6 @@
 #include "results/pages/report_parts.h"
 
-#include "printing/page_printer.h"
+#include "wizard/pages/page_printer.h"
 #include "results/pages/review_document_painter.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pages/page.h"
+#include "wizard/pages/page.h"
 #include "results/review_document.h"
 #include "results/review_report.h"
 

@@ -1,6 +1,6 @@
 #include "results/pages/review_document_painter.h"
 
-#include "core/pages/page.h"
+#include "wizard/pages/page.h"
 #include "results/pages/change_chart.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "printing/page_printer.h"
+#include "wizard/pages/page_printer.h"
 #include "platform/qt_message_box.h"
 #include "runs/file_check.h"
 #include "runs/pages/run_pages.h"

@@ -1,4 +1,4 @@
-#include "core/pages/busy_notice.h"
+#include "wizard/pages/busy_notice.h"
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 

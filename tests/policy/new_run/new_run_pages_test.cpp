@@ -1,6 +1,6 @@
-#include "core/pages/end_pages.h"
-#include "core/pages/wizard_window.h"
-#include "core/startup.h"
+#include "wizard/pages/end_pages.h"
+#include "wizard/pages/wizard_window.h"
+#include "session/startup.h"
 #include "impedance/pages/impedance_pages.h"
 #include "platform/app_path.h"
 #include "platform/process_runner.h"
@@ -140,8 +140,7 @@ class NewRunPagesTest : public ::testing::Test {
 
 TEST_F(NewRunPagesTest, APolicyRunIsNamedSetUpForecastAndReviewedBesideTheBaseline) {
   // The baseline forecast first, without the wizard.
-  CommandLine baseline;
-  baseline.action = CommandLine::Action::Batch;
+  runs::BatchRequest baseline;
   baseline.appFolder = region.Path();
   std::ostringstream log;
   ASSERT_EQ(runs::RunBatchForecast(baseline, log, app->messages, runner), runs::kBatchSucceeded) << log.str() << Shown();
@@ -223,8 +222,7 @@ TEST_F(NewRunPagesTest, APolicyRunIsNamedSetUpForecastAndReviewedBesideTheBaseli
 }
 
 TEST_F(NewRunPagesTest, ARerunOfTheBaselineMovesItsOutputsIntoTheNamedFolderOnce) {
-  CommandLine baseline;
-  baseline.action = CommandLine::Action::Batch;
+  runs::BatchRequest baseline;
   baseline.appFolder = region.Path();
   std::ostringstream log;
   ASSERT_EQ(runs::RunBatchForecast(baseline, log, app->messages, runner), runs::kBatchSucceeded) << log.str();

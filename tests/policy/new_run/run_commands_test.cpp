@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "session/startup.h"
 #include "platform/database.h"
 #include "policy/new_run/projections_csv.h"
 #include "policy/new_run/run_commands.h"
@@ -24,15 +24,14 @@ std::string Bytes(const std::filesystem::path& file) {
 class RunCommandsTest : public ::testing::Test {
  protected:
   std::filesystem::path InputDatabase() const { return region.File("VORAN_SYS\\BL_FORCST_IN.mdb"); }
-  CommandLine NewRun(const std::string& code, const std::string& description) const {
-    CommandLine line;
-    line.action = CommandLine::Action::NewRun;
+  policy::RunRequest NewRun(const std::string& code, const std::string& description) const {
+    policy::RunRequest line;
     line.appFolder = region.Path();
     line.runCode = code;
     line.description = description;
     return line;
   }
-  int Run(const CommandLine& line) {
+  int Run(const policy::RunRequest& line) {
     messages.shown.clear();
     out.str("");
     return MakeNewRunFromCommandLine(line, out, messages);
@@ -135,7 +134,7 @@ TEST_F(RunCommandsTest, RefusedValuesGiveThePagesMessageAndChangeNothing) {
     const std::string before = Dump();
     const std::string bytes = Bytes(InputDatabase());
     const auto stamp = std::filesystem::last_write_time(InputDatabase());
-    CommandLine line = NewRun(c.code, c.description);
+    policy::RunRequest line = NewRun(c.code, c.description);
     line.periodsText = c.periods;
     if (!c.csv.empty()) line.projectionsFile = WriteCsv(c.csv);
     EXPECT_EQ(Run(line), 2) << c.message;
@@ -153,8 +152,7 @@ TEST_F(RunCommandsTest, RunsListsWithoutRefreshingTheRegion) {
       ->Execute("UPDATE stored_procedures SET sql = 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                 "SELECT count(*) FROM c'");
   const std::string bytes = Bytes(InputDatabase());
-  CommandLine line = NewRun("", "");
-  line.action = CommandLine::Action::Runs;
+  policy::RunRequest line = NewRun("", "");
   EXPECT_EQ(ListRuns(line, out, messages), 0) << Message();
   EXPECT_NE(out.str().find("BL    6"), std::string::npos) << out.str();
   EXPECT_TRUE(Bytes(InputDatabase()) == bytes);
@@ -169,7 +167,7 @@ TEST_F(RunCommandsTest, ANewRunTakesItsPeriodsAndProjectionsFromTheCommandLine) 
     for (size_t c = 0; c < cells.size(); ++c) csv += (c ? "," : "") + cells[c];
     csv += "\n";
   }
-  CommandLine line = NewRun("ABC", "Faster growth");
+  policy::RunRequest line = NewRun("ABC", "Faster growth");
   line.periodsText = "4";
   line.projectionsFile = WriteCsv(csv);
   ASSERT_EQ(Run(line), 0) << Message();
@@ -216,7 +214,7 @@ TEST_F(RunCommandsTest, OddProjectionsFilesAreRefusedBeforeTheyAreRead) {
   };
   for (const Case& c : {Case{folder, "is not a file but a folder"}, Case{"/dev/zero", "is not a file"},
                         Case{huge, "is larger"}, Case{WriteCsv(heading), "characters; a cell"}}) {
-    CommandLine line = NewRun("ABC", "Faster growth");
+    policy::RunRequest line = NewRun("ABC", "Faster growth");
     line.projectionsFile = c.file;
     EXPECT_EQ(Run(line), 2) << c.file;
     EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
@@ -232,7 +230,7 @@ TEST_F(RunCommandsTest, AProjectionsFileSavedByASpreadsheetIsRead) {
     for (size_t c = 0; c < cells.size(); ++c) csv += (c ? ",\"" : "\"") + cells[c] + "\"";
     csv += "\r\n";
   }
-  CommandLine line = NewRun("ABC", "Faster growth");
+  policy::RunRequest line = NewRun("ABC", "Faster growth");
   line.projectionsFile = WriteCsv(csv);
   ASSERT_EQ(Run(line), 0) << Message();
   auto db = platform::Database::Open(InputDatabase(), platform::Database::Mode::ReadOnly);
@@ -242,7 +240,7 @@ TEST_F(RunCommandsTest, AProjectionsFileSavedByASpreadsheetIsRead) {
 }
 
 TEST_F(RunCommandsTest, MessagesOnATerminalNameTheOptionNotAButton) {
-  CommandLine line = NewRun("ABC", "Faster growth");
+  policy::RunRequest line = NewRun("ABC", "Faster growth");
   line.periodsText = "x";
   EXPECT_EQ(Run(line), 2);
   EXPECT_NE(Message().find("--periods"), std::string::npos) << Message();

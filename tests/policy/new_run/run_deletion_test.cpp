@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "session/startup.h"
 #include "platform/database.h"
 #include "policy/new_run/run_commands.h"
 #include "policy/new_run/run_deletion.h"
@@ -50,22 +50,21 @@ bool RunStoppedAtStep(const std::function<void(const StepHook&)>& work, int stop
 
 class WholeRunTest : public ::testing::Test {
  public:
-  CommandLine Line(CommandLine::Action action, const std::string& code) const {
-    CommandLine line;
-    line.action = action;
+  policy::RunRequest Line(const std::string& code) const {
+    policy::RunRequest line;
     line.appFolder = region->Path();
     line.runCode = code;
     line.description = "Growth";
     return line;
   }
   int NewRun(const std::string& code, const std::string& periods = "", const StepHook& hook = {}) {
-    CommandLine line = Line(CommandLine::Action::NewRun, code);
+    policy::RunRequest line = Line(code);
     line.periodsText = periods;
     line.projectionsFile = projections;
     return MakeNewRunFromCommandLine(line, out, messages, hook);
   }
   int DeleteRun(const std::string& code, const StepHook& hook = {}) {
-    return DeleteRunFromCommandLine(Line(CommandLine::Action::DeleteRun, code), out, messages, hook);
+    return DeleteRunFromCommandLine(Line(code), out, messages, hook);
   }
   std::string Message() const { return messages.shown.empty() ? "" : messages.shown.back().text; }
   std::filesystem::path Results(const std::string& code) const { return results::ResultDatabasePath(region->Path(), code); }

@@ -1,5 +1,5 @@
-#include "core/handoff_files.h"
-#include "core/startup.h"
+#include "session/handoff_files.h"
+#include "session/startup.h"
 #include "impedance/impedance_files.h"
 #include "inputs/data_file_catalogue.h"
 #include "platform/database.h"

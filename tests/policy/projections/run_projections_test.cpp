@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "session/startup.h"
 #include "platform/database.h"
 #include "policy/projections/run_projections.h"
 #include "support/region_fixture.h"

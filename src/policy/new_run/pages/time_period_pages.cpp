@@ -1,9 +1,9 @@
 #include "policy/new_run/pages/new_run_pages.h"
 
-#include "core/pages/explanation_dialog.h"
-#include "impedance/pages/page_helpers.h"
+#include "wizard/pages/explanation_dialog.h"
+#include "wizard/pages/page_helpers.h"
 #include "policy/new_run/time_periods.h"
-#include "printing/page_printer.h"
+#include "wizard/pages/page_printer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

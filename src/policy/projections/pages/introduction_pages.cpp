@@ -1,5 +1,5 @@
-#include "core/pages/explanation_dialog.h"
-#include "impedance/pages/page_helpers.h"
+#include "wizard/pages/explanation_dialog.h"
+#include "wizard/pages/page_helpers.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "policy/projections/pages/projections_page.h"
 

@@ -1,7 +1,7 @@
 #include "policy/projections/pages/projections_page.h"
 
-#include "core/end_page_buttons.h"
-#include "impedance/pages/page_helpers.h"
+#include "wizard/end_page_buttons.h"
+#include "wizard/pages/page_helpers.h"
 #include "platform/database.h"
 #include "policy/projections/run_projections.h"
 
