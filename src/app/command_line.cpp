@@ -1,7 +1,7 @@
+// Parses the command line of forecast by its definition.
 #include "app/command_line.h"
 
 #include "app/command_line_definition.h"
-#include "inputs/region_files.h"
 
 #include <CLI/CLI.hpp>
 
@@ -78,8 +78,9 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
   const CLI::App* chosen = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
   const CommandDefinition& command = *commands.at(chosen);
   CommandLine line;
-  line.action = command.action;
   line.command = command.name;
+  line.definition = &command;
+  line.options = command.freshOptions();
 
   for (const OptionDefinition& general : GeneralOptions()) {
     for (const CLI::App* scope : {static_cast<const CLI::App*>(&app), chosen}) {
@@ -111,29 +112,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   } catch (const std::exception& e) {
     return Fail(e.what(), "");
   }
-}
-
-runs::BatchRequest BatchRequestOf(const CommandLine& line) {
-  return {.appFolder = line.appFolder,
-          .runCode = line.runCode,
-          .constraints = line.constraints,
-          .impedanceYears = line.impedanceYears,
-          .archiveName = line.archiveName,
-          .archiveGiven = line.archiveGiven};
-}
-
-policy::RunRequest RunRequestOf(const CommandLine& line) {
-  return {.appFolder = line.appFolder,
-          .runCode = line.runCode,
-          .description = line.description,
-          .periodsText = line.periodsText,
-          .periodsGiven = line.periodsGiven,
-          .projectionsFile = line.projectionsFile};
-}
-
-bool HoldsRegion(const std::filesystem::path& appFolder) {
-  std::error_code ec;
-  return std::filesystem::exists(inputs::RegionFile(appFolder, inputs::kSettingsFile), ec);
 }
 
 }  // namespace forecast

@@ -13,7 +13,7 @@ constexpr size_t kTermWidth = 31;
 std::string Joined(const std::string& a, const std::string& b) { return b.empty() ? a : a.empty() ? b : a + " " + b; }
 
 // "forecast batch", "forecast" for the wizard.
-std::string Invocation(const CommandDefinition& command) { return Joined("forecast", command.name); }
+std::string ProgramAndCommand(const CommandDefinition& command) { return Joined("forecast", command.name); }
 
 std::string Term(const OptionDefinition& option) {
   return Joined(option.shortName.empty() ? option.name : option.shortName + ", " + option.name, option.value);
@@ -32,12 +32,12 @@ void Row(std::ostream& out, const std::string& indent, const std::string& term, 
 }
 
 void CommandHelp(std::ostream& out, const CommandDefinition& command) {
-  for (const std::string& form : command.usage) out << "  " << Joined(Invocation(command), form) << '\n';
+  for (const std::string& form : command.usage) out << "  " << Joined(ProgramAndCommand(command), form) << '\n';
   out << "      " << command.summary << '\n';
 }
 
 void OptionsHelp(std::ostream& out, const CommandDefinition& command) {
-  out << '\n' << (command.name.empty() ? "forecast (the wizard)" : Invocation(command)) << ":\n";
+  out << '\n' << (command.name.empty() ? "forecast (the wizard)" : ProgramAndCommand(command)) << ":\n";
   for (const OptionDefinition& option : command.options) Row(out, "  ", Term(option), option.help);
 }
 
@@ -121,7 +121,7 @@ std::string ManualPage(const std::string& version) {
       << ".SH SYNOPSIS\n.nh\n.ad l\n";
   for (const CommandDefinition& command : CommandDefinitions()) {
     for (const std::string& form : command.usage) {
-      out << ".B " << Roff(Invocation(command)) << '\n';
+      out << ".B " << Roff(ProgramAndCommand(command)) << '\n';
       if (!form.empty()) out << Roff(form) << '\n';
       out << ".br\n";
     }
@@ -136,7 +136,7 @@ std::string ManualPage(const std::string& version) {
          "File and folder names in it are matched without regard to case.\n"
       << ".SH COMMANDS\n";
   for (const CommandDefinition& command : CommandDefinitions()) {
-    out << ".TP\n.B " << Roff(Invocation(command)) << '\n' << Roff(command.summary) << ".\n";
+    out << ".TP\n.B " << Roff(ProgramAndCommand(command)) << '\n' << Roff(command.summary) << ".\n";
     if (command.options.empty()) continue;
     out << ".RS\n";
     for (const OptionDefinition& option : command.options) {

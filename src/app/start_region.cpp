@@ -1,6 +1,7 @@
+// The region the wizard opens.
 #include "app/start_region.h"
 
-#include "app/command_line.h"
+#include "inputs/region_files.h"
 
 #include <cstdlib>
 
@@ -27,6 +28,11 @@ std::optional<StartRegion> ChooseStartRegion(const std::filesystem::path& execut
       }
     }
   }
+}
+
+bool HoldsRegion(const std::filesystem::path& appFolder) {
+  std::error_code ec;
+  return std::filesystem::exists(inputs::RegionFile(appFolder, inputs::kSettingsFile), ec);
 }
 
 std::filesystem::path DefaultDemoFolder() {

@@ -1,4 +1,5 @@
 #pragma once
+// The region the wizard opens: the one named, the one beside the program, or the one the planner chooses.
 
 #include "platform/messages.h"
 
@@ -30,6 +31,9 @@ class RegionAsker {
 std::optional<StartRegion> ChooseStartRegion(const std::filesystem::path& executableFolder,
                                              const std::filesystem::path& demoFolder, RegionAsker& asker,
                                              platform::MessageSink& messages);
+
+// True when the folder already holds a region (its settings file).
+bool HoldsRegion(const std::filesystem::path& appFolder);
 
 // "~/forecast-demo"; below the current folder when there is no home.
 std::filesystem::path DefaultDemoFolder();

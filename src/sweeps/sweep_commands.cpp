@@ -19,10 +19,10 @@ std::filesystem::path ThisProgram() {
   return ec ? std::filesystem::path("forecast") : self;
 }
 
-int Plan(const SweepCommand& command, const std::filesystem::path& project, std::ostream& out, std::ostream& err) {
+int Plan(const SweepCommand& command, std::ostream& out, std::ostream& err) {
   CheckedPlan plan;
   try {
-    plan = CheckPlan({project, command.membersFile, command.out, ThisProgram()});
+    plan = CheckPlan({command.project, command.membersFile, command.out, ThisProgram()});
   } catch (const Failure& failure) {
     err << "forecast: " << failure.what() << '\n';
     return 2;
@@ -39,9 +39,8 @@ int Plan(const SweepCommand& command, const std::filesystem::path& project, std:
 
 }  // namespace
 
-int RunSweepCommand(const SweepCommand& command, const std::filesystem::path& project, std::ostream& out,
-                    std::ostream& err) {
-  if (command.step == "plan") return Plan(command, project, out, err);
+int RunSweepCommand(const SweepCommand& command, std::ostream& out, std::ostream& err) {
+  if (command.step == "plan") return Plan(command, out, err);
   if (command.step == "run") {
     ProcessMemberJobs jobs(ThisProgram(), std::filesystem::absolute(command.folder));
     return RunSweep(command.folder, command.jobs > 0 ? command.jobs : DefaultJobCount(), jobs, out, err);

@@ -1,38 +1,59 @@
 #include "app/command_line.h"
 
+#include "app/subcommand_handlers.h"
+#include "policy/new_run/run_commands.h"
+#include "runs/batch_forecast.h"
+#include "sweeps/sweep_commands.h"
+
 #include <gtest/gtest.h>
 
 namespace forecast {
 namespace {
 
+// The options of the subcommand the arguments name; the test fails when they
+// name another or are refused.
+template <typename Options>
+Options Parsed(const std::vector<std::string>& arguments, const std::string& command) {
+  const CommandLine line = ParseCommandLine(arguments);
+  EXPECT_EQ(line.action, CommandLine::Action::Command) << ::testing::PrintToString(arguments) << ": " << line.error;
+  EXPECT_EQ(line.command, command) << ::testing::PrintToString(arguments);
+  if (line.action != CommandLine::Action::Command || line.command != command) return {};
+  return line.OptionsOf<Options>();
+}
+
+bool Refused(const std::vector<std::string>& arguments) {
+  return ParseCommandLine(arguments).action == CommandLine::Action::Error;
+}
+
 TEST(CommandLine, ChoosesTheRegionAndTheDemoSize) {
-  const CommandLine plain = ParseCommandLine({});
-  EXPECT_EQ(plain.action, CommandLine::Action::OpenWizard);
+  const WizardOptions plain = Parsed<WizardOptions>({}, "");
   EXPECT_TRUE(plain.appFolder.empty());
 
-  const CommandLine project = ParseCommandLine({"--project", "/data/region"});
+  const WizardOptions project = Parsed<WizardOptions>({"--project", "/data/region"}, "");
   EXPECT_EQ(project.appFolder, "/data/region");
   EXPECT_FALSE(project.writeDemoFirst);
 
-  const CommandLine demo = ParseCommandLine({"--demo", "d", "--zones", "499", "--employment-categories", "8",
-                                             "--household-categories", "4"});
+  const WizardOptions demo = Parsed<WizardOptions>(
+      {"--demo", "d", "--zones", "499", "--employment-categories", "8", "--household-categories", "4"}, "");
   EXPECT_TRUE(demo.writeDemoFirst);
   EXPECT_EQ(demo.demo.zones, 499);
   EXPECT_EQ(demo.demo.employmentCategories, 8);
 
-  const CommandLine make = ParseCommandLine({"make-demo", "out", "--zones", "30"});
-  EXPECT_EQ(make.action, CommandLine::Action::MakeDemo);
-  EXPECT_EQ(make.appFolder, "out");
+  const MakeDemoOptions make = Parsed<MakeDemoOptions>({"make-demo", "out", "--zones", "30"}, "make-demo");
+  EXPECT_EQ(make.folder, "out");
   EXPECT_EQ(make.demo.zones, 30);
+  EXPECT_FALSE(Parsed<MakeDemoOptions>({"make-demo", "out", "--unsettled"}, "make-demo").demo.settled);
 
   EXPECT_EQ(ParseCommandLine({"--project", "x", "--help"}).action, CommandLine::Action::Help);
   EXPECT_EQ(ParseCommandLine({"--version"}).action, CommandLine::Action::Version);
 }
 
 TEST(CommandLine, BatchAndReportTakeTheirOptions) {
-  const CommandLine batch = ParseCommandLine({"batch", "--project", "r", "--run", "P1", "--constraints",
-                                              "1:Employee:2010,3:household:2015", "--impedance-years", "2010,2020"});
-  ASSERT_EQ(batch.action, CommandLine::Action::Batch) << batch.error;
+  const runs::BatchRequest batch =
+      Parsed<runs::BatchRequest>({"batch", "--project", "r", "--run", "P1", "--constraints",
+                                  "1:Employee:2010,3:household:2015", "--impedance-years", "2010,2020"},
+                                 "batch");
+  EXPECT_EQ(batch.appFolder, "r");
   EXPECT_EQ(batch.runCode, "P1");
   ASSERT_EQ(batch.constraints.size(), 2u);
   EXPECT_EQ(batch.constraints[1].type, 3);
@@ -40,51 +61,55 @@ TEST(CommandLine, BatchAndReportTakeTheirOptions) {
   EXPECT_EQ(batch.constraints[1].year, 2015);
   EXPECT_EQ(batch.impedanceYears, (std::vector<int>{2010, 2020}));
 
-  const CommandLine report = ParseCommandLine({"report", "--project", "r", "--run", "BL", "--period", "2", "--pdf", "o.pdf"});
-  ASSERT_EQ(report.action, CommandLine::Action::Report) << report.error;
+  const results::ReportRequest report = Parsed<results::ReportRequest>(
+      {"report", "--project", "r", "--run", "BL", "--period", "2", "--pdf", "o.pdf"}, "report");
+  EXPECT_EQ(report.runCode, "BL");
   EXPECT_EQ(report.period, 2);
   EXPECT_EQ(report.pdfFile, "o.pdf");
+
+  const CalibrateOptions calibrate = Parsed<CalibrateOptions>({"calibrate", "--project", "r", "--restore"}, "calibrate");
+  EXPECT_EQ(calibrate.appFolder, "r");
+  EXPECT_TRUE(calibrate.restore);
 }
 
 TEST(CommandLine, PolicyRunsTakeTheirOptions) {
-  const CommandLine made = ParseCommandLine({"new-run", "--project", "r", "--code", "ABC", "--description",
-                                             "Faster growth", "--periods", "4", "--projections", "p.csv"});
-  ASSERT_EQ(made.action, CommandLine::Action::NewRun) << made.error;
+  const policy::RunRequest made = Parsed<policy::RunRequest>(
+      {"new-run", "--project", "r", "--code", "ABC", "--description", "Faster growth", "--periods", "4",
+       "--projections", "p.csv"},
+      "new-run");
   EXPECT_EQ(made.runCode, "ABC");
   EXPECT_EQ(made.description, "Faster growth");
   EXPECT_EQ(made.periodsText, "4");
   EXPECT_EQ(made.projectionsFile, "p.csv");
   // Odd values reach the page's own checks, which give its messages.
-  EXPECT_EQ(ParseCommandLine({"new-run", "--project", "r", "--code", "", "--periods", "0"}).action,
-            CommandLine::Action::NewRun);
-  EXPECT_EQ(ParseCommandLine({"runs", "--project", "r"}).action, CommandLine::Action::Runs);
-  const CommandLine rerun = ParseCommandLine({"batch", "--project", "r", "--run", "BL", "--archive", "old1"});
-  ASSERT_EQ(rerun.action, CommandLine::Action::Batch) << rerun.error;
+  Parsed<policy::RunRequest>({"new-run", "--project", "r", "--code", "", "--periods", "0"}, "new-run");
+  Parsed<policy::RunRequest>({"runs", "--project", "r"}, "runs");
+  const runs::BatchRequest rerun =
+      Parsed<runs::BatchRequest>({"batch", "--project", "r", "--run", "BL", "--archive", "old1"}, "batch");
   EXPECT_EQ(rerun.archiveName, "old1");
   // Given empty is not the same as not given: the empty value reaches the page's check.
-  EXPECT_TRUE(ParseCommandLine({"batch", "--project", "r", "--archive", ""}).archiveGiven);
-  EXPECT_FALSE(ParseCommandLine({"batch", "--project", "r"}).archiveGiven);
-  EXPECT_TRUE(ParseCommandLine({"new-run", "--project", "r", "--periods", ""}).periodsGiven);
+  EXPECT_TRUE(Parsed<runs::BatchRequest>({"batch", "--project", "r", "--archive", ""}, "batch").archiveGiven);
+  EXPECT_FALSE(Parsed<runs::BatchRequest>({"batch", "--project", "r"}, "batch").archiveGiven);
+  EXPECT_TRUE(Parsed<policy::RunRequest>({"new-run", "--project", "r", "--periods", ""}, "new-run").periodsGiven);
 
-  const CommandLine deleted = ParseCommandLine({"delete-run", "--project", "r", "--code", "GRO"});
-  ASSERT_EQ(deleted.action, CommandLine::Action::DeleteRun) << deleted.error;
+  const policy::RunRequest deleted =
+      Parsed<policy::RunRequest>({"delete-run", "--project", "r", "--code", "GRO"}, "delete-run");
   EXPECT_EQ(deleted.runCode, "GRO");
   for (const auto& wrong : std::vector<std::vector<std::string>>{
            {"delete-run", "--project", "r"}, {"delete-run", "--code", "GRO"}, {"delete-run", "--project", "r", "--code", ""},
            {"delete-run", "--project", "r", "--code", "GRO", "--description", "x"}}) {
-    EXPECT_EQ(ParseCommandLine(wrong).action, CommandLine::Action::Error) << wrong.size();
+    EXPECT_TRUE(Refused(wrong)) << wrong.size();
   }
 }
 
 TEST(CommandLine, MapPrepAndAdjacencyTakeTheirOptions) {
-  const CommandLine prep = ParseCommandLine({"map-prep", "--project", "r", "--zone-field", " ZONE "});
-  ASSERT_EQ(prep.action, CommandLine::Action::MapPrep) << prep.error;
+  const MapPrepOptions prep = Parsed<MapPrepOptions>({"map-prep", "--project", "r", "--zone-field", " ZONE "}, "map-prep");
   EXPECT_EQ(prep.appFolder, "r");
   EXPECT_EQ(prep.zoneField, "ZONE");
-  EXPECT_EQ(ParseCommandLine({"map-prep", "--project", "r"}).action, CommandLine::Action::MapPrep);
+  Parsed<MapPrepOptions>({"map-prep", "--project", "r"}, "map-prep");
 
-  const CommandLine adjacency = ParseCommandLine({"adjacency", "zones.gpkg", "--field", "ZONE_ID"});
-  ASSERT_EQ(adjacency.action, CommandLine::Action::Adjacency) << adjacency.error;
+  const AdjacencyOptions adjacency =
+      Parsed<AdjacencyOptions>({"adjacency", "zones.gpkg", "--field", "ZONE_ID"}, "adjacency");
   EXPECT_EQ(adjacency.layerFile, "zones.gpkg");
   EXPECT_EQ(adjacency.zoneField, "ZONE_ID");
 
@@ -92,61 +117,58 @@ TEST(CommandLine, MapPrepAndAdjacencyTakeTheirOptions) {
            {"map-prep"}, {"map-prep", "--demo", "d"}, {"map-prep", "--project", "r", "--zone-field", " "},
            {"map-prep", "--project", "r", "--field", "Z"}, {"adjacency", "f.shp"}, {"adjacency", "--field", "Z"},
            {"adjacency", "f.shp", "--zone-field", "Z"}, {"batch", "--project", "r", "--zone-field", "Z"}}) {
-    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << ::testing::PrintToString(bad);
+    EXPECT_TRUE(Refused(bad)) << ::testing::PrintToString(bad);
   }
 }
 
 TEST(CommandLine, ImportAccessTakesARegionOrAFile) {
-  const CommandLine region = ParseCommandLine({"import-access", "--project", "r"});
-  ASSERT_EQ(region.action, CommandLine::Action::ImportAccess) << region.error;
+  const ImportAccessOptions region = Parsed<ImportAccessOptions>({"import-access", "--project", "r"}, "import-access");
   EXPECT_EQ(region.appFolder, "r");
   EXPECT_TRUE(region.accessFile.empty());
-  const CommandLine file = ParseCommandLine({"import-access", "in.mdb", "--output", "out.db"});
-  ASSERT_EQ(file.action, CommandLine::Action::ImportAccess) << file.error;
+  const ImportAccessOptions file =
+      Parsed<ImportAccessOptions>({"import-access", "in.mdb", "--output", "out.db"}, "import-access");
   EXPECT_EQ(file.accessFile, "in.mdb");
-  EXPECT_EQ(file.accessOutput, "out.db");
+  EXPECT_EQ(file.output, "out.db");
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {"import-access"}, {"import-access", "in.mdb"}, {"import-access", "--output", "o.db"},
            {"import-access", "in.mdb", "--output", "o.db", "--project", "r"}, {"import-access", "--demo", "d"},
            {"import-access", "--project", "r", "--output", "o.db"}, {"import-access", "a.mdb", "b.mdb", "--output", "o"},
            {"batch", "--project", "r", "--output", "o.db"}}) {
-    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << ::testing::PrintToString(bad);
+    EXPECT_TRUE(Refused(bad)) << ::testing::PrintToString(bad);
   }
 }
 
 TEST(CommandLine, MapTakesItsOptions) {
-  const CommandLine map = ParseCommandLine({"map", "--project", "r", "--run", "P1", "--year", "2030", "--variable",
-                                            "TOT_EMP", "--compare", "BL:2000", "--percent", "--classes", "7",
-                                            "--method", "jenks", "--png", "m.png", "--pdf", "m.pdf"});
-  ASSERT_EQ(map.action, CommandLine::Action::Map) << map.error;
-  EXPECT_EQ(map.map.appFolder, "r");
-  EXPECT_EQ(map.map.run, "P1");
-  EXPECT_EQ(map.map.year, 2030);
-  EXPECT_EQ(map.map.variable, "TOT_EMP");
-  EXPECT_EQ(map.map.compareRun, "BL");
-  EXPECT_EQ(map.map.compareYear, 2000);
-  EXPECT_TRUE(map.map.percent);
-  EXPECT_EQ(map.map.classes, 7);
-  EXPECT_EQ(map.map.method, mapping::ClassMethod::NaturalBreaks);
-  EXPECT_EQ(map.map.png, "m.png");
-  EXPECT_EQ(map.map.pdf, "m.pdf");
+  const mapping::MapRequest map = Parsed<mapping::MapRequest>(
+      {"map", "--project", "r", "--run", "P1", "--year", "2030", "--variable", "TOT_EMP", "--compare", "BL:2000",
+       "--percent", "--classes", "7", "--method", "jenks", "--png", "m.png", "--pdf", "m.pdf"},
+      "map");
+  EXPECT_EQ(map.appFolder, "r");
+  EXPECT_EQ(map.run, "P1");
+  EXPECT_EQ(map.year, 2030);
+  EXPECT_EQ(map.variable, "TOT_EMP");
+  EXPECT_EQ(map.compareRun, "BL");
+  EXPECT_EQ(map.compareYear, 2000);
+  EXPECT_TRUE(map.percent);
+  EXPECT_EQ(map.classes, 7);
+  EXPECT_EQ(map.method, mapping::ClassMethod::NaturalBreaks);
+  EXPECT_EQ(map.png, "m.png");
+  EXPECT_EQ(map.pdf, "m.pdf");
 
   const std::vector<std::string> good = {"map", "--project", "r", "--run", "BL", "--year", "2030", "--variable", "Usable",
                                          "--png", "m.png"};
-  EXPECT_EQ(ParseCommandLine(good).action, CommandLine::Action::Map);
+  Parsed<mapping::MapRequest>(good, "map");
   for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
            {"--classes", "2"}, {"--classes", "10"}, {"--method", "kmeans"}, {"--compare", "BL"}, {"--compare", "BL:20"},
            {"--year", "x"}}) {
     std::vector<std::string> bad = good;
     bad.push_back(option);
     bad.push_back(value);
-    EXPECT_EQ(ParseCommandLine(bad).action, CommandLine::Action::Error) << option << " " << value;
+    EXPECT_TRUE(Refused(bad)) << option << " " << value;
   }
   std::vector<std::string> noPicture(good.begin(), good.end() - 2);
-  EXPECT_EQ(ParseCommandLine(noPicture).action, CommandLine::Action::Error);
-  const CommandLine gpkg = ParseCommandLine({"map", "--project", "r", "--gpkg", "z.gpkg"});
-  ASSERT_EQ(gpkg.action, CommandLine::Action::Map) << gpkg.error;
-  EXPECT_EQ(gpkg.map.gpkg, "z.gpkg");
+  EXPECT_TRUE(Refused(noPicture));
+  EXPECT_EQ(Parsed<mapping::MapRequest>({"map", "--project", "r", "--gpkg", "z.gpkg"}, "map").gpkg, "z.gpkg");
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
@@ -167,15 +189,16 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
 }
 
 
+
 TEST(CommandLine, TakesValuesAfterAnEqualsSignAndRepeatedOptionsInOrder) {
-  const CommandLine equals = ParseCommandLine({"make-demo", "out", "--zones=5", "--household-categories=6"});
-  ASSERT_EQ(equals.action, CommandLine::Action::MakeDemo) << equals.error;
+  const MakeDemoOptions equals =
+      Parsed<MakeDemoOptions>({"make-demo", "out", "--zones=5", "--household-categories=6"}, "make-demo");
   EXPECT_EQ(equals.demo.zones, 5);
   EXPECT_EQ(equals.demo.householdCategories, 6);
-  EXPECT_EQ(ParseCommandLine({"--demo=d", "--zones=7"}).demo.zones, 7);
-  EXPECT_EQ(ParseCommandLine({"batch", "--project", "r", "--run", "A", "--run=B"}).runCode, "B");
-  const CommandLine years =
-      ParseCommandLine({"batch", "--project", "r", "--impedance-years", "2010", "--impedance-years=2020"});
+  EXPECT_EQ(Parsed<WizardOptions>({"--demo=d", "--zones=7"}, "").demo.zones, 7);
+  EXPECT_EQ(Parsed<runs::BatchRequest>({"batch", "--project", "r", "--run", "A", "--run=B"}, "batch").runCode, "B");
+  const runs::BatchRequest years = Parsed<runs::BatchRequest>(
+      {"batch", "--project", "r", "--impedance-years", "2010", "--impedance-years=2020"}, "batch");
   EXPECT_EQ(years.impedanceYears, (std::vector<int>{2010, 2020}));
 }
 
@@ -274,26 +297,21 @@ TEST(CommandLine, SaysWhatIsWrong) {
   }
 }
 
-TEST(CommandLineTest, TheStepsOfASweepTakeTheirValues) {
-  const CommandLine plan =
-      ParseCommandLine({"sweep", "plan", "--project", "r", "--members", "m.csv", "--out", "s"});
-  ASSERT_EQ(plan.action, CommandLine::Action::Sweep) << plan.error;
-  EXPECT_EQ(plan.sweep.step, "plan");
-  EXPECT_EQ(plan.appFolder, "r");
-  EXPECT_EQ(plan.sweep.membersFile, "m.csv");
-  EXPECT_EQ(plan.sweep.out, "s");
-  const CommandLine run = ParseCommandLine({"sweep", "run", "s", "--jobs", "3"});
-  ASSERT_EQ(run.action, CommandLine::Action::Sweep) << run.error;
-  EXPECT_EQ(run.sweep.folder, "s");
-  EXPECT_EQ(run.sweep.jobs, 3);
-  const CommandLine member = ParseCommandLine({"sweep", "member", "s", "LOW"});
-  ASSERT_EQ(member.action, CommandLine::Action::Sweep) << member.error;
-  EXPECT_EQ(member.sweep.member, "LOW");
-  const CommandLine map =
-      ParseCommandLine({"map", "--sweep", "s.gpkg", "--year", "2030", "--variable", "TOT_EMP", "--spread", "--pdf", "m.pdf"});
-  ASSERT_EQ(map.action, CommandLine::Action::Map) << map.error;
-  EXPECT_EQ(map.map.sweep, "s.gpkg");
-  EXPECT_TRUE(map.map.spread);
+TEST(CommandLine, TheStepsOfASweepTakeTheirValues) {
+  const SweepCommand plan =
+      Parsed<SweepCommand>({"sweep", "plan", "--project", "r", "--members", "m.csv", "--out", "s"}, "sweep");
+  EXPECT_EQ(plan.step, "plan");
+  EXPECT_EQ(plan.project, "r");
+  EXPECT_EQ(plan.membersFile, "m.csv");
+  EXPECT_EQ(plan.out, "s");
+  const SweepCommand run = Parsed<SweepCommand>({"sweep", "run", "s", "--jobs", "3"}, "sweep");
+  EXPECT_EQ(run.folder, "s");
+  EXPECT_EQ(run.jobs, 3);
+  EXPECT_EQ(Parsed<SweepCommand>({"sweep", "member", "s", "LOW"}, "sweep").member, "LOW");
+  const mapping::MapRequest map = Parsed<mapping::MapRequest>(
+      {"map", "--sweep", "s.gpkg", "--year", "2030", "--variable", "TOT_EMP", "--spread", "--pdf", "m.pdf"}, "map");
+  EXPECT_EQ(map.sweep, "s.gpkg");
+  EXPECT_TRUE(map.spread);
 }
 
 }  // namespace
