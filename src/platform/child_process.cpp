@@ -1,12 +1,15 @@
+// Work that runs in a child process of its own, within limits of time and memory.
 #include "platform/child_process.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,23 +19,46 @@ namespace forecast::platform {
 namespace {
 
 constexpr int kExceptionExit = 70;
+constexpr int kNotStartedExit = 127;
 
-void RunChild(const std::function<int(int)>& work, const ChildLimits& limits, int channel) {
-  rlimit none{0, 0};
-  setrlimit(RLIMIT_CORE, &none);
+// The limits as the child sets them; worked out before the fork, so that the
+// child only makes system calls.
+struct ResourceLimits {
+  rlimit core{0, 0};
+  rlimit address{};
+  rlimit processor{};
+};
+
+ResourceLimits ResourceLimitsOf(const ChildLimits& limits) {
+  ResourceLimits set;
   const auto memory = static_cast<rlim_t>(limits.memoryBytes);
-  rlimit address{memory, memory};
-  setrlimit(RLIMIT_AS, &address);
+  set.address = {memory, memory};
   // A library that loops without end also meets a processor-time limit.
   const auto seconds = static_cast<rlim_t>(std::chrono::ceil<std::chrono::seconds>(limits.wallTime).count() + 1);
-  rlimit cpu{seconds, seconds};
-  setrlimit(RLIMIT_CPU, &cpu);
+  set.processor = {seconds, seconds};
+  return set;
+}
+
+void ApplyLimits(const ResourceLimits& set) {
+  setrlimit(RLIMIT_CORE, &set.core);
+  setrlimit(RLIMIT_AS, &set.address);
+  setrlimit(RLIMIT_CPU, &set.processor);
+}
+
+// Standard input, output and error on /dev/null: what libraries print must
+// not reach the caller's terminal.
+void SilenceStandardStreams() {
   if (const int null = open("/dev/null", O_RDWR); null >= 0) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     if (null > STDERR_FILENO) close(null);
   }
+}
+
+void RunChild(const std::function<int(int)>& work, const ResourceLimits& limits, int channel) {
+  ApplyLimits(limits);
+  SilenceStandardStreams();
   int code = kExceptionExit;
   try {
     code = work(channel);
@@ -45,65 +71,18 @@ void RunChild(const std::function<int(int)>& work, const ChildLimits& limits, in
   _exit(code);
 }
 
-}  // namespace
+struct Child {
+  pid_t pid = -1;
+  int channel = -1;  // the parent's end of the pipe; -1 once closed
+  bool timedOut = false;
+  int status = 0;
+};
 
-bool WriteAll(int descriptor, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(descriptor, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string ChildOutcome::Describe() const {
-  switch (ending) {
-    case Ending::Finished: return "exited with code " + std::to_string(exitCode);
-    case Ending::Signalled: return "was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
-    case Ending::TimedOut: return "took longer than its time limit";
-    case Ending::NotStarted: break;
-  }
-  return "could not be started";
-}
-
-ChildOutcome RunInChildProcess(const std::function<int(int)>& work, const ChildLimits& limits) {
-  return RunInChildProcesses({work}, limits).front();
-}
-
-std::vector<ChildOutcome> RunInChildProcesses(const std::vector<std::function<int(int)>>& works,
-                                              const ChildLimits& limits) {
-  struct Child {
-    pid_t pid = -1;
-    int channel = -1;  // the parent's end of the pipe; -1 once closed
-    bool timedOut = false;
-    int status = 0;
-  };
-  std::vector<ChildOutcome> outcomes(works.size());
-  std::vector<Child> children(works.size());
-  for (size_t i = 0; i < works.size(); ++i) {
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) continue;
-    const pid_t pid = fork();
-    if (pid < 0) {
-      close(pipeEnds[0]);
-      close(pipeEnds[1]);
-      continue;
-    }
-    if (pid == 0) {
-      close(pipeEnds[0]);
-      // The channels of the children forked before stay with the parent alone.
-      for (size_t j = 0; j < i; ++j) {
-        if (children[j].channel >= 0) close(children[j].channel);
-      }
-      RunChild(works[i], limits, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
-    children[i] = {pid, pipeEnds[0]};
-  }
-
-  const auto deadline = std::chrono::steady_clock::now() + limits.wallTime;
+// Reads the children's channels until each has closed or the deadline has
+// passed, then waits for each child (killing those past the deadline) and
+// fills in its outcome. Children that were not started keep theirs.
+void AwaitChildren(std::vector<Child>& children, std::vector<ChildOutcome>& outcomes,
+                   std::chrono::steady_clock::time_point deadline) {
   char buffer[4096];
   for (;;) {
     std::vector<pollfd> waits;
@@ -175,7 +154,167 @@ std::vector<ChildOutcome> RunInChildProcesses(const std::vector<std::function<in
       if (outcome.signal == SIGXCPU) outcome.ending = ChildOutcome::Ending::TimedOut;
     }
   }
+}
+
+// A descriptor moved to a number above the standard ones and the program's
+// channel, close-on-exec; -1 when it cannot be.
+int MoveAboveChannel(int descriptor) {
+  const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, kChildChannel + 1);
+  close(descriptor);
+  return moved;
+}
+
+// The child's side of RunProgramInChildProcess, from the fork to the exec:
+// system calls only (no allocation, no lock). On failure it writes errno to
+// the error descriptor.
+[[noreturn]] void StartProgram(const char* program, char* const* argv, const ResourceLimits& limits, int channel,
+                               int error, pid_t parent) {
+  // The program does not outlive the thread that waits for it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(kNotStartedExit);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  ApplyLimits(limits);
+  SilenceStandardStreams();
+  // The channel is above kChildChannel, so dup2 leaves the copy open across exec.
+  if (dup2(channel, kChildChannel) == kChildChannel) {
+    // Descriptors the caller opened without close-on-exec stay behind too.
+    close_range(kChildChannel + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    execv(program, argv);
+  }
+  const int why = errno;
+  ssize_t written;
+  do {
+    written = write(error, &why, sizeof why);
+  } while (written < 0 && errno == EINTR);
+  _exit(kNotStartedExit);
+}
+
+}  // namespace
+
+bool WriteAll(int descriptor, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(descriptor, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string ChildOutcome::Describe() const {
+  switch (ending) {
+    case Ending::Finished: return "exited with code " + std::to_string(exitCode);
+    case Ending::Signalled: return "was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    case Ending::TimedOut: return "took longer than its time limit";
+    case Ending::NotStarted: break;
+  }
+  return "could not be started" + (notStartedReason.empty() ? std::string() : ": " + notStartedReason);
+}
+
+ChildOutcome RunInChildProcess(const std::function<int(int)>& work, const ChildLimits& limits) {
+  return RunInChildProcesses({work}, limits).front();
+}
+
+std::vector<ChildOutcome> RunInChildProcesses(const std::vector<std::function<int(int)>>& works,
+                                              const ChildLimits& limits) {
+  const ResourceLimits resources = ResourceLimitsOf(limits);
+  std::vector<ChildOutcome> outcomes(works.size());
+  std::vector<Child> children(works.size());
+  for (size_t i = 0; i < works.size(); ++i) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) continue;
+    const pid_t pid = fork();
+    if (pid < 0) {
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
+      continue;
+    }
+    if (pid == 0) {
+      close(pipeEnds[0]);
+      // The channels of the children forked before stay with the parent alone.
+      for (size_t j = 0; j < i; ++j) {
+        if (children[j].channel >= 0) close(children[j].channel);
+      }
+      RunChild(works[i], resources, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    children[i] = {pid, pipeEnds[0]};
+  }
+  AwaitChildren(children, outcomes, std::chrono::steady_clock::now() + limits.wallTime);
   return outcomes;
+}
+
+ChildOutcome RunProgramInChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                      const ChildLimits& limits) {
+  std::vector<ChildOutcome> outcomes(1);
+  ChildOutcome& outcome = outcomes.front();
+  const auto notStarted = [&](int why) {
+    outcome.ending = ChildOutcome::Ending::NotStarted;
+    outcome.notStartedReason = std::system_category().message(why);
+    return outcome;
+  };
+  // Everything the child needs is ready before the fork.
+  const ResourceLimits resources = ResourceLimitsOf(limits);
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int channelEnds[2];
+  if (pipe2(channelEnds, O_CLOEXEC) != 0) return notStarted(errno);
+  int errorEnds[2];
+  if (pipe2(errorEnds, O_CLOEXEC) != 0) {
+    const int why = errno;
+    close(channelEnds[0]);
+    close(channelEnds[1]);
+    return notStarted(why);
+  }
+  const int childChannel = MoveAboveChannel(channelEnds[1]);
+  const int childError = MoveAboveChannel(errorEnds[1]);
+  const auto closeAll = [&] {
+    close(channelEnds[0]);
+    close(errorEnds[0]);
+    if (childChannel >= 0) close(childChannel);
+    if (childError >= 0) close(childError);
+  };
+  if (childChannel < 0 || childError < 0) {
+    const int why = errno;
+    closeAll();
+    return notStarted(why);
+  }
+  const pid_t parent = getpid();
+  // _Fork, unlike fork, runs no handlers of other libraries in the child.
+  const pid_t pid = _Fork();
+  if (pid < 0) {
+    const int why = errno;
+    closeAll();
+    return notStarted(why);
+  }
+  if (pid == 0) StartProgram(argv[0], argv.data(), resources, childChannel, childError, parent);
+  close(childChannel);
+  close(childError);
+
+  // Nothing comes on the error pipe once the program has started: exec closes it.
+  int why = 0;
+  ssize_t got;
+  do {
+    got = read(errorEnds[0], &why, sizeof why);
+  } while (got < 0 && errno == EINTR);
+  close(errorEnds[0]);
+  if (got == static_cast<ssize_t>(sizeof why)) {
+    close(channelEnds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return notStarted(why);
+  }
+  std::vector<Child> children{{pid, channelEnds[0]}};
+  AwaitChildren(children, outcomes, std::chrono::steady_clock::now() + limits.wallTime);
+  return outcome;
 }
 
 }  // namespace forecast::platform
