@@ -71,32 +71,49 @@ void RunChild(const std::function<int(int)>& work, const ResourceLimits& limits,
   _exit(code);
 }
 
+// How much of a program's standard error is kept: the end, where the reason is.
+constexpr std::size_t kErrorOutputKept = 4096;
+
 struct Child {
   pid_t pid = -1;
   int channel = -1;  // the parent's end of the pipe; -1 once closed
+  int errors = -1;   // the parent's end of a program's standard error, if any; -1 once closed
   bool timedOut = false;
   int status = 0;
 };
 
-// Reads the children's channels until each has closed or the deadline has
-// passed, then waits for each child (killing those past the deadline) and
-// fills in its outcome. Children that were not started keep theirs.
+void CloseDescriptor(int& descriptor) {
+  if (descriptor >= 0) close(descriptor);
+  descriptor = -1;
+}
+
+// Reads the children's channels (and errors) until each has closed or the
+// deadline has passed, then waits for each child (killing those past the
+// deadline) and fills in its outcome. Children that were not started keep theirs.
 void AwaitChildren(std::vector<Child>& children, std::vector<ChildOutcome>& outcomes,
                    std::chrono::steady_clock::time_point deadline) {
   char buffer[4096];
   for (;;) {
     std::vector<pollfd> waits;
-    std::vector<size_t> owners;
+    struct Source {
+      size_t child;
+      bool errors;
+    };
+    std::vector<Source> sources;
     for (size_t i = 0; i < children.size(); ++i) {
       if (children[i].channel >= 0) {
         waits.push_back({children[i].channel, POLLIN, 0});
-        owners.push_back(i);
+        sources.push_back({i, false});
+      }
+      if (children[i].errors >= 0) {
+        waits.push_back({children[i].errors, POLLIN, 0});
+        sources.push_back({i, true});
       }
     }
     if (waits.empty()) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      for (const size_t i : owners) children[i].timedOut = true;
+      for (const Source& source : sources) children[source.child].timedOut = true;
       break;
     }
     const int ready = poll(waits.data(), waits.size(), static_cast<int>(std::min<long long>(left.count(), 1000)));
@@ -104,25 +121,31 @@ void AwaitChildren(std::vector<Child>& children, std::vector<ChildOutcome>& outc
     if (ready <= 0) continue;
     for (size_t w = 0; w < waits.size(); ++w) {
       if (waits[w].revents == 0) continue;
-      Child& child = children[owners[w]];
-      const ssize_t n = read(child.channel, buffer, sizeof buffer);
+      Child& child = children[sources[w].child];
+      int& descriptor = sources[w].errors ? child.errors : child.channel;
+      const ssize_t n = read(descriptor, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {  // the child closed its end: it has finished or died
-        close(child.channel);
-        child.channel = -1;
+        CloseDescriptor(descriptor);
         continue;
       }
-      outcomes[owners[w]].output.append(buffer, static_cast<std::size_t>(n));
+      ChildOutcome& outcome = outcomes[sources[w].child];
+      if (!sources[w].errors) {
+        outcome.output.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      outcome.errorOutput.append(buffer, static_cast<std::size_t>(n));
+      if (outcome.errorOutput.size() > kErrorOutputKept) {
+        outcome.errorOutput.erase(0, outcome.errorOutput.size() - kErrorOutputKept);
+      }
     }
   }
 
   for (size_t i = 0; i < children.size(); ++i) {
     Child& child = children[i];
     if (child.pid < 0) continue;
-    if (child.channel >= 0) {
-      close(child.channel);
-      child.channel = -1;
-    }
+    CloseDescriptor(child.channel);
+    CloseDescriptor(child.errors);
     if (!child.timedOut) {
       // The channel closed; the child ends at once, yet not beyond the deadline.
       while (true) {
@@ -168,7 +191,7 @@ int MoveAboveChannel(int descriptor) {
 // system calls only (no allocation, no lock). On failure it writes errno to
 // the error descriptor.
 [[noreturn]] void StartProgram(const char* program, char* const* argv, const ResourceLimits& limits, int channel,
-                               int error, pid_t parent) {
+                               int errors, int error, pid_t parent) {
   // The program does not outlive the thread that waits for it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(kNotStartedExit);
@@ -177,8 +200,8 @@ int MoveAboveChannel(int descriptor) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   ApplyLimits(limits);
   SilenceStandardStreams();
-  // The channel is above kChildChannel, so dup2 leaves the copy open across exec.
-  if (dup2(channel, kChildChannel) == kChildChannel) {
+  // Both lie above kChildChannel, so dup2 leaves the copies open across exec.
+  if (dup2(errors, STDERR_FILENO) == STDERR_FILENO && dup2(channel, kChildChannel) == kChildChannel) {
     // Descriptors the caller opened without close-on-exec stay behind too.
     close_range(kChildChannel + 1, ~0U, CLOSE_RANGE_CLOEXEC);
     execv(program, argv);
@@ -264,27 +287,23 @@ ChildOutcome RunProgramInChildProcess(const std::filesystem::path& program, cons
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  int channelEnds[2];
-  if (pipe2(channelEnds, O_CLOEXEC) != 0) return notStarted(errno);
-  int errorEnds[2];
-  if (pipe2(errorEnds, O_CLOEXEC) != 0) {
-    const int why = errno;
-    close(channelEnds[0]);
-    close(channelEnds[1]);
-    return notStarted(why);
-  }
-  const int childChannel = MoveAboveChannel(channelEnds[1]);
-  const int childError = MoveAboveChannel(errorEnds[1]);
+  // Three pipes: the report, the program's standard error, and the errno of a
+  // failed exec. The child's ends lie above the descriptors it sets up.
+  int channel[2] = {-1, -1};
+  int errors[2] = {-1, -1};
+  int execError[2] = {-1, -1};
   const auto closeAll = [&] {
-    close(channelEnds[0]);
-    close(errorEnds[0]);
-    if (childChannel >= 0) close(childChannel);
-    if (childError >= 0) close(childError);
+    for (int* ends : {channel, errors, execError}) {
+      CloseDescriptor(ends[0]);
+      CloseDescriptor(ends[1]);
+    }
   };
-  if (childChannel < 0 || childError < 0) {
-    const int why = errno;
-    closeAll();
-    return notStarted(why);
+  for (int* ends : {channel, errors, execError}) {
+    if (pipe2(ends, O_CLOEXEC) != 0 || (ends[1] = MoveAboveChannel(ends[1])) < 0) {
+      const int why = errno;
+      closeAll();
+      return notStarted(why);
+    }
   }
   const pid_t parent = getpid();
   // _Fork, unlike fork, runs no handlers of other libraries in the child.
@@ -294,25 +313,26 @@ ChildOutcome RunProgramInChildProcess(const std::filesystem::path& program, cons
     closeAll();
     return notStarted(why);
   }
-  if (pid == 0) StartProgram(argv[0], argv.data(), resources, childChannel, childError, parent);
-  close(childChannel);
-  close(childError);
+  if (pid == 0) StartProgram(argv[0], argv.data(), resources, channel[1], errors[1], execError[1], parent);
+  CloseDescriptor(channel[1]);
+  CloseDescriptor(errors[1]);
+  CloseDescriptor(execError[1]);
 
-  // Nothing comes on the error pipe once the program has started: exec closes it.
+  // Nothing comes on the exec pipe once the program has started: exec closes it.
   int why = 0;
   ssize_t got;
   do {
-    got = read(errorEnds[0], &why, sizeof why);
+    got = read(execError[0], &why, sizeof why);
   } while (got < 0 && errno == EINTR);
-  close(errorEnds[0]);
+  CloseDescriptor(execError[0]);
   if (got == static_cast<ssize_t>(sizeof why)) {
-    close(channelEnds[0]);
+    closeAll();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return notStarted(why);
   }
-  std::vector<Child> children{{pid, channelEnds[0]}};
+  std::vector<Child> children{{pid, channel[0], errors[0]}};
   AwaitChildren(children, outcomes, std::chrono::steady_clock::now() + limits.wallTime);
   return outcome;
 }

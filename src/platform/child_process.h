@@ -21,6 +21,7 @@ struct ChildOutcome {
   int exitCode = -1;  // Finished
   int signal = 0;     // Signalled
   std::string output;  // everything the work wrote to its channel, also after a failure
+  std::string errorOutput;  // a started program's standard error, its last 4 KB
   std::string notStartedReason;  // NotStarted: why, where known ("No such file or directory")
   bool Succeeded() const { return ending == Ending::Finished && exitCode == 0; }
   // "exited with code 3", "was ended by signal 11 (Segmentation fault)",
@@ -52,8 +53,10 @@ inline constexpr int kChildChannel = 3;
 // Starts the program (a path; nothing is searched, no shell reads the
 // arguments) with the arguments as a fresh process under the same limits as
 // RunInChildProcess: address space, processor time, wall time, no core file,
-// standard input, output and error on /dev/null. The program writes its report
-// to descriptor kChildChannel and ends with its exit code. Between the fork and
+// standard input and output on /dev/null, the end of standard error kept in
+// errorOutput (where the system says why a program could not be loaded). The
+// program writes its report to descriptor kChildChannel and ends with its
+// exit code. Between the fork and
 // the start of the program the child calls nothing that takes a lock, so the
 // caller's other threads cannot stall it. A program that cannot be started
 // comes back NotStarted with the reason.

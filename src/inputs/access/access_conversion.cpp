@@ -459,6 +459,12 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
     if (outcome.ending == platform::ChildOutcome::Ending::NotStarted) {
       throw fail("its reading program " + worker.string() + " " + outcome.Describe() + ".");
     }
+    // A worker that ended before its first word never ran: the system says
+    // why on its error output (a library it cannot load, no room to load it).
+    if (outcome.ending == platform::ChildOutcome::Ending::Finished && outcome.output.empty() &&
+        !platform::LastErrorLine(outcome.errorOutput).empty()) {
+      throw fail("its reading program could not be started: " + platform::LastErrorLine(outcome.errorOutput) + ".");
+    }
     std::string why = !childError.empty() ? childError : "the reading " + outcome.Describe();
     if (!table.empty() && childError.find("table " + table) == std::string::npos) why = "table " + table + ": " + why;
     throw fail(why + ".");

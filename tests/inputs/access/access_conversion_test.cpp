@@ -338,6 +338,8 @@ TEST(AccessConversion, TheLimitsEndAReadingThatTakesTooMuch) {
   tooSmall.memoryBytes = 8u << 20;
   const std::string big = ConversionFailure(source, dir.Path() / "b.db", std::vector<RequiredTable>{}, tooSmall);
   EXPECT_NE(big.find("nwind.mdb"), std::string::npos) << big;
+  // Too little even to load the worker.
+  EXPECT_NE(big.find("could not be started"), std::string::npos) << big;
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
@@ -386,6 +388,8 @@ TEST(AccessConversion, AFailingWorkerGivesAClearMessageAndLeavesNoFile) {
        "printf 'half a copy' > \"$2\"\nprintf 'half' > \"$2-journal\"\nprintf 'TABLE\\tOrders\\n' >&3\nkill -SEGV $$",
        "table Orders: the reading was ended by signal 11"},
       {"endless", "printf 'half a copy' > \"$2\"\nwhile :; do :; done", "the reading took longer than its time limit"},
+      {"unloadable", "echo 'unloadable: error while loading shared libraries: libmdb.so.3' >&2\nexit 127",
+       "could not be started: unloadable: error while loading shared libraries: libmdb.so.3."},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
