@@ -60,5 +60,43 @@ TEST(ChildProcessTest, AWorkBeyondItsWallTimeIsKilledAndTheOthersKeepTheirOutcom
   EXPECT_EQ(outcomes[1].output, "done");
 }
 
+// A program started afresh gets its arguments word for word (no shell reads
+// them), the limits, and the channel on descriptor 3; its standard output and
+// error go nowhere.
+TEST(ChildProcessTest, AProgramGetsItsArgumentsLimitsAndChannel) {
+  testing::TempDir dir;
+  const std::filesystem::path program = dir.Path() / "report";
+  std::ofstream(program) << "#!/bin/sh\n"
+                            "echo noise; echo more noise >&2\n"
+                            "printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$(ulimit -v)\" \"$(ulimit -t)\" >&3\n"
+                            "exit 5\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  ChildLimits limits;
+  limits.wallTime = std::chrono::milliseconds(19500);
+  limits.memoryBytes = std::uint64_t{512} << 20;
+  const ChildOutcome outcome =
+      RunProgramInChildProcess(program, {"two words; $(touch made)", "'quoted' \"too\""}, limits);
+  EXPECT_EQ(outcome.ending, ChildOutcome::Ending::Finished);
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(outcome.output, "two words; $(touch made)|'quoted' \"too\"|524288|21");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "made"));
+}
+
+TEST(ChildProcessTest, AProgramThatCannotStartSaysWhy) {
+  testing::TempDir dir;
+  const std::filesystem::path notRunnable = dir.Path() / "not-runnable";
+  std::ofstream(notRunnable) << "#!/bin/sh\n";
+  const struct {
+    std::filesystem::path program;
+    const char* said;
+  } cases[] = {{dir.Path() / "missing", "could not be started: No such file or directory"},
+               {notRunnable, "could not be started: Permission denied"}};
+  for (const auto& c : cases) {
+    const ChildOutcome outcome = RunProgramInChildProcess(c.program, {}, ChildLimits{});
+    EXPECT_EQ(outcome.ending, ChildOutcome::Ending::NotStarted) << c.program;
+    EXPECT_EQ(outcome.Describe(), c.said);
+  }
+}
+
 }  // namespace
 }  // namespace forecast::platform

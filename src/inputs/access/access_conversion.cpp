@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/database_format.h"
 #include "platform/kill_point.h"
+#include "platform/process_runner.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ using platform::Value;
 
 namespace {
 
-// The child reports line by line: a word, a tab and its fields.
+// The worker reports line by line: a word, a tab and its fields.
 constexpr const char* kTable = "TABLE";        // a table is being read
 constexpr const char* kRows = "ROWS";          // a table is written: name, rows
 constexpr const char* kSkipped = "SKIPPED";    // something not carried over
@@ -38,6 +39,9 @@ constexpr const char* kTransfer = "TRANSFER";  // the SQL of the saved query "tr
 constexpr const char* kTransferUnreadable = "NOTRANSFER";  // why it cannot be read
 constexpr const char* kError = "ERROR";
 constexpr const char* kDone = "DONE";
+
+// The worker's exit code after a failure it reported.
+constexpr int kWorkerFailedExit = 70;
 
 // Names may hold any character; tabs, line ends and % travel escaped.
 std::string Escape(std::string_view text) {
@@ -218,7 +222,7 @@ void ConvertTable(platform::AccessReader& reader, Database& db, const std::strin
   Send(channel, kRows, {name, std::to_string(rows.size())});
 }
 
-int ConvertInChild(const std::filesystem::path& source, const std::filesystem::path& temporary, int channel) {
+int ConvertInWorker(const std::filesystem::path& source, const std::filesystem::path& temporary, int channel) {
   auto reader = platform::OpenAccessReader(source);
   auto db = Database::Open(temporary, Database::Mode::Create);
   platform::Transaction transaction(*db);
@@ -358,6 +362,22 @@ std::vector<std::string> AccessConversionReport::Lines() const {
   return lines;
 }
 
+std::filesystem::path AccessConversionWorker() {
+  return platform::InstalledProgramsFolder() / kAccessConversionWorkerName;
+}
+
+int RunAccessConversionWorker(const std::filesystem::path& source, const std::filesystem::path& temporary,
+                              int channel) {
+  try {
+    return ConvertInWorker(source, temporary, channel);
+  } catch (const std::exception& e) {
+    platform::WriteAll(channel, std::string(kError) + "\t" + Escape(e.what()) + "\n");
+  } catch (...) {
+    platform::WriteAll(channel, std::string(kError) + "\tan unexpected error\n");
+  }
+  return kWorkerFailedExit;
+}
+
 platform::ChildLimits ConversionLimits(std::uintmax_t fileBytes) {
   platform::ChildLimits limits;
   const std::uintmax_t megabytes = fileBytes / (1024 * 1024) + 1;
@@ -407,7 +427,8 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
 }
 
 AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                                         const std::vector<RequiredTable>& required, const platform::ChildLimits& limits) {
+                                         const std::vector<RequiredTable>& required, const platform::ChildLimits& limits,
+                                         const std::filesystem::path& worker) {
   AccessConversionReport report;
   report.source = source;
   const auto fail = [&](const std::string& why) {
@@ -428,13 +449,22 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
   RemoveWithJournal(temporary);
 
   const platform::ChildOutcome outcome =
-      platform::RunInChildProcess([&](int channel) { return ConvertInChild(source, temporary, channel); }, limits);
+      platform::RunProgramInChildProcess(worker, {source.string(), temporary.string()}, limits);
   std::string table;
   std::string childError;
   bool done = false;
   ReadChildReport(outcome.output, &report, &table, &childError, &done);
   if (!outcome.Succeeded() || !done || !childError.empty()) {
     RemoveWithJournal(temporary);
+    if (outcome.ending == platform::ChildOutcome::Ending::NotStarted) {
+      throw fail("its reading program " + worker.string() + " " + outcome.Describe() + ".");
+    }
+    // A worker that ended before its first word never ran: the system says
+    // why on its error output (a library it cannot load, no room to load it).
+    if (outcome.ending == platform::ChildOutcome::Ending::Finished && outcome.output.empty() &&
+        !platform::LastErrorLine(outcome.errorOutput).empty()) {
+      throw fail("its reading program could not be started: " + platform::LastErrorLine(outcome.errorOutput) + ".");
+    }
     std::string why = !childError.empty() ? childError : "the reading " + outcome.Describe();
     if (!table.empty() && childError.find("table " + table) == std::string::npos) why = "table " + table + ": " + why;
     throw fail(why + ".");

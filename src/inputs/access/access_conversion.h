@@ -40,6 +40,12 @@ struct RequiredTable {
   std::vector<std::string> columns;
 };
 
+// The worker program that reads an Access file, installed with the model
+// programs (forecast-access-worker SOURCE TEMPORARY, its report on
+// descriptor platform::kChildChannel).
+inline constexpr const char* kAccessConversionWorkerName = "forecast-access-worker";
+std::filesystem::path AccessConversionWorker();
+
 // Time and memory the conversion of a file may take: a few seconds a megabyte.
 platform::ChildLimits ConversionLimits(std::uintmax_t fileBytes);
 
@@ -48,7 +54,8 @@ platform::ChildLimits ConversionLimits(std::uintmax_t fileBytes);
 // their order (Integer and Byte as 16-bit integers, Long as integers, Single,
 // Double and Currency as doubles, Yes/No as 1/0, dates as ISO text, text as
 // text, binary and OLE as BLOB) and its rows in the order the file keeps them.
-// The reading runs in a child process within the limits; the copy is written
+// The reading runs in the worker program, a process of its own started
+// afresh for the file, within the limits; the copy is written
 // in one transaction and then checked (integrity, each table's rows against
 // the count the Access table keeps, the required tables and columns). On any
 // failure target does not exist afterwards. Target must not exist before. A
@@ -56,9 +63,17 @@ platform::ChildLimits ConversionLimits(std::uintmax_t fileBytes);
 // reason.
 AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                          const std::vector<RequiredTable>& required = {});
-// The same with given limits, for tests of the limits.
+// The same with given limits and worker program, for tests of the limits and
+// of workers that fail.
 AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                                         const std::vector<RequiredTable>& required, const platform::ChildLimits& limits);
+                                         const std::vector<RequiredTable>& required, const platform::ChildLimits& limits,
+                                         const std::filesystem::path& worker = AccessConversionWorker());
+
+// The worker program's side: reads the Access file and writes its copy to
+// temporary in one transaction, reporting line by line on the channel, a
+// failure included. Its exit code: 0 when the copy is whole.
+int RunAccessConversionWorker(const std::filesystem::path& source, const std::filesystem::path& temporary,
+                              int channel);
 
 // An Access date (days from 1899-12-30, the fraction the time of day, which
 // counts forward also for days before 1899-12-30) as "YYYY-MM-DD HH:MM:SS",

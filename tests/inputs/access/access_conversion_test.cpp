@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <random>
+#include <thread>
 
 namespace forecast::inputs {
 namespace {
@@ -334,7 +338,79 @@ TEST(AccessConversion, TheLimitsEndAReadingThatTakesTooMuch) {
   tooSmall.memoryBytes = 8u << 20;
   const std::string big = ConversionFailure(source, dir.Path() / "b.db", std::vector<RequiredTable>{}, tooSmall);
   EXPECT_NE(big.find("nwind.mdb"), std::string::npos) << big;
+  // Too little even to load the worker.
+  EXPECT_NE(big.find("could not be started"), std::string::npos) << big;
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// A thread of the caller holds the dynamic loader's lock (the loader keeps it
+// while dl_iterate_phdr calls back) for the whole conversion, and the reading
+// loads the code page converter through that loader. A reading that shared the
+// caller's memory would wait for the lock to the end of its time.
+TEST(AccessConversion, ConvertsWhileAnotherThreadOfTheCallerHoldsALock) {
+  testing::TempDir dir;
+  struct Hold {
+    std::promise<void> holding;
+    std::shared_future<void> release;
+  };
+  std::promise<void> release;
+  Hold hold{{}, release.get_future().share()};
+  std::thread holder([&hold] {
+    dl_iterate_phdr(
+        [](dl_phdr_info*, size_t, void* data) {
+          auto* held = static_cast<Hold*>(data);
+          held->holding.set_value();
+          held->release.wait();
+          return 1;  // once is enough
+        },
+        &hold);
+  });
+  hold.holding.get_future().wait();
+  const std::filesystem::path target = dir.Path() / "nwind.db";
+  const std::string error = ConversionFailure(testing::AccessSample("nwind.mdb"), target);
+  release.set_value();
+  holder.join();
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// However the worker program fails, the failure names the file and says how,
+// and nothing the worker wrote stays behind.
+TEST(AccessConversion, AFailingWorkerGivesAClearMessageAndLeavesNoFile) {
+  struct Case {
+    const char* worker;
+    const char* script;  // nullptr: no program at all
+    const char* said;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "could not be started: No such file or directory"},
+      {"crashing",
+       "printf 'half a copy' > \"$2\"\nprintf 'half' > \"$2-journal\"\nprintf 'TABLE\\tOrders\\n' >&3\nkill -SEGV $$",
+       "table Orders: the reading was ended by signal 11"},
+      {"endless", "printf 'half a copy' > \"$2\"\nwhile :; do :; done", "the reading took longer than its time limit"},
+      {"unloadable", "echo 'unloadable: error while loading shared libraries: libmdb.so.3' >&2\nexit 127",
+       "could not be started: unloadable: error while loading shared libraries: libmdb.so.3."},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    const std::filesystem::path worker = dir.Path() / c.worker;
+    if (c.script != nullptr) {
+      WriteAll(worker, std::string("#!/bin/sh\n") + c.script + "\n");
+      std::filesystem::permissions(worker, std::filesystem::perms::owner_all);
+    }
+    const std::filesystem::path output = dir.Path() / "output";
+    std::filesystem::create_directory(output);
+    platform::ChildLimits limits;
+    limits.wallTime = std::chrono::seconds(1);
+    const std::filesystem::path source = testing::AccessSample("DateTestDatabase.mdb");
+    const std::string error = ConversionFailure(source, output / "copy.db", std::vector<RequiredTable>{}, limits, worker);
+    EXPECT_NE(error.find(c.said), std::string::npos) << c.worker << ": " << error;
+    EXPECT_NE(error.find(source.string()), std::string::npos) << c.worker << ": " << error;
+    if (c.script == nullptr) {
+      EXPECT_NE(error.find(worker.string()), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(output)) << c.worker;
+  }
 }
 
 TEST(AccessConversion, RefusesAnExistingTargetAndFilesThatAreNotAccess) {
