@@ -364,7 +364,10 @@ bool MapWindow::OpenSweep(const std::filesystem::path& file) {
   sweepFile_ = file;
   sweep_ = std::move(contents);
   sweepShapes_ = std::move(shapes);
-  showSweep_->setText(QStringLiteral("Show the sweep ") + QString::fromStdString(file.filename().string()));
+  // A long name is shortened in the middle, so that the row keeps to the window's width; the tip has it whole.
+  const QString name = showSweep_->fontMetrics().elidedText(QString::fromStdString(file.filename().string()),
+                                                            Qt::ElideMiddle, 320);
+  showSweep_->setText(QStringLiteral("Show the sweep ") + name);
   showSweep_->setToolTip(QString::fromStdString(file.string()));
   showSweep_->setEnabled(true);
   if (showSweep_->isChecked()) {
