@@ -6,7 +6,7 @@
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
 #include "mapping/map_words.h"
-#include "mapping/sweep_bands.h"
+#include "mapping/sweep_map.h"
 #include "platform/failure.h"
 #include "platform/output_file.h"
 #include "mapping/zone_layer.h"
@@ -127,32 +127,21 @@ int RunSweepMapCommand(const MapRequest& request, std::ostream& out, std::ostrea
     }
   }
   try {
-    const SweepMeasure measure = request.spread ? SweepMeasure::Spread : SweepMeasure::Median;
-    const SweepMapValues map = ReadSweepMapValues(request.sweep, request.variable, request.year, measure);
-    std::vector<LayerFeature> features;
-    if (SweepHoldsZones(request.sweep)) {
-      features = ReadLayerFeatures(request.sweep, "Zone");
-    } else if (!request.appFolder.empty()) {
-      const std::filesystem::path appFolder = std::filesystem::absolute(request.appFolder);
-      const std::string field = KeptZoneFieldName(appFolder);
-      if (field.empty()) throw Failure("The zone field of Zone.shp is not known; run forecast map-prep first.");
-      features = ReadLayerFeatures(ZoneLayerPath(appFolder), field);
-    } else {
-      throw Failure(request.sweep.string() + " holds no zone layer; give the region with --project DIR.");
+    SweepMapChoice choice{request.sweep, request.variable, request.year,
+                          request.spread ? SweepMeasure::Spread : SweepMeasure::Median, request.method, request.classes};
+    const SweepContents contents = ReadSweepContents(request.sweep);
+    // A sweep collected before it recorded its variables' tables is named by the region's categories.
+    MappingSettings region;
+    if (!request.appFolder.empty()) {
+      try {
+        LoadSettingsVars(std::filesystem::absolute(request.appFolder), &region);
+      } catch (const Failure&) {
+        region = {};  // the words are a nicety; the map is drawn without them
+      }
     }
-    ZoneShapes shapes = ToZoneShapes(features, static_cast<int>(map.values.size()));
-    shapes.metresPerUnit = ReadLayerMetresPerUnit(SweepHoldsZones(request.sweep) ? request.sweep
-                                                                                 : ZoneLayerPath(request.appFolder));
-    MapView view;
-    view.title = QString::fromStdString(request.variable);
-    view.subtitle = request.spread
-                        ? QStringLiteral("%1: spread of %2 members (10th to 90th percentile, in percent of the median)")
-                              .arg(request.year)
-                              .arg(map.members)
-                        : QStringLiteral("%1: median of %2 members").arg(request.year).arg(map.members);
-    view.unit = request.spread ? QStringLiteral("%") : QString();
-    view.bounds = ClassBounds(map.values, request.method, request.classes);
-    view.method = QStringLiteral("Classes by ") + QString::fromStdString(ClassMethodName(request.method));
+    const SweepMap map = MakeSweepMap(choice, contents, region);
+    const ZoneShapes shapes = ReadSweepZoneShapes(request.sweep, contents.zones, request.appFolder);
+    const MapView& view = map.view;
     if (!request.png.empty()) {
       WriteMapPng(request.png, shapes, map.values, view);
       out << "written: " << request.png.string() << '\n';

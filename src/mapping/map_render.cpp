@@ -172,6 +172,17 @@ void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit) {
   painter.restore();
 }
 
+// A line of text in the font at its size, or smaller where it would not fit the width: never cut off.
+void DrawFittedLine(QPainter& painter, QFont font, double pixels, const QRectF& area, const QString& text) {
+  font.setPixelSize(std::max(1, static_cast<int>(pixels)));
+  const double width = QFontMetricsF(font).horizontalAdvance(text);
+  if (width > area.width() && width > 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(pixels * area.width() / width)));
+  }
+  painter.setFont(font);
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
 }  // namespace
 
 std::vector<LegendEntry> LegendEntries(const MapView& view, const ClassCounts& counts) {
@@ -300,16 +311,12 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   const double unit = std::min(area.width(), area.height()) / 40.0;
   // Title and subtitle above, legend on the right, the map in the rest.
   QFont font = painter.font();
-  font.setPixelSize(static_cast<int>(unit * 1.3));
-  font.setBold(true);
-  painter.setFont(font);
   painter.setPen(Qt::black);
   const QRectF titleArea(area.left() + unit, area.top() + unit * 0.5, area.width() - 2 * unit, unit * 2);
-  painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, view.title);
+  font.setBold(true);
+  DrawFittedLine(painter, font, unit * 1.3, titleArea, view.title);
   font.setBold(false);
-  font.setPixelSize(static_cast<int>(unit * 0.9));
-  painter.setFont(font);
-  painter.drawText(titleArea.translated(0, unit * 1.8), Qt::AlignLeft | Qt::AlignVCenter, view.subtitle);
+  DrawFittedLine(painter, font, unit * 0.9, titleArea.translated(0, unit * 1.8), view.subtitle);
   // Wide enough for its longest line, within reason: the map keeps more than half.
   const std::vector<LegendEntry> legend = LegendEntries(view, CountZonesByClass(shapes, values, view));
   const double legendWidth =

@@ -153,6 +153,13 @@ void WriteTables(Database& db, const Collected& collected, const SweepFactsData&
     columns += ", " + Database::QuoteIdentifier(kMemberColumnPrefix + code) + " REAL";
     marks += ", ?";
   }
+  db.Execute("CREATE TABLE \"" + std::string(kVariablesTable) +
+             "\" (\"variable\" TEXT PRIMARY KEY, \"kind\" TEXT NOT NULL, \"column\" TEXT NOT NULL)");
+  for (size_t v = 0; v < collected.variables.size(); ++v) {
+    db.Execute("INSERT INTO \"" + std::string(kVariablesTable) + "\" VALUES (?, ?, ?)",
+               {Value(collected.variables[v]), Value(kResultKinds[collected.sources[v].first]),
+                Value(collected.sources[v].second)});
+  }
   db.Execute("CREATE TABLE \"" + std::string(kBandsTable) + "\" (" + columns +
              ", PRIMARY KEY (\"variable\", \"year\", \"zone\")) WITHOUT ROWID");
   const auto insert = db.Prepare("INSERT INTO \"" + std::string(kBandsTable) + "\" VALUES (" + marks + ")");
@@ -182,7 +189,7 @@ void WriteTables(Database& db, const Collected& collected, const SweepFactsData&
   }
   if (geopackage) {
     // QGIS lists the tables of a GeoPackage that gpkg_contents names.
-    for (const char* table : {kBandsTable, kMembersTable}) {
+    for (const char* table : {kBandsTable, kMembersTable, kVariablesTable}) {
       db.Execute("INSERT INTO gpkg_contents (table_name, data_type, identifier, last_change) VALUES (?, 'attributes', ?, ?)",
                  {Value(table), Value(table), Value(kFixedChangeTime)});
     }

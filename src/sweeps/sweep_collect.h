@@ -9,6 +9,9 @@ namespace forecast::sweeps {
 // The tables of a collected sweep.
 inline constexpr const char* kBandsTable = "sweep_bands";      // per variable, year and zone
 inline constexpr const char* kMembersTable = "sweep_members";  // per member: included or why not
+// Per variable, the result table it comes from ("EMP" jobs, "HH" households) and its column there,
+// so that a map names it as the region's maps do.
+inline constexpr const char* kVariablesTable = "sweep_variables";
 // A member's own value in the bands table: "member_" and its code.
 inline constexpr const char* kMemberColumnPrefix = "member_";
 

@@ -122,6 +122,24 @@ TEST(MapWords, VariablesValuesAndClassesAreSaidInWords) {
   EXPECT_EQ(LegendLabel(0, 0, "%", 3).toStdString(), "0% (3 zones)");
 }
 
+TEST(MapRender, ATitleOrSubtitleTooLongForTheMapIsMadeSmallerNotCutOff) {
+  const std::vector<double> values = {1, 2, 3, 4};
+  MapView view;
+  view.bounds = ClassBounds(values, ClassMethod::EqualInterval, 2);
+  const QString longLine = QStringLiteral("Sweep of a long file name, 2030: spread of 64 members (10th to 90th "
+                                          "percentile, in percent of the median)");
+  for (const bool inTitle : {true, false}) {
+    // Cut off at the edge, the end of a line would not show: a longer end would leave the picture as it was.
+    QImage pictures[2];
+    for (const QString& line : {longLine, longLine + QStringLiteral(" and more")}) {
+      view.title = inTitle ? line : QStringLiteral("Total employment");
+      view.subtitle = inTitle ? QStringLiteral("run BL, 2030") : line;
+      pictures[line == longLine ? 0 : 1] = RenderMap(Row(), values, view, QSize(400, 400)).image;
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << (inTitle ? "title" : "subtitle");
+  }
+}
+
 TEST(MapRender, AScaleBarIsDrawnOnlyWhenTheLayersUnitIsKnown) {
   ZoneShapes shapes = Row();
   MapView view;

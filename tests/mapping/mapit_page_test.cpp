@@ -9,6 +9,7 @@
 #include "mapping/map_words.h"
 #include "platform/text_file.h"
 #include "mapping_region.h"
+#include "sweep_file.h"
 #include "support/fakes.h"
 #include "support/recording_printer.h"
 #include "support/temp_dir.h"
@@ -500,6 +501,137 @@ TEST(MapWindow, AFailedExportIsSaidThroughTheMessageSink) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("is not an ordinary file"), std::string::npos) << messages.shown[0].text;
   EXPECT_EQ(messages.shown[0].title, "VORAN");
+  window->close();
+  QApplication::processEvents();
+}
+
+// The rows of the zone table: name, value.
+std::vector<std::pair<std::string, std::string>> TableRows(const MapWindow* window) {
+  auto* table = window->findChild<QTableWidget*>("zoneValues");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    rows.emplace_back(table->item(row, 0)->text().toStdString(), table->item(row, 1)->text().toStdString());
+  }
+  return rows;
+}
+
+TEST(MapWindow, ASweepShowsItsMedianOrSpreadAndEachMembersValueOfAZone) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  const int last = f.region.Years().back();
+  forecast::testing::TempDir elsewhere;
+  const std::filesystem::path file = elsewhere.Path() / "bands.sqlite";
+  testing::SweepFile::Write(file, MappingRegion::kZones, {f.region.Years()[1], last});
+  auto* showSweep = window->findChild<QCheckBox*>("showSweep");
+  auto* measure = window->findChild<QComboBox*>("sweepMeasure");
+  auto* run = window->findChild<QComboBox*>("run");
+  auto* year = window->findChild<QComboBox*>("year");
+  auto* variables = window->findChild<QComboBox*>("variable");
+  EXPECT_FALSE(showSweep->isEnabled());
+  window->Show("TOT_EMP", "BL", last);
+
+  window->SetOpenSweepDialog([&](QWidget*) { return file; });
+  window->findChild<QPushButton*>("openSweep")->click();
+  ASSERT_TRUE(window->ShowsSweep()) << (f.app.messages.shown.empty() ? "" : f.app.messages.shown[0].text);
+  EXPECT_TRUE(showSweep->isChecked());
+  EXPECT_FALSE(run->isEnabled());
+  EXPECT_FALSE(window->findChild<QCheckBox*>("compare")->isEnabled());
+  // The sweep's variables in the region's words, its years, the variable and year kept.
+  QStringList captions;
+  for (int i = 0; i < variables->count(); ++i) captions << variables->itemText(i);
+  EXPECT_EQ(captions, (QStringList{"Total employment", "Employment: Retail", "Total households"}));
+  EXPECT_EQ(year->count(), 2);
+  EXPECT_EQ(year->currentText(), QString::number(last));
+  const MapView& view = window->Canvas()->View();
+  EXPECT_EQ(view.title, "Total employment");
+  EXPECT_EQ(view.subtitle, QStringLiteral("Sweep bands.sqlite, %1: median of 3 members").arg(last));
+  EXPECT_EQ(view.unit, "jobs");
+  const std::vector<double>& values = window->Canvas()->Values();
+  ASSERT_EQ(values.size(), static_cast<size_t>(MappingRegion::kZones));
+  for (int zone = 1; zone <= MappingRegion::kZones; ++zone) {
+    EXPECT_EQ(values[static_cast<size_t>(zone - 1)], testing::SweepFile::Median(zone)) << zone;
+  }
+
+  measure->setCurrentIndex(measure->findData(static_cast<int>(SweepMeasure::Spread)));
+  EXPECT_EQ(window->Canvas()->View().unit, "%");
+  EXPECT_TRUE(window->Canvas()->View().subtitle.contains("spread of 3 members")) << window->Canvas()->View().subtitle.toStdString();
+  EXPECT_TRUE(IsNoData(window->Canvas()->Values()[0]));  // a median of 0 has no spread
+  EXPECT_DOUBLE_EQ(window->Canvas()->Values()[3], testing::SweepFile::Spread(4));
+
+  // A clicked zone lists its band of the variable and each member's value.
+  window->Canvas()->onZoneClicked(3);
+  EXPECT_EQ(window->findChild<QLabel*>("identifyCaption")->text(),
+            QStringLiteral("Zone 3: Total employment, Sweep bands.sqlite, %1: spread of 3 members (10th to 90th "
+                           "percentile, in percent of the median)")
+                .arg(last));
+  const std::vector<std::pair<std::string, std::string>> band = {
+      {"Zone", "3"},        {"Members", "3"},       {"Lowest", "25 jobs"},   {"10th percentile", "28 jobs"},
+      {"Median", "40 jobs"}, {"90th percentile", "52 jobs"}, {"Highest", "55 jobs"}, {"Spread", ValueWithUnit(60, "%")},
+      {"Member LO", "25 jobs"}, {"Member MI", "40 jobs"}, {"Member HI", "55 jobs"}};
+  EXPECT_EQ(TableRows(window), band);
+
+  // A GeoPackage export would hold the region's runs, not the sweep: refused, a picture is written.
+  f.app.messages.shown.clear();
+  EXPECT_FALSE(window->ExportTo(elsewhere.Path() / "sweep-export.gpkg"));
+  ASSERT_EQ(f.app.messages.shown.size(), 1u);
+  EXPECT_NE(f.app.messages.shown[0].text.find("export the map of the sweep as a PNG picture or a PDF page"),
+            std::string::npos);
+  EXPECT_TRUE(window->ExportTo(elsewhere.Path() / "spread.png"));
+
+  // Back to the run: its map, its lists, the zone table emptied.
+  showSweep->setChecked(false);
+  EXPECT_FALSE(window->ShowsSweep());
+  EXPECT_TRUE(run->isEnabled());
+  EXPECT_FALSE(measure->isEnabled());
+  EXPECT_EQ(window->Canvas()->View().subtitle, QStringLiteral("run BL, %1").arg(last));
+  EXPECT_EQ(window->Canvas()->View().title, "Total employment");
+  EXPECT_EQ(variables->count(), static_cast<int>(MapVariables(window->Data().settings).size()));
+  EXPECT_EQ(window->findChild<QTableWidget*>("zoneValues")->rowCount(), 0);
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, ASweepOfAnotherRegionOrNoSweepIsRefusedAndTheRunStaysShown) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  forecast::testing::TempDir elsewhere;
+  const std::filesystem::path folder = elsewhere.Path();
+  testing::SweepFile::Write(folder / "forty.sqlite", 40, {2030});
+  struct Case {
+    std::filesystem::path file;
+    const char* said;
+  } cases[] = {
+      {folder / "forty.sqlite", "holds the bands of 40 zones, but this region has 12. Open a sweep of this region."},
+      {f.region.SysFile("BL_FORCST_OUT.mdb"), "holds no sweep bands; make it with forecast sweep collect."},
+      {folder / "missing.gpkg", "is not a file."},
+  };
+  for (const Case& c : cases) {
+    f.app.messages.shown.clear();
+    EXPECT_FALSE(window->OpenSweep(c.file)) << c.file;
+    ASSERT_EQ(f.app.messages.shown.size(), 1u) << c.file;
+    EXPECT_NE(f.app.messages.shown[0].text.find(c.said), std::string::npos) << f.app.messages.shown[0].text;
+    EXPECT_FALSE(window->ShowsSweep());
+    EXPECT_FALSE(window->findChild<QCheckBox*>("showSweep")->isEnabled());
+    EXPECT_TRUE(window->Canvas()->View().subtitle.startsWith("run BL")) << window->Canvas()->View().subtitle.toStdString();
+  }
+  window->close();
+  QApplication::processEvents();
+}
+
+TEST(MapWindow, ASweepThatDoesNotSayWhereItsVariablesCameFromIsNamedByTheRegionsCategories) {
+  MapItFixture f;
+  MapWindow* window = OpenMapWindow(f);
+  ASSERT_TRUE(window);
+  forecast::testing::TempDir elsewhere;
+  const std::filesystem::path file = elsewhere.Path() / "older.sqlite";
+  testing::SweepFile::Write(file, MappingRegion::kZones, {2030}, false);
+  ASSERT_TRUE(window->OpenSweep(file));
+  auto* variables = window->findChild<QComboBox*>("variable");
+  variables->setCurrentIndex(variables->findData("Retail"));
+  EXPECT_EQ(window->Canvas()->View().title, "Employment: Retail");
+  EXPECT_EQ(window->Canvas()->View().unit, "jobs");
   window->close();
   QApplication::processEvents();
 }

@@ -1,4 +1,5 @@
 // A sweep of the 40-zone demo region planned, run by the real program, killed, resumed and collected.
+#include "mapping/sweep_bands.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "sweeps/sweep_collect.h"
@@ -11,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -215,6 +217,17 @@ TEST_F(SweepFlowTest, TheMapOfASweepDrawsItsMedianAndSpread) {
     const Ran ran = RunForecast(words);
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  }
+  // Named as the region's maps name them, by the table each variable came from.
+  const mapping::SweepContents contents = mapping::ReadSweepContents(ReferenceBands());
+  for (const auto& [variable, caption, unit] : std::vector<std::array<std::string, 3>>{
+           {"TOT_EMP", "Total employment", "jobs"},
+           {"Total_HHs", "Total households", "households"},
+           {"Usable", "Usable land (acres)", "acres"},
+           {"HH_Basic", "Land use: Basic (acres)", "acres"},
+           {"Basic", "Employment: Basic", "jobs"}}) {
+    EXPECT_EQ(mapping::SweepVariableCaption(contents, {}, variable), caption) << variable;
+    EXPECT_EQ(mapping::SweepVariableUnit(contents, {}, variable), unit) << variable;
   }
   const Ran unknown = RunForecast({"map", "--sweep", ReferenceBands().string(), "--year", "2030", "--variable",
                                    "NOPE", "--png", (dir_->Path() / "x.png").string()});

@@ -4,6 +4,7 @@
 #include "mapping/classification.h"
 #include "mapping/export_kind.h"
 #include "mapping/map_words.h"
+#include "mapping/sweep_map.h"
 #include "platform/output_file.h"
 #include "gis/gis_module.h"
 #include "mapping/zone_layer.h"
@@ -159,10 +160,6 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
     return box;
   };
   variable_ = combo("variable");
-  // The list speaks in words; each entry keeps its variable's code.
-  for (const std::string& name : MapVariables(data_.settings)) {
-    variable_->addItem(QString::fromStdString(VariableCaption(data_.settings, name)), QString::fromStdString(name));
-  }
   run_ = combo("run");
   compareRun_ = combo("compareRun");
   for (const MappingRun& run : data_.runs) {
@@ -206,11 +203,28 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   actions->addWidget(whole);
   actions->addWidget(exportButton);
   actions->addWidget(print);
+  // A collected sweep in place of a run: its median, or how far its members disagree.
+  openSweep_ = new QPushButton("Open sweep...", this);
+  openSweep_->setObjectName("openSweep");
+  showSweep_ = new QCheckBox("Show a sweep", this);
+  showSweep_->setObjectName("showSweep");
+  showSweep_->setEnabled(false);
+  sweepMeasure_ = combo("sweepMeasure");
+  sweepMeasure_->addItem("Median of the members", static_cast<int>(SweepMeasure::Median));
+  sweepMeasure_->addItem("Spread of the members (10th to 90th percentile)", static_cast<int>(SweepMeasure::Spread));
+  sweepMeasure_->setEnabled(false);
+  auto* sweepRow = new QHBoxLayout();
+  for (QWidget* widget : std::initializer_list<QWidget*>{openSweep_, showSweep_, sweepMeasure_}) {
+    sweepRow->addWidget(widget);
+  }
+  sweepRow->addStretch(1);
   outer->addLayout(choices);
   outer->addLayout(actions);
+  outer->addLayout(sweepRow);
   auto* body = new QHBoxLayout();
   canvas_ = new MapCanvas(this);
-  canvas_->SetLayer(std::move(shapes));
+  regionShapes_ = std::move(shapes);
+  canvas_->SetLayer(regionShapes_);
   table_ = new QTableWidget(0, 2, this);
   table_->setObjectName("zoneValues");
   table_->setHorizontalHeaderLabels({"Variable", "Value"});
@@ -244,7 +258,13 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
                                                       QString::fromStdString(filters), &filter);
     return ExportChoice{file.toStdString(), filter.toStdString()};
   };
+  openSweepDialog_ = [](QWidget* owner) {
+    const QString file = QFileDialog::getOpenFileName(owner, "Open a collected sweep", QString(),
+                                                      "Collected sweeps (*.gpkg *.sqlite *.db);;All files (*)");
+    return std::filesystem::path(file.toStdString());
+  };
 
+  FillVariables();
   FillYears(run_, year_);
   FillYears(compareRun_, compareYear_);
   if (year_->count() > 0) year_->setCurrentIndex(year_->count() - 1);
@@ -267,6 +287,12 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   connect(classes_, &QSpinBox::valueChanged, this, [this] { Redraw(); });
   connect(compare_, &QCheckBox::toggled, this, [this] { Redraw(); });
   connect(percent_, &QCheckBox::toggled, this, [this] { Redraw(); });
+  connect(openSweep_, &QPushButton::clicked, this, [this] {
+    const std::filesystem::path file = openSweepDialog_(this);
+    if (!file.empty()) OpenSweep(file);
+  });
+  connect(showSweep_, &QCheckBox::toggled, this, [this] { UseSweep(); });
+  connect(sweepMeasure_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
   // Below this the lists and buttons no longer fit beside each other.
   setMinimumSize(minimumSizeHint());
   // As large as is comfortable, but never beyond the screen it opens on.
@@ -276,13 +302,14 @@ MapWindow::MapWindow(const std::filesystem::path& appFolder, MapData mapData, Zo
   Redraw();
 }
 
-void MapWindow::FillYears(QComboBox* runs, QComboBox* years) {
+namespace {
+
+// The years of a list, the same one kept chosen when it is there, else the nearest.
+void FillYearList(QComboBox* years, const std::vector<int>& offered) {
   const QSignalBlocker blocker(years);
   const int kept = years->currentText().toInt();
   years->clear();
-  if (const MappingRun* run = data_.FindRun(runs->currentText().toStdString())) {
-    for (int year : run->years) years->addItem(QString::number(year));
-  }
+  for (int year : offered) years->addItem(QString::number(year));
   if (years->count() == 0 || kept == 0) return;
   // The same year when the run has it, else the nearest it has.
   int nearest = 0;
@@ -290,6 +317,81 @@ void MapWindow::FillYears(QComboBox* runs, QComboBox* years) {
     if (std::abs(years->itemText(i).toInt() - kept) < std::abs(years->itemText(nearest).toInt() - kept)) nearest = i;
   }
   years->setCurrentIndex(nearest);
+}
+
+}  // namespace
+
+void MapWindow::FillYears(QComboBox* runs, QComboBox* years) {
+  const MappingRun* run = data_.FindRun(runs->currentText().toStdString());
+  FillYearList(years, run ? run->years : std::vector<int>{});
+}
+
+void MapWindow::FillVariables() {
+  const QSignalBlocker blocker(variable_);
+  const QString kept = variable_->currentData().toString();
+  variable_->clear();
+  // The list speaks in words; each entry keeps its variable's code.
+  if (ShowsSweep()) {
+    for (const SweepVariable& variable : sweep_.variables) {
+      variable_->addItem(QString::fromStdString(SweepVariableCaption(sweep_, data_.settings, variable.name)),
+                         QString::fromStdString(variable.name));
+    }
+  } else {
+    for (const std::string& name : MapVariables(data_.settings)) {
+      variable_->addItem(QString::fromStdString(VariableCaption(data_.settings, name)), QString::fromStdString(name));
+    }
+  }
+  const int index = kept.isEmpty() ? -1 : variable_->findData(kept, Qt::UserRole, Qt::MatchFixedString);
+  if (variable_->count() > 0) variable_->setCurrentIndex(std::max(index, 0));
+}
+
+bool MapWindow::ShowsSweep() const { return showSweep_->isChecked() && !sweepFile_.empty(); }
+
+bool MapWindow::OpenSweep(const std::filesystem::path& file) {
+  SweepContents contents;
+  ZoneShapes shapes;
+  const bool opened = platform::ShowingFailure(messages_, [&] {
+    contents = ReadSweepContents(file);
+    // Drawn on the region's zones, the bands must be of as many zones as the region's.
+    if (!SweepHoldsZones(file) && contents.zones != data_.settings.zones) {
+      throw Failure(file.string() + " holds the bands of " + std::to_string(contents.zones) +
+                    " zones, but this region has " + std::to_string(data_.settings.zones) +
+                    ". Open a sweep of this region.");
+    }
+    shapes = ReadSweepZoneShapes(file, contents.zones, appFolder_);
+  });
+  if (!opened) return false;
+  sweepFile_ = file;
+  sweep_ = std::move(contents);
+  sweepShapes_ = std::move(shapes);
+  // A long name is shortened in the middle, so that the row keeps to the window's width; the tip has it whole.
+  const QString name = showSweep_->fontMetrics().elidedText(QString::fromStdString(file.filename().string()),
+                                                            Qt::ElideMiddle, 320);
+  showSweep_->setText(QStringLiteral("Show the sweep ") + name);
+  showSweep_->setToolTip(QString::fromStdString(file.string()));
+  showSweep_->setEnabled(true);
+  if (showSweep_->isChecked()) {
+    UseSweep();
+  } else {
+    showSweep_->setChecked(true);  // UseSweep through its signal
+  }
+  return true;
+}
+
+void MapWindow::UseSweep() {
+  const bool sweep = ShowsSweep();
+  identified_ = 0;
+  canvas_->SetHighlight(0);
+  table_->setRowCount(0);
+  identifyCaption_->clear();
+  canvas_->SetLayer(sweep ? sweepShapes_ : regionShapes_);
+  FillVariables();
+  if (sweep) {
+    FillYearList(year_, sweep_.years);
+  } else {
+    FillYears(run_, year_);
+  }
+  Redraw();
 }
 
 void MapWindow::Show(const std::string& variable, const std::string& run, int year) {
@@ -310,6 +412,7 @@ ChangeMap MapWindow::Shown(const std::string& variable) const {
 }
 
 QString MapWindow::Shows() const {
+  if (ShowsSweep()) return canvas_->View().subtitle;
   const QString runYear = QStringLiteral("run %1, %2").arg(run_->currentText(), year_->currentText());
   if (!compare_->isChecked()) return runYear;
   return QStringLiteral("Change from run %1, %2 to %3%4")
@@ -319,10 +422,18 @@ QString MapWindow::Shows() const {
 
 void MapWindow::Redraw() {
   const std::string variable = variable_->currentData().toString().toStdString();
-  const bool comparing = compare_->isChecked();
+  const bool sweep = ShowsSweep();
+  const bool comparing = compare_->isChecked() && !sweep;
+  run_->setEnabled(!sweep);
+  compare_->setEnabled(!sweep);
   compareRun_->setEnabled(comparing);
   compareYear_->setEnabled(comparing);
   percent_->setEnabled(comparing);
+  sweepMeasure_->setEnabled(sweep);
+  if (sweep) {
+    RedrawSweep();
+    return;
+  }
   MapView view;
   view.title = variable_->currentText();
   view.unit = QString::fromStdString(VariableUnit(data_.settings, variable));
@@ -350,19 +461,75 @@ void MapWindow::Redraw() {
   if (identified_ > 0) Identify(identified_);
 }
 
+void MapWindow::RedrawSweep() {
+  SweepMapChoice choice;
+  choice.file = sweepFile_;
+  choice.variable = variable_->currentData().toString().toStdString();
+  choice.year = year_->currentText().toInt();
+  choice.measure = static_cast<SweepMeasure>(sweepMeasure_->currentData().toInt());
+  choice.method = static_cast<ClassMethod>(method_->currentData().toInt());
+  choice.classes = classes_->value();
+  try {
+    SweepMap map = MakeSweepMap(choice, sweep_, data_.settings);
+    canvas_->SetMap(std::move(map.values), std::move(map.view));
+  } catch (const Failure& failure) {
+    // Nothing to draw (the file changed or went away): the map says why in its subtitle.
+    MapView view;
+    view.title = variable_->currentText();
+    view.subtitle = QString::fromStdString(failure.what());
+    canvas_->SetMap({}, view);
+  }
+  if (identified_ > 0) Identify(identified_);
+}
+
+namespace {
+
+void AddRow(QTableWidget* table, const QString& name, const QString& value) {
+  const int row = table->rowCount();
+  table->insertRow(row);
+  table->setItem(row, 0, new QTableWidgetItem(name));
+  auto* valueItem = new QTableWidgetItem(value);
+  valueItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  table->setItem(row, 1, valueItem);
+}
+
+}  // namespace
+
+void MapWindow::IdentifyInSweep(int zone) {
+  const std::string variable = variable_->currentData().toString().toStdString();
+  const int year = year_->currentText().toInt();
+  identifyCaption_->setText(QStringLiteral("Zone %1: %2, %3").arg(zone).arg(variable_->currentText(), Shows()));
+  AddRow(table_, "Zone", QString::number(zone));
+  SweepZoneBand band;
+  try {
+    band = ReadSweepZoneBand(sweepFile_, variable, year, zone);
+  } catch (const Failure&) {
+    return;  // a zone without a band lists its number alone
+  }
+  const std::string unit = SweepVariableUnit(sweep_, data_.settings, variable);
+  const auto value = [&unit](double number) { return QString::fromStdString(ValueWithUnit(number, unit)); };
+  AddRow(table_, "Members", QString::number(band.members));
+  AddRow(table_, "Lowest", value(band.min));
+  AddRow(table_, "10th percentile", value(band.p10));
+  AddRow(table_, "Median", value(band.median));
+  AddRow(table_, "90th percentile", value(band.p90));
+  AddRow(table_, "Highest", value(band.max));
+  AddRow(table_, "Spread", QString::fromStdString(ValueWithUnit(SpreadOf(band.p10, band.median, band.p90), "%")));
+  for (const auto& [member, number] : band.memberValues) {
+    AddRow(table_, QStringLiteral("Member ") + QString::fromStdString(member), value(number));
+  }
+}
+
 void MapWindow::Identify(int zone) {
   identified_ = zone;
   canvas_->SetHighlight(zone);
-  identifyCaption_->setText(QStringLiteral("Zone %1: %2").arg(zone).arg(Shows()));
   table_->setRowCount(0);
-  const auto add = [this](const QString& name, const QString& value) {
-    const int row = table_->rowCount();
-    table_->insertRow(row);
-    table_->setItem(row, 0, new QTableWidgetItem(name));
-    auto* valueItem = new QTableWidgetItem(value);
-    valueItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table_->setItem(row, 1, valueItem);
-  };
+  if (ShowsSweep()) {
+    IdentifyInSweep(zone);
+    return;
+  }
+  identifyCaption_->setText(QStringLiteral("Zone %1: %2").arg(zone).arg(Shows()));
+  const auto add = [this](const QString& name, const QString& value) { AddRow(table_, name, value); };
   add("Zone", QString::number(zone));
   const bool comparing = compare_->isChecked();
   for (const std::string& variable : MapVariables(data_.settings)) {
@@ -407,6 +574,11 @@ bool MapWindow::ExportTo(const std::filesystem::path& path) {
     platform::RequireWritableOutput(path, appFolder_);
     switch (ExportKindOfPath(path)) {
       case ExportKind::GeoPackage:
+        // The zones with every value of the region's runs: not what a sweep map shows, whose bands are a file already.
+        if (ShowsSweep()) {
+          throw Failure("The bands of the sweep are in " + sweepFile_.string() +
+                        " already; export the map of the sweep as a PNG picture or a PDF page.");
+        }
         WriteZoneGeoPackage(path, ZoneLayerPath(appFolder_), zoneField_, ExportTable(data_));
         break;
       case ExportKind::Pdf:

@@ -3,6 +3,7 @@
 #include "mapping/change_map.h"
 #include "mapping/map_render.h"
 #include "mapping/map_values.h"
+#include "mapping/sweep_bands.h"
 #include "gis/zone_shapes.h"
 #include "platform/messages.h"
 
@@ -14,6 +15,7 @@
 class QComboBox;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -68,9 +70,14 @@ struct ExportChoice {
 };
 using ExportDialog = std::function<ExportChoice(QWidget* owner, const std::string& filters)>;
 
+// The open dialog of "Open sweep...": a collected sweep; empty when cancelled.
+// Tests answer in its place.
+using OpenSweepDialog = std::function<std::filesystem::path(QWidget* owner)>;
+
 // The map window of MAP IT: a variable of a run and year, or its change
-// against another run and year, classed and coloured; zones identified in a
-// side table; export as PNG, PDF and GeoPackage.
+// against another run and year, or the median or spread of a collected sweep,
+// classed and coloured; zones identified in a side table; export as PNG, PDF
+// and GeoPackage.
 class MapWindow : public QWidget {
  public:
   // Messages go to `messages`, the wizard's, which must outlive the window.
@@ -82,6 +89,12 @@ class MapWindow : public QWidget {
   void Show(const std::string& variable, const std::string& run, int year);
   std::function<void()> onClosed;
   void SetExportDialog(ExportDialog dialog) { exportDialog_ = std::move(dialog); }
+  void SetOpenSweepDialog(OpenSweepDialog dialog) { openSweepDialog_ = std::move(dialog); }
+  // Opens a collected sweep and shows it; a file that holds no bands, or the
+  // bands of another region, is said in a message. The work of "Open sweep...".
+  bool OpenSweep(const std::filesystem::path& file);
+  // Whether the map shows the open sweep rather than a run.
+  bool ShowsSweep() const;
   // What the window last finished, as its status line says it.
   QString Status() const;
 
@@ -90,8 +103,14 @@ class MapWindow : public QWidget {
 
  private:
   void FillYears(QComboBox* runs, QComboBox* years);
+  // The variables of the region's runs, or of the sweep; the chosen one kept where it is offered.
+  void FillVariables();
+  // Between a run and the sweep: the lists, the zones and what can be chosen.
+  void UseSweep();
   void Redraw();
+  void RedrawSweep();
   void Identify(int zone);
+  void IdentifyInSweep(int zone);
   void Export();
   void Print();
   void SayDone(const QString& text);
@@ -124,7 +143,15 @@ class MapWindow : public QWidget {
   QTableWidget* table_;
   QLabel* identifyCaption_;
   QLabel* status_;
+  QPushButton* openSweep_;
+  QCheckBox* showSweep_;
+  QComboBox* sweepMeasure_;
   ExportDialog exportDialog_;
+  OpenSweepDialog openSweepDialog_;
+  ZoneShapes regionShapes_;
+  std::filesystem::path sweepFile_;
+  SweepContents sweep_;
+  ZoneShapes sweepShapes_;
   int identified_ = 0;
 };
 
