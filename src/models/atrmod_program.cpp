@@ -19,7 +19,7 @@ std::vector<std::string> AtrmodReport(const AtrmodCard& card, const Attractivene
               "   ATTEN_FACTOR " + platform::FormatShortestPlain(card.attenuation) + "   RES_SOURCE " + card.residualSource + " and MOD_PROCEDURE " +
               card.procedure + " (recorded, not used)");
   report.Line("K = (observed / estimated) ^ ATTEN_FACTOR, kept within 1/L and L; 1 where the estimate is 0 or the zone is not in the file.");
-  report.Line("L is " + platform::FormatShortestPlain(kHighestKFactor) + ", or the smallest of 16, 64, 256 and " +
+  report.Line("L is " + platform::FormatShortestPlain(kHighestKFactor) + ", or the smallest of 16, 64, 256, ... (powers of 4) up to " +
               platform::FormatShortestPlain(kWidestKFactorLimit) + " that holds every zone observed above 0.");
   report.Heading("K-factors by category");
   const std::vector<size_t> widths = {10, 30, 8, 8, 8, 10, 10};

@@ -15,13 +15,16 @@ namespace forecast::models {
 constexpr double kLowestKFactor = 0.25;
 constexpr double kHighestKFactor = 4.0;
 // Where zones that hold some of a category need more, its limits widen by
-// factors of 4 (KFactorLimit), at most to these.
-constexpr double kWidestKFactorLimit = 1024.0;
+// factors of 4 (KFactorLimit), at most to these (4^10). A steep Beta on large
+// zones keeps most trips within a zone, and the factors that hold such a
+// region's base year then span several powers of ten.
+constexpr double kWidestKFactorLimit = 1048576.0;
 constexpr double kLowestWidenedKFactor = 1 / kWidestKFactorLimit;
 
 // The limit L of a category, its K-factors kept within 1/L and L: 4, or the
-// smallest of 16, 64, 256 and 1024 that holds every K-factor in `needed` (those
-// of the zones that hold some of the category), 1024 when none does. A factor
+// smallest of 16, 64, ... (a power of 4) up to kWidestKFactorLimit that holds
+// every K-factor in `needed` (those of the zones that hold some of the
+// category), the widest when none does. A factor
 // a hair beyond a limit (rounding of a written residual) counts as within it.
 double KFactorLimit(const std::vector<double>& needed);
 

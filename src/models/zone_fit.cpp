@@ -36,10 +36,16 @@ struct FactorsInFit {
   double limit = kHighestKFactor;
   double power = 1;                  // the factor enters the model as K^power
   int iterations = 0;
-  int sinceWidened = 0;
   bool fitted = true;                // false: the model leaves the factors out
+  bool narrowed = false;             // the limits were drawn in to the held zones' factors once
   std::vector<double> moves;         // of the last run, per zone (0 where nothing is held)
+  std::vector<int> pressed;          // per zone: rounds in a row its step pushed it past a limit
 };
+
+// Rounds in a row a zone's step must push it past a limit before the limit
+// widens: long enough that the first rounds' overshoot does not widen it,
+// short enough that a zone the limit really holds back waits little.
+constexpr int kPressedRounds = 3;
 
 // Centres the held zones' factors on 1 in logarithms, keeps them within the
 // limits and puts the zones without anything at the lower limit.
@@ -64,28 +70,54 @@ bool AtLimit(const FactorsInFit& f, size_t z) {
 
 // One step of a category: divides each held zone's factor by the share of
 // its start that the interaction term gave it (1 + move / weight, weight the
-// interaction term's part of the forecast), then centres and bounds them;
-// widens the limits once the free zones are held and a zone at a limit is not.
+// interaction term's part of the forecast), then centres and bounds them.
+// The limits widen by 4 when the zones within them are held while a zone at
+// a limit still moves, or when a zone's step has pushed it past a limit
+// kPressedRounds rounds in a row: it needs a factor beyond the limit.
 void Step(FactorsInFit& f, double interactionWeight) {
   std::vector<double>& k = *f.k;
   double freeLargest = 0, boundLargest = 0;
   for (size_t z = 0; z < k.size(); ++z) {
     if (!f.held[z]) continue;
-    (AtLimit(f, z) ? boundLargest : freeLargest) = std::max(AtLimit(f, z) ? boundLargest : freeLargest, std::fabs(f.moves[z]));
+    double& largest = AtLimit(f, z) ? boundLargest : freeLargest;
+    largest = std::max(largest, std::fabs(f.moves[z]));
   }
   if (std::max(freeLargest, boundLargest) < kFitTolerance) return;
   ++f.iterations;
-  ++f.sinceWidened;
-  if (boundLargest >= kFitTolerance && (freeLargest < kFitTolerance || f.sinceWidened > 40) && f.limit < kWidestKFactorLimit) {
-    f.limit *= 4;
-    f.sinceWidened = 0;
-  }
+  bool pressedPast = false;
   for (size_t z = 0; z < k.size(); ++z) {
     if (!f.held[z]) continue;
     const double drawnShare = std::max(0.02, 1 + f.moves[z] / interactionWeight);
-    k[z] *= std::pow(drawnShare, -1 / f.power);
+    const double wanted = k[z] * std::pow(drawnShare, -1 / f.power);
+    const bool pushing = AtLimit(f, z) && std::fabs(f.moves[z]) >= kFitTolerance && (k[z] > 1 ? wanted > k[z] : wanted < k[z]);
+    f.pressed[z] = pushing ? f.pressed[z] + 1 : 0;
+    pressedPast = pressedPast || f.pressed[z] >= kPressedRounds;
+    k[z] = wanted;
+  }
+  if ((pressedPast || (boundLargest >= kFitTolerance && freeLargest < kFitTolerance)) && f.limit < kWidestKFactorLimit) {
+    f.limit *= 4;
+    std::fill(f.pressed.begin(), f.pressed.end(), 0);
   }
   CentreAndBound(f);
+}
+
+// Once a category is held: its limits drawn in to the smallest that hold its
+// held zones' factors, as ATRMODT.EXE will draw them from the residual files
+// (a limit widened for an early round's overshoot would otherwise put the
+// zones with nothing of the category further down than the forecast will).
+// True when that changed the limits, so the category is run again.
+bool DrawInLimits(FactorsInFit& f) {
+  if (f.narrowed) return false;
+  std::vector<double> needed;
+  for (size_t z = 0; z < f.held.size(); ++z) {
+    if (f.held[z]) needed.push_back((*f.k)[z]);
+  }
+  const double tight = KFactorLimit(needed);
+  if (!(tight < f.limit)) return false;
+  f.limit = tight;
+  f.narrowed = true;
+  CentreAndBound(f);
+  return true;
 }
 
 }  // namespace
@@ -182,6 +214,7 @@ ZoneFit FitZoneFactors(const HeldPeriod& period) {
   }
   for (FactorsInFit& f : factors) {
     f.moves.assign(static_cast<size_t>(zones), 0.0);
+    f.pressed.assign(static_cast<size_t>(zones), 0);
     if (f.fitted) CentreAndBound(f);
   }
   const auto toTables = [&] {
@@ -230,6 +263,11 @@ ZoneFit FitZoneFactors(const HeldPeriod& period) {
       if (!f.fitted || f.limit >= kWidestKFactorLimit) continue;
       for (size_t z = 0; z < f.held.size(); ++z) {
         if (f.held[z] && AtLimit(f, z) && std::fabs(f.moves[z]) >= kFitTolerance) held = false;
+      }
+    }
+    if (held) {
+      for (FactorsInFit& f : factors) {
+        if (f.fitted && DrawInLimits(f)) held = false;
       }
     }
     if (held || iteration == kMostFitIterations) break;

@@ -75,7 +75,7 @@ struct ZoneFit {
 // The move below which the fit stops: a tenth of the half percent a held
 // region may move in a period.
 inline constexpr double kFitTolerance = 0.0005;
-inline constexpr int kMostFitIterations = 200;
+inline constexpr int kMostFitIterations = 1000;
 // A zone moving more than this in a held period is one the models do not hold.
 inline constexpr double kHeldMove = 0.005;
 
@@ -86,8 +86,9 @@ inline constexpr double kHeldMove = 0.005;
 // kFitTolerance, with the factors of each category centred (a factor common
 // to all zones cancels in every share) and kept within the category's limits;
 // a category whose zones with something at the start are kept from being held
-// by a limit has its limits widened by factors of 4 (KFactorLimit). Zones with
-// nothing of a category take its lower limit.
+// by a limit has its limits widened by factors of 4, and once held drawn in
+// to the smallest that hold them (KFactorLimit, as ATRMODT.EXE draws them).
+// Zones with nothing of a category take its lower limit.
 ZoneFit FitZoneFactors(const HeldPeriod& period);
 
 // The residual rows of one category that make ATRMODT.EXE give the factors

@@ -57,10 +57,10 @@ TEST(AttractivenessModificationTest, LimitsWidenByFoursToTheWidest) {
     double limit;
   };
   const Case cases[] = {{{}, 4},        {{4, 0.25}, 4},         {{4.0000000001}, 4}, {{4.01}, 16}, {{1 / 17.0}, 64},
-                        {{300}, 1024}, {{1e9, 1}, 1024}};
+                        {{300}, 1024}, {{2000}, 4096}, {{1 / 300000.0}, 1048576}, {{1e9, 1}, 1048576}};
   for (const Case& c : cases) EXPECT_EQ(KFactorLimit(c.needed), c.limit);
   // Beyond the widest limit a zone is bounded.
-  const AttractivenessModification result = ModifyAttractiveness(Card(1, 1, {1}), Files({{"emprese1.bin", {"1 1 100000 0 0", "2 5 5 0 0"}}}));
+  const AttractivenessModification result = ModifyAttractiveness(Card(1, 1, {1}), Files({{"emprese1.bin", {"1 1 10000000 0 0", "2 5 5 0 0"}}}));
   EXPECT_DOUBLE_EQ(result.table.At(0, 0), kLowestWidenedKFactor);
   EXPECT_EQ(result.categories[0].zonesBounded, 1);
 }

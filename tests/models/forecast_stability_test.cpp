@@ -53,6 +53,16 @@ Forecast RunPeriods(testing::TestRegion region, int periods, double growth) {
   return forecast;
 }
 
+// The region with every travel time to and from `zone` multiplied by `factor`.
+testing::TestRegion WithTravelTimesCut(testing::TestRegion region, int zone, double factor) {
+  const int zones = region.Zones();
+  for (int other = 0; other < zones; ++other) {
+    region.impedance.values[static_cast<size_t>(zone * zones + other)] *= factor;
+    if (other != zone) region.impedance.values[static_cast<size_t>(other * zones + zone)] *= factor;
+  }
+  return region;
+}
+
 TEST(ForecastStabilityTest, NoZoneLosesItsHouseholdsWhileTheRegionGrows) {
   testing::TestRegion region = testing::SyntheticRegion(36, 3, 3, 11);
   // Central zones whose vacant land the jobs soon take.
@@ -72,13 +82,8 @@ TEST(ForecastStabilityTest, NoZoneLosesItsHouseholdsWhileTheRegionGrows) {
 
 TEST(ForecastStabilityTest, ALastingImpedanceCutMovesAZoneBoundedAndSettles) {
   const testing::TestRegion region = testing::SyntheticRegion(36, 3, 3, 5);
-  testing::TestRegion faster = region;
-  const int zones = region.Zones();
   const int zone = 20;
-  for (int other = 0; other < zones; ++other) {
-    faster.impedance.values[static_cast<size_t>(zone * zones + other)] *= 0.9;
-    if (other != zone) faster.impedance.values[static_cast<size_t>(other * zones + zone)] *= 0.9;
-  }
+  const testing::TestRegion faster = WithTravelTimesCut(region, zone, 0.9);
   const int periods = 8;
   const Forecast base = RunPeriods(region, periods, 1.04);
   const Forecast changed = RunPeriods(faster, periods, 1.04);
@@ -94,6 +99,32 @@ TEST(ForecastStabilityTest, ALastingImpedanceCutMovesAZoneBoundedAndSettles) {
   const double first = ratio[1] - 1;
   EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 3]), first);
   EXPECT_LT(std::fabs(ratio[periods] - ratio[periods - 1]), 0.2 * first);
+}
+
+TEST(ForecastStabilityTest, AtHeldTotalsAnImpedanceCutMovesHouseholdsWithTheJobs) {
+  // With the region standing still the existing stock bounds no zone at its
+  // whole: the households of a zone brought nearer to the others follow its
+  // jobs.
+  testing::TestRegion region = testing::SyntheticRegion(36, 3, 3, 5);
+  const int zone = 20;
+  // Land enough that the zone's new jobs do not crowd its households out.
+  LandAccount& land = region.households.zones[static_cast<size_t>(zone)].land;
+  land.vacant += 500;
+  land.totalArea += 500;
+  const testing::TestRegion faster = WithTravelTimesCut(region, zone, 0.8);
+  const int periods = 4;
+  const Forecast base = RunPeriods(region, periods, 1.0);
+  const Forecast changed = RunPeriods(faster, periods, 1.0);
+  for (int p = 1; p <= periods; ++p) {
+    const auto i = static_cast<size_t>(p);
+    const auto at = static_cast<size_t>(zone);
+    const double jobs = changed.jobs[i].ZoneTotal(zone) / base.jobs[i].ZoneTotal(zone) - 1;
+    const double households = changed.households[i].zones[at].HouseholdTotal() / base.households[i].zones[at].HouseholdTotal() - 1;
+    EXPECT_GT(jobs, 0.02) << "period " << p;
+    // The same way, and of a like order.
+    EXPECT_GT(households, jobs / 4) << "period " << p;
+    EXPECT_LT(households, 2 * jobs) << "period " << p;
+  }
 }
 
 TEST(ForecastStabilityTest, TheSizeTermIsDampedByTheJobsThatMove) {

@@ -68,6 +68,38 @@ TEST(ZoneFitTest, LimitsWidenWhereAZoneCannotBeHeldWithinThem) {
   EXPECT_LT(fitted.employmentLargest[0], kHeldMove);
 }
 
+TEST(ZoneFitTest, ZonesThatKeepTheirTripsNeedFactorsBeyondAThousand) {
+  // Large zones far apart: with Beta's decline most trips stay within their
+  // zone, so a zone with many more jobs than its residents call for must draw
+  // from zones whose own residents it barely reaches, and a zone with few
+  // must send its residents away: held only by factors beyond 1024.
+  testing::TestRegion region = testing::SyntheticRegion(25, 2, 2, 7);
+  for (int i = 0; i < region.Zones(); ++i) {
+    for (int j = 0; j < region.Zones(); ++j) {
+      double& cost = region.impedance.values[static_cast<size_t>(i * region.Zones() + j)];
+      cost = i == j ? 10 : cost * 15;
+    }
+  }
+  const int centre = 12, corner = 0;
+  // The second category serves the population, drawn from the zones' households.
+  region.employment.Jobs(centre, 1) *= 12;
+  region.employment.Jobs(corner, 1) = 5;
+  for (int z : {centre, corner}) region.households.zones[static_cast<size_t>(z)].jobs[1] = region.employment.Jobs(z, 1);
+  const HeldPeriod period = HeldPeriodOf(region);
+  const ZoneFit fit = FitZoneFactors(period);
+  const CategoryFit& jobs = fit.categories[1];
+  EXPECT_GT(jobs.limit, 1024);
+  EXPECT_LE(jobs.limit, kWidestKFactorLimit);
+  EXPECT_TRUE(jobs.zonesAtLimits.empty());
+  const HeldPeriodMoves fitted = MeasureHeldPeriod(period, fit.employment, fit.households);
+  EXPECT_LT(fitted.Largest(), kHeldMove);
+  for (const CategoryFit& c : fit.categories) EXPECT_LT(c.largestMove, kFitTolerance) << (c.employment ? "employment " : "households ") << c.category;
+  // The limits are the smallest that hold the zones: as the attractiveness modification draws them from the residuals.
+  std::vector<double> held;
+  for (int z = 0; z < region.Zones(); ++z) held.push_back(fit.employment.At(1, z));
+  EXPECT_EQ(KFactorLimit(held), jobs.limit);
+}
+
 TEST(ZoneFitTest, ResidualsGiveTheFittedFactorsBackThroughTheAttractivenessModification) {
   const std::vector<double> observed = {120, 0, 35.5, 4000};
   const std::vector<double> k = {0.5, 1.0 / 16, 3.25, 12};  // the limits of the category: 1/16 and 16
