@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/database_format.h"
 #include "platform/kill_point.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -259,12 +260,6 @@ int ConvertInChild(const std::filesystem::path& source, const std::filesystem::p
   return 0;
 }
 
-void RemoveWithJournal(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  std::filesystem::remove(file.string() + "-journal", ec);
-}
-
 // Renames without replacing: a target that appeared meanwhile stays untouched.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
@@ -423,9 +418,7 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
   }
   std::error_code ec;
   if (std::filesystem::exists(target, ec)) throw fail("the file " + target.string() + " already exists.");
-  const std::filesystem::path temporary =
-      target.parent_path() / ("." + target.filename().string() + ".import-" + std::to_string(::getpid()) + ".tmp");
-  RemoveWithJournal(temporary);
+  const std::filesystem::path temporary = platform::TemporaryPathFor(target);
 
   const platform::ChildOutcome outcome =
       platform::RunInChildProcess([&](int channel) { return ConvertInChild(source, temporary, channel); }, limits);
@@ -434,18 +427,18 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
   bool done = false;
   ReadChildReport(outcome.output, &report, &table, &childError, &done);
   if (!outcome.Succeeded() || !done || !childError.empty()) {
-    RemoveWithJournal(temporary);
+    platform::RemoveTemporary(temporary);
     std::string why = !childError.empty() ? childError : "the reading " + outcome.Describe();
     if (!table.empty() && childError.find("table " + table) == std::string::npos) why = "table " + table + ": " + why;
     throw fail(why + ".");
   }
   if (const std::string problem = CheckCopy(temporary, report, required); !problem.empty()) {
-    RemoveWithJournal(temporary);
+    platform::RemoveTemporary(temporary);
     throw fail(problem + ".");
   }
   platform::KillPoint();
   if (!RenameNoReplace(temporary, target)) {
-    RemoveWithJournal(temporary);
+    platform::RemoveTemporary(temporary);
     throw fail("the copy cannot be put in place as " + target.string() + ".");
   }
   return report;
