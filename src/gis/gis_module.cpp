@@ -1,8 +1,8 @@
 #include "gis/gis_module.h"
 
 #include "platform/failure.h"
-#include "platform/output_file.h"
 #include "platform/process_runner.h"
+#include "platform/temporary_file.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

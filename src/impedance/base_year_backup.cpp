@@ -2,6 +2,7 @@
 
 #include "impedance/impedance_files.h"
 #include "platform/app_path.h"
+#include "platform/checksum.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 

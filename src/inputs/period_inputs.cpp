@@ -3,12 +3,12 @@
 #include "inputs/card_lines.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/region_files.h"
+#include "platform/checksum.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "inputs/constraint_selection.h"
 #include "inputs/constraint_table.h"
 
-#include <QCryptographicHash>
 #include <map>
 #include <optional>
 #include <vector>
@@ -49,7 +49,7 @@ std::string RunCode(const ForecastInputs& session, int run) {
 
 class Digest {
  public:
-  void Add(std::string_view text) { hash_.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))); }
+  void Add(std::string_view text) { sum_.Add(text); }
   void AddRows(const platform::QueryResult& rows) {
     for (const platform::Row& row : rows.rows) {
       for (const platform::Value& value : row) {
@@ -60,10 +60,10 @@ class Digest {
       Add("\n");
     }
   }
-  std::string Text() const { return hash_.result().toHex().toStdString(); }
+  std::string Text() const { return sum_.Hex(); }
 
  private:
-  QCryptographicHash hash_{QCryptographicHash::Sha256};
+  platform::Sha256 sum_;
 };
 
 // A card as the programs read it, less its title line, which carries the day it was written.

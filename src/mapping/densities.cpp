@@ -5,11 +5,12 @@
 #include "platform/app_path.h"
 #include "platform/database.h"
 #include "platform/database_format.h"
+#include "platform/failure.h"
+#include "platform/temporary_file.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 namespace forecast::mapping {
 
@@ -168,13 +169,10 @@ void SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::stri
     throw MappingFailure("The density database " + file.string() + " is a Microsoft Access file. " +
                          platform::DescribeFault(platform::DatabaseFault::AccessFile));
   }
-  const std::filesystem::path temporary =
-      file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-  std::error_code ignored;
   try {
-    std::filesystem::remove(temporary, ignored);
+    platform::TemporaryOutput temporary(file);
     {
-      const auto db = Database::Open(temporary, Database::Mode::Create);
+      const auto db = Database::Open(temporary.Path(), Database::Mode::Create);
       platform::Transaction transaction(*db);
       for (const MappingRun& run : runs) {
         const std::string table = type + "_" + run.code;
@@ -197,9 +195,8 @@ void SaveMappingOptionDB(const std::filesystem::path& appFolder, const std::stri
       }
       transaction.Commit();
     }
-    std::filesystem::rename(temporary, file);
+    if (!temporary.Commit()) throw Failure("The density database " + file.string() + " cannot be put in place.");
   } catch (const std::exception& failure) {
-    std::filesystem::remove(temporary, ignored);
     throw Unexpected("Save Mapping Option DB: Error ", failure);
   }
 }

@@ -6,6 +6,7 @@
 #include "models/report_lines.h"
 #include "models/residual_file.h"
 #include "models/result_sense.h"
+#include "platform/app_path.h"
 #include "platform/number_text.h"
 
 namespace forecast::models {
@@ -50,7 +51,7 @@ void RunAtrmodProgram(const std::filesystem::path& folder) {
     inputs.AddCardLines(names::kAtrmodCard, cardLines);
     RequireSensibleInputs(inputs);
     const auto lookup = [&](const std::string& name) -> std::optional<std::vector<std::string>> {
-      if (!FindInFolder(folder, name)) return std::nullopt;
+      if (!platform::FindChild(folder, name)) return std::nullopt;
       std::vector<std::string> lines = ReadInputLines(folder, name);
       inputs.Add(ParseResidualLines(lines, name), name);
       RequireSensibleInputs(inputs);

@@ -7,6 +7,7 @@
 #include "models/model_files.h"
 #include "models/model_program.h"
 #include "models/result_sense.h"
+#include "platform/app_path.h"
 #include "platform/number_text.h"
 
 namespace forecast::models {
@@ -65,7 +66,7 @@ namespace {
 // The employment groups live on the DRAM card, which the forecast run leaves
 // beside the EMPAL card. Without a readable one every category serves the population.
 std::vector<int> BasicCategoriesFromDramCard(const std::filesystem::path& folder, std::vector<std::string>* notes) {
-  if (!FindInFolder(folder, names::kDramCard)) {
+  if (!platform::FindChild(folder, names::kDramCard)) {
     notes->push_back(std::string(names::kDramCard) + " is not beside the card: every employment category locates near households.");
     return {};
   }

@@ -11,12 +11,8 @@
 
 // File access of the model programs: inputs are found by name without regard
 // to case (the suite spells its names in several cases), outputs are written
-// through a temporary file and a rename so that no half-written file remains.
+// through the temporary-file writer so that no half-written file remains.
 namespace forecast::models {
-
-// The file of that name in the folder, matched without regard to case; the
-// exact spelling wins when several match. Nothing when there is none.
-std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& folder, const std::string& name);
 
 struct InputFile {
   std::ifstream stream;  // at the start of the file
@@ -39,9 +35,8 @@ std::string ReadBinaryInputBytes(const std::filesystem::path& folder, const std:
                                  std::uint64_t (*payloadBytes)(const BinaryHeader&));
 // The lines of an input text file, CR LF or LF endings.
 std::vector<std::string> ReadInputLines(const std::filesystem::path& folder, const std::string& name);
-std::vector<std::string> SplitLines(const std::string& bytes);
 
-// Writes the bytes safely; throws ModelInputError when that fails.
+// Writes the bytes through the temporary-file writer; throws ModelInputError when that fails.
 void WriteOutputBytes(const std::filesystem::path& file, const std::string& bytes);
 // Writes the lines, each ended with CR LF.
 void WriteOutputLines(const std::filesystem::path& file, const std::vector<std::string>& lines);

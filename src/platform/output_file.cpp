@@ -1,14 +1,12 @@
+// Whether an export may be written to a path the planner chose.
 #include "platform/output_file.h"
 
+#include "platform/app_path.h"
 #include "platform/text.h"
-#include "platform/text_file.h"
 
-#include <atomic>
 #include <fstream>
 #include <optional>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace forecast::platform {
 
@@ -95,10 +93,8 @@ bool IsZoneLayerName(const std::filesystem::path& file) {
 
 // The name of an entry of the folder that differs from name only in case.
 std::optional<std::string> CaseVariantIn(const std::filesystem::path& folder, const std::string& name) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (entry != name && EqualsNoCase(entry, name)) return entry;
+  for (const std::filesystem::path& entry : ChildrenNamed(folder, name)) {
+    if (entry.filename() != name) return entry.filename().string();
   }
   return std::nullopt;
 }
@@ -148,33 +144,6 @@ void RequireWritableOutput(const std::filesystem::path& target, const std::files
     throw Failure(target.string() + " would become part of the region's zone layer Zone.shp; it is not written. "
                   "Choose another name.");
   }
-}
-
-TemporaryOutput::TemporaryOutput(const std::filesystem::path& target) : target_(target) {
-  static std::atomic<unsigned> counter{0};
-  // The target's extension is kept at the end: writers choose their format by it.
-  temporary_ = target.parent_path() / ("." + target.stem().string() + "." + std::to_string(::getpid()) + "." +
-                                       std::to_string(counter++) + ".tmp" + target.extension().string());
-}
-
-TemporaryOutput::~TemporaryOutput() {
-  if (committed_) return;
-  std::error_code ignored;
-  for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
-    std::filesystem::remove(temporary_.string() + companion, ignored);
-  }
-}
-
-bool TemporaryOutput::Commit() {
-  const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !flushed) return false;
-  if (!KeepPermissionsOf(target_, temporary_)) return false;
-  std::error_code ec;
-  std::filesystem::rename(temporary_, target_, ec);
-  committed_ = !ec;
-  return committed_;
 }
 
 }  // namespace forecast::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+// Whether an export may be written to a path the planner chose.
+
 #include "platform/failure.h"
 
 #include <filesystem>
@@ -18,25 +20,5 @@ namespace forecast::platform {
 // differing only in case from a file of its folder in the region, which the
 // forecast, matching names without regard to case, could take for that file.
 void RequireWritableOutput(const std::filesystem::path& target, const std::filesystem::path& appFolder);
-
-// A temporary file beside a target, for writers that take a path (GDAL).
-// Commit() flushes it to the disk and renames it onto the target, which keeps
-// its permissions when it is replaced; without a
-// commit it is removed, with the journal files a database writer leaves.
-class TemporaryOutput {
- public:
-  explicit TemporaryOutput(const std::filesystem::path& target);
-  ~TemporaryOutput();
-  TemporaryOutput(const TemporaryOutput&) = delete;
-  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-
-  const std::filesystem::path& Path() const { return temporary_; }
-  bool Commit();
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  bool committed_ = false;
-};
 
 }  // namespace forecast::platform

@@ -2,6 +2,7 @@
 
 #include "platform/app_path.h"
 #include "platform/pause_point.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 

@@ -1,92 +1,34 @@
+// Reading and writing the contents of files: text lines, bytes, copies.
 #include "platform/text_file.h"
 
-#include <openssl/evp.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <functional>
 #include <future>
-#include <memory>
-#include <regex>
-#include <sstream>
 #include <system_error>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace forecast::platform {
 
-namespace {
-std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
-  static std::atomic<unsigned> counter{0};
-  std::ostringstream name;
-  name << '.' << file.filename().string() << '.' << ::getpid() << '.' << counter++ << ".tmp";
-  return file.parent_path() / name.str();
-}
-
-// The process id in the name of a temporary file of this program, or 0 when
-// it is not one: TemporaryBeside's form, TemporaryOutput's (the target's
-// extension after it), a database journal beside either, and a conversion's
-// ".NAME.import-<pid>.tmp".
-pid_t TemporaryOwner(const std::string& name) {
-  // The file's own name is matched lazily, so that the process id is the first number after it.
-  static const std::regex form(R"(^\..+?\.(?:import-)?([0-9]{1,9})(\.[0-9]+)?\.tmp(\.[A-Za-z0-9]{1,8})?(-journal|-wal|-shm)?$)");
-  std::smatch match;
-  if (!std::regex_match(name, match, form)) return 0;
-  return static_cast<pid_t>(std::stol(match[1].str()));
-}
-
-}  // namespace
-
-bool ProcessRuns(long pid) {
-  return pid > 0 && (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
-bool KeepPermissionsOf(const std::filesystem::path& replaced, const std::filesystem::path& temporary) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(replaced, ec);
-  if (!std::filesystem::is_regular_file(status)) return true;  // a new file keeps the usual defaults
-  std::filesystem::permissions(temporary, status.permissions(), std::filesystem::perm_options::replace, ec);
-  return !ec;
-}
-
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> stale;
-  std::error_code ec;
-  const auto options = std::filesystem::directory_options::skip_permission_denied;
-  for (std::filesystem::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code entryError;
-    // Links could lead outside the region.
-    if (it->is_symlink(entryError)) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_regular_file(entryError)) continue;
-    const pid_t owner = TemporaryOwner(it->path().filename().string());
-    if (owner > 0 && !ProcessRuns(owner)) stale.push_back(it->path());
-  }
-  int removed = 0;
-  for (const std::filesystem::path& file : stale) {
-    std::error_code removeError;
-    if (std::filesystem::remove(file, removeError)) ++removed;
-  }
-  return removed;
-}
-
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  const std::optional<std::string> bytes = ReadFileBytes(file);
+  if (!bytes) return std::nullopt;
+  return SplitTextLines(*bytes);
+}
+
+std::vector<std::string> SplitTextLines(const std::string& bytes) {
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    size_t length = end - start;
+    if (length > 0 && bytes[end - 1] == '\r') --length;
+    lines.push_back(bytes.substr(start, length));
+    start = end + 1;
   }
-  if (in.bad()) return std::nullopt;
   return lines;
 }
 
@@ -99,33 +41,6 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
 }
 
 namespace {
-
-// Fills a new temporary beside the file and, when every step succeeded, puts
-// it in the file's place: written, flushed to the disk (unless it is a working
-// file), closed, given the replaced file's permissions, renamed. On any
-// failure nothing is left behind.
-bool ReplaceThroughTemporary(const std::filesystem::path& file, Durability durability,
-                             const std::function<bool(int fd)>& fill) {
-  // Only a file is replaced: never a folder, a device such as /dev/full, or a pipe.
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
-  const std::filesystem::path temporary = TemporaryBeside(file);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  // Every write, the flush to the disk and the close are checked: a full disk
-  // may show itself at any of them.
-  bool ok = fill(fd);
-  ok = ok && (durability == Durability::WorkingFile || ::fsync(fd) == 0);
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && KeepPermissionsOf(file, temporary);
-  if (ok) {
-    std::filesystem::rename(temporary, file, ec);
-    ok = !ec;
-  }
-  if (!ok) std::filesystem::remove(temporary, ec);
-  return ok;
-}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   for (size_t done = 0; done < size;) {
@@ -272,32 +187,6 @@ bool DiskTooFullFor(const std::filesystem::path& file, std::uintmax_t bytes) {
   while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder != folder.parent_path()) folder = folder.parent_path();
   const std::filesystem::space_info space = std::filesystem::space(folder.empty() ? "." : folder, ec);
   return !ec && space.available < bytes;
-}
-
-std::optional<std::string> FileChecksum(const std::filesystem::path& file) {
-  OpenFile in(file);
-  if (!in.IsOpen()) return std::nullopt;
-  // OpenSSL's digest uses the processor's SHA instructions where it has them.
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
-  std::vector<char> buffer(kChunk);
-  for (;;) {
-    const ssize_t got = ReadFull(in.fd(), buffer.data(), buffer.size());
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(got)) != 1) return std::nullopt;
-  }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::nullopt;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(2 * length);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xf];
-  }
-  return hex;
 }
 
 }  // namespace forecast::platform

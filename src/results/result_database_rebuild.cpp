@@ -2,8 +2,8 @@
 
 #include "platform/database.h"
 #include "platform/database_format.h"
-#include "platform/output_file.h"
 #include "platform/pause_point.h"
+#include "platform/temporary_file.h"
 #include "results/forecast_loaders.h"
 #include "results/result_database_builder.h"
 #include "results/result_files.h"

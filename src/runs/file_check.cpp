@@ -5,6 +5,7 @@
 #include "inputs/region_fit_record.h"
 #include "models/household_table.h"
 #include "platform/number_text.h"
+#include "platform/temporary_file.h"
 #include "platform/text_file.h"
 #include "policy/new_run/whole_run.h"
 #include "runs/forecast_run.h"

@@ -2,20 +2,12 @@
 #include "sweeps/region_copy.h"
 
 #include "platform/failure.h"
+#include "platform/temporary_file.h"
 #include "platform/text_file.h"
 
 #include <regex>
 
 namespace forecast::sweeps {
-
-namespace {
-
-// ".NAME.<pid>.<n>.tmp", as the temporary-file writer names its files.
-bool IsTemporaryFile(const std::string& name) {
-  return name.size() > 5 && name.front() == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
-}
-
-}  // namespace
 
 bool IsSharedInput(const std::filesystem::path& relative) {
   static const std::regex kForecastYearImpedance("IMPD[0-9][0-9]\\.TXT", std::regex::icase);
@@ -42,7 +34,8 @@ void CopyRegionFolder(const std::filesystem::path& from, const std::filesystem::
       if (ec) throw Failure("Cannot make the folder " + target.string() + ": " + ec.message() + ".");
       continue;
     }
-    if (!entry->is_regular_file(ec) || IsTemporaryFile(relative.filename().string())) continue;
+    // A writer's temporary, of a running process or a killed one, is no part of the region.
+    if (!entry->is_regular_file(ec) || platform::TemporaryOwner(relative.filename().string()) > 0) continue;
     if (linkShared && IsSharedInput(relative)) {
       std::error_code linkError;
       std::filesystem::create_hard_link(entry->path(), target, linkError);

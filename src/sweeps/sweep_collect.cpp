@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/failure.h"
 #include "platform/output_file.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
 #include "results/result_files.h"
 #include "sweeps/band_statistics.h"

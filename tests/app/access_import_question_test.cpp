@@ -2,6 +2,7 @@
 
 #include "access_test_files.h"
 #include "wizard/pages/busy_notice.h"
+#include "platform/checksum.h"
 #include "platform/qt_message_box.h"
 #include "platform/database_format.h"
 #include "platform/text_file.h"

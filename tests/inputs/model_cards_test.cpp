@@ -1,6 +1,7 @@
 #include "session/startup.h"
 #include "inputs/data_file_catalogue.h"
 #include "inputs/model_cards.h"
+#include "inputs/period_inputs.h"
 #include "inputs/region_files.h"
 #include "platform/text_file.h"
 #include "inputs/constraint_selection.h"
@@ -235,6 +236,34 @@ TEST_F(ModelCardsTest, AtrmodCardHoldsOneLineForEitherSideAndAnEmptyLine) {
   EXPECT_EQ(ReadBytes(card), "  12   1   1   6   1   1    0.5   1   1   1   1   1   1   0    0\r\n\r\n");
   WriteAtrmodCard(context, "XYZ");
   EXPECT_EQ(ReadBytes(card), "\r\n");
+}
+
+// The record of a period's inputs keeps the digests a region already holds:
+// records written by earlier versions must still match the same inputs.
+TEST_F(ModelCardsTest, ThePeriodInputsRecordKeepsItsDigests) {
+  AddConstraint(2005, 1, "Employee", 3, 2, Value(450));
+  AddConstraint(2005, 2, "Household", 9, 0, Value(2500));
+  Select(1, ConstraintGroup::Employee, {1});
+  Select(1, ConstraintGroup::Household, {2});
+  WriteEmpalCard(context, 2005, 1);
+  WriteDramCard(context, 2005, 1);
+  ASSERT_TRUE(platform::WriteTextLines(PerPeriodPath(region.Path(), files::kPeriodWorkingImpedance, 2005, "BL"),
+                                       {"         1      4.40", "         2      3.10"}));
+  const std::vector<std::string> record = PeriodInputsRecord(session, session.currentRunIndex, 1);
+  // As an earlier version recorded them for these inputs.
+  const std::vector<std::string> recorded = {
+      "base-employment none",
+      "base-households none",
+      "constraints 2cc004cfdff99d661b2b4b7a4a7084268bf9d4caa33938267097d560b88cd634",
+      "dram-card ac8f876bee2e4623514d4c67afb9e2685e6f040b9c3f807b48846f86833d5775",
+      "empal-card 7116206ae9feebf0c596a42db0913abcdec9f35a449a8ce6474bff4a04f606ad",
+      "employment-k-factors none",
+      "household-k-factors none",
+      "impedances 719bdab9bf9ae869bc611a3cbe2260cdab63684a4ca0e0c35ad941d1be80ec9b",
+      "projections 31d690ddbfd55116b5c843e0825d89607e72ec09a3ddade51d6fabd98e13bb00",
+      "region-projections 31d690ddbfd55116b5c843e0825d89607e72ec09a3ddade51d6fabd98e13bb00",
+  };
+  EXPECT_EQ(record, recorded);
 }
 
 }  // namespace

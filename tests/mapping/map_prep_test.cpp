@@ -2,12 +2,14 @@
 #include "mapping/map_commands.h"
 #include "mapping/map_prep.h"
 #include "mapping/map_values.h"
+#include "platform/checksum.h"
 #include "platform/text.h"
 #include "mapping/zone_layer.h"
 #include "mapping_region.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "support/access_header.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +78,7 @@ TEST(MapPrep, BuildsTheDensityDatabasesAndThenFindsThemCurrent) {
   for (size_t z = 0; z < p.rows.size(); ++z) EXPECT_EQ(p.rows[z][0].ToInteger(), static_cast<long long>(z + 1));
   // No temporary file is left beside the databases.
   for (const auto& entry : std::filesystem::directory_iterator(prepared.region.Path() / "VORAN_SYS")) {
-    EXPECT_EQ(entry.path().extension() == ".tmp", false) << entry.path();
+    EXPECT_EQ(platform::TemporaryOwner(entry.path().filename().string()), 0) << entry.path();
   }
 
   // The join field is now known: the next preparation needs no option and finds everything current.
@@ -294,16 +296,19 @@ TEST(MapPrep, AFailedDatabaseWriteLeavesTheOldFileAndNoPartialOne) {
   const auto before = std::filesystem::last_write_time(file);
   Database::Open(DensityDatabasePath(prepared.region.Path(), "HouseholdsDensityGradient"))
       ->DropTableIfExists("HouseholdsDensityGradient_BL");
-  // A folder where the new database would be written makes the write fail.
-  const auto blocker = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-  std::filesystem::create_directories(blocker / "x");
   platform::RecordingMessages messages;
-  EXPECT_EQ(prepared.Prepare("", &messages).outcome, Outcome::Failed);
+  {
+    // Room for the small text files, not for a database: the write fails as on a full disk.
+    const forecast::testing::FileSizeLimit full(4096);
+    EXPECT_EQ(prepared.Prepare("", &messages).outcome, Outcome::Failed);
+  }
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text.rfind("Save Mapping Option DB: Error ", 0), 0u) << messages.shown[0].text;
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
   EXPECT_EQ(Database::Open(file, Database::Mode::ReadOnly)->TableNames().size(), 2u);
-  std::filesystem::remove_all(blocker);
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    EXPECT_EQ(platform::TemporaryOwner(entry.path().filename().string()), 0) << entry.path();
+  }
   EXPECT_TRUE(prepared.OutOfDate());
   EXPECT_EQ(prepared.Prepare("").outcome, Outcome::Built);
 }

@@ -12,6 +12,7 @@
 #include "models/k_factor_table.h"
 #include "models/model_files.h"
 #include "models/residual_file.h"
+#include "platform/text_file.h"
 #include "program_runner.h"
 #include "scratch_folder.h"
 #include "test_region.h"
@@ -172,7 +173,7 @@ TEST(ModelProgramsTest, BadInputFailsWithAMessageAndLeavesNoOutput) {
 // Sums of a comma-separated forecast file's columns.
 std::vector<double> ColumnSums(const fs::path& file) {
   std::vector<double> sums;
-  for (const std::string& line : SplitLines(ReadBytes(file))) {
+  for (const std::string& line : platform::SplitTextLines(ReadBytes(file))) {
     size_t column = 0;
     size_t start = 0;
     while (start <= line.size()) {
@@ -192,7 +193,7 @@ TEST(ModelProgramsTest, TwoPeriodsRunThroughAllProgramsAndChain) {
   // The impedances and K-factors come from the converter and the attractiveness modification.
   WriteOutputLines(folder / "IMPD.TXT", ImpedanceTextLines(region.impedance));
   ASSERT_EQ(RunBuiltProgram("IMPD.exe", folder.Path()).exitCode, 0);
-  EXPECT_EQ(SplitLines(ReadBytes(folder / "impsetout.txt")), ImpedanceStatisticsLines(region.impedance));
+  EXPECT_EQ(platform::SplitTextLines(ReadBytes(folder / "impsetout.txt")), ImpedanceStatisticsLines(region.impedance));
   for (int side = 0; side <= 1; ++side) {
     const int categories = side == 0 ? 3 : 4;
     for (int k = 1; k <= categories; ++k) {

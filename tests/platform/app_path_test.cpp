@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace forecast::platform {
@@ -42,6 +43,39 @@ TEST(ResolveAppPath, NothingClimbsAboveTheApplicationFolder) {
       {"/VORAN_SYS/../../etc/passwd", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveAppPath(dir.Path(), c.relative), c.expected) << c.relative;
+}
+
+// One lookup for the wizard's paths and the model programs' files alike.
+TEST(FindChild, TheExactSpellingWinsThenAnyCase) {
+  testing::TempDir dir;
+  for (const char* name : {"EMPAL.CRD", "Empal.crd", "DRMEMP.BIN", "calib"}) std::ofstream(dir.Path() / name) << "x";
+  const struct {
+    const char* asked;
+    const char* found;  // nullptr: none
+  } cases[] = {
+      {"EMPAL.CRD", "EMPAL.CRD"},
+      {"Empal.crd", "Empal.crd"},
+      {"drmemp.bin", "DRMEMP.BIN"},
+      {"CALIB", "calib"},
+      {"DRAM.CRD", nullptr},
+      {"DRMEMP.BI", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto found = FindChild(dir.Path(), c.asked);
+    if (c.found) {
+      EXPECT_EQ(found, dir.Path() / c.found) << c.asked;
+      EXPECT_EQ(ResolveChild(dir.Path(), c.asked), dir.Path() / c.found) << c.asked;
+    } else {
+      EXPECT_FALSE(found.has_value()) << c.asked;
+      EXPECT_EQ(ResolveChild(dir.Path(), c.asked), dir.Path() / c.asked) << c.asked;
+    }
+  }
+  EXPECT_FALSE(FindChild(dir.Path() / "missing", "EMPAL.CRD").has_value());
+
+  std::vector<std::filesystem::path> variants = ChildrenNamed(dir.Path(), "empal.CRD");
+  std::sort(variants.begin(), variants.end());
+  EXPECT_EQ(variants, (std::vector<std::filesystem::path>{dir.Path() / "EMPAL.CRD", dir.Path() / "Empal.crd"}));
+  EXPECT_TRUE(ChildrenNamed(dir.Path(), "DRAM.CRD").empty());
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -109,40 +107,6 @@ TEST(TextFiles, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheDefault) {
   EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0666 & ~mask));
 }
 
-// What a killed run leaves goes; what a running program writes, and files of others, stay.
-TEST(TextFiles, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
-  testing::TempDir dir;
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);  // its id now names no process
-  const std::string dead = std::to_string(child);
-  const std::string alive = std::to_string(getpid());
-  const std::vector<std::pair<std::string, bool>> files = {
-      {"GIS/.DRMFCST05BL.TXT." + dead + ".80.tmp", false},
-      {"VORAN_SYS/FORECASTING/.DRMEMP.BIN." + dead + ".0.tmp", false},
-      {"old1/.EMPAL05BL.out." + dead + ".0.tmp", false},
-      {"VORAN_SYS/.EmploymentWeightedDensity.mdb." + dead + ".tmp", false},
-      // A result database being built, with its journal: the extension stays last.
-      {"VORAN_SYS/.BL_FORCST_OUT." + dead + ".0.tmp.mdb", false},
-      {"VORAN_SYS/.BL_FORCST_OUT." + dead + ".0.tmp.mdb-journal", false},
-      {"VORAN_SYS/.BL_FORCST_OUT." + alive + ".0.tmp.mdb", true},
-      {"VORAN_SYS/..BL_FORCST_IN.mdb." + dead + ".tmp.import-" + dead + ".tmp", false},
-      {"VORAN_SYS/.BL_FORCST_OUT.mdb." + dead + ".tmp-journal", false},
-      {".map." + dead + ".0.tmp.gpkg", false},
-      {".map." + dead + ".0.tmp.gpkg-journal", false},
-      {"GIS/.DRMFCST05BL.TXT." + alive + ".3.tmp", true},
-      {"GIS/DRMFCST05BL.TXT." + dead + ".0.tmp", true},
-      {"GIS/.notes.tmp", true},
-      {"GIS/.DRMFCST05BL.TXT.12x.0.tmp", true},
-  };
-  for (const auto& [name, kept] : files) {
-    std::filesystem::create_directories((dir.Path() / name).parent_path());
-    std::ofstream(dir.Path() / name) << "x";
-  }
-  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 10);
-  for (const auto& [name, kept] : files) EXPECT_EQ(std::filesystem::exists(dir.Path() / name), kept) << name;
-}
-
 TEST(TextFiles, AnEmptyFileCountsAsMissing) {
   testing::TempDir dir;
   std::ofstream(dir.Path() / "empty.bin").close();
@@ -230,26 +194,6 @@ TEST(CopyFilesReplacing, MakesEveryCopyAndSaysWhichFailed) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "b.txt"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));
   EXPECT_TRUE(CopyFilesReplacing({}).empty());
-}
-
-// Checksums recorded before must still match: SHA-256 in lower-case hexadecimal.
-TEST(FileChecksum, IsTheSha256OfTheBytesInHexadecimal) {
-  testing::TempDir dir;
-  const std::string large = SampleBytes((size_t{1} << 19) * 3 + 5, 3);
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {large, QCryptographicHash::hash(QByteArray(large.data(), static_cast<qsizetype>(large.size())),
-                                       QCryptographicHash::Sha256)
-                  .toHex()
-                  .toStdString()},
-  };
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const auto file = dir.Path() / ("f" + std::to_string(i));
-    ASSERT_TRUE(WriteFileAtomically(file, cases[i].first));
-    EXPECT_EQ(FileChecksum(file), cases[i].second) << i;
-  }
-  EXPECT_FALSE(FileChecksum(dir.Path() / "missing").has_value());
 }
 
 // A failed write is put down to a full disk only when the disk truly lacks the room.

@@ -1,3 +1,4 @@
+#include "platform/checksum.h"
 #include "platform/database.h"
 #include "results/forecast_loaders.h"
 #include "results/result_database_builder.h"

@@ -1,5 +1,6 @@
 // A sweep of the 40-zone demo region planned, run by the real program, killed, resumed and collected.
 #include "mapping/sweep_bands.h"
+#include "platform/checksum.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "sweeps/sweep_collect.h"

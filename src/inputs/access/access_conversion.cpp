@@ -6,6 +6,7 @@
 #include "platform/database_format.h"
 #include "platform/kill_point.h"
 #include "platform/process_runner.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -263,12 +264,6 @@ int ConvertInWorker(const std::filesystem::path& source, const std::filesystem::
   return 0;
 }
 
-void RemoveWithJournal(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  std::filesystem::remove(file.string() + "-journal", ec);
-}
-
 // Renames without replacing: a target that appeared meanwhile stays untouched.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
@@ -444,9 +439,7 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
   }
   std::error_code ec;
   if (std::filesystem::exists(target, ec)) throw fail("the file " + target.string() + " already exists.");
-  const std::filesystem::path temporary =
-      target.parent_path() / ("." + target.filename().string() + ".import-" + std::to_string(::getpid()) + ".tmp");
-  RemoveWithJournal(temporary);
+  const std::filesystem::path temporary = platform::TemporaryPathFor(target);
 
   const platform::ChildOutcome outcome =
       platform::RunProgramInChildProcess(worker, {source.string(), temporary.string()}, limits);
@@ -455,7 +448,7 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
   bool done = false;
   ReadChildReport(outcome.output, &report, &table, &childError, &done);
   if (!outcome.Succeeded() || !done || !childError.empty()) {
-    RemoveWithJournal(temporary);
+    platform::RemoveTemporary(temporary);
     if (outcome.ending == platform::ChildOutcome::Ending::NotStarted) {
       throw fail("its reading program " + worker.string() + " " + outcome.Describe() + ".");
     }
@@ -470,12 +463,12 @@ AccessConversionReport ConvertAccessFile(const std::filesystem::path& source, co
     throw fail(why + ".");
   }
   if (const std::string problem = CheckCopy(temporary, report, required); !problem.empty()) {
-    RemoveWithJournal(temporary);
+    platform::RemoveTemporary(temporary);
     throw fail(problem + ".");
   }
   platform::KillPoint();
   if (!RenameNoReplace(temporary, target)) {
-    RemoveWithJournal(temporary);
+    platform::RemoveTemporary(temporary);
     throw fail("the copy cannot be put in place as " + target.string() + ".");
   }
   return report;

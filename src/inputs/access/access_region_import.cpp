@@ -5,10 +5,12 @@
 #include "inputs/access/access_query_translation.h"
 #include "inputs/region_files.h"
 #include "inputs/density_tables.h"
+#include "platform/checksum.h"
 #include "platform/region_lock.h"
 #include "platform/app_path.h"
 #include "platform/database.h"
 #include "platform/database_format.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
 #include "platform/kill_point.h"
 #include "platform/text_file.h"
@@ -68,12 +70,6 @@ struct Staged {
   std::filesystem::path copy;
 };
 
-void RemoveCopy(const std::filesystem::path& copy) {
-  std::error_code ec;
-  std::filesystem::remove(copy, ec);
-  std::filesystem::remove(copy.string() + "-journal", ec);
-}
-
 // The converted copies of an import not yet decided: they go when it stops.
 struct StagedCopies {
   std::vector<Staged> staged;
@@ -83,7 +79,7 @@ struct StagedCopies {
   StagedCopies& operator=(const StagedCopies&) = delete;
   ~StagedCopies() {
     if (handedOver) return;
-    for (const Staged& s : staged) RemoveCopy(s.copy);
+    for (const Staged& s : staged) platform::RemoveTemporary(s.copy);
   }
 };
 
@@ -130,7 +126,7 @@ ImportJournal ReadJournal(const std::filesystem::path& file) {
   for (; at < lines->size() && (*lines)[at] != "report"; ++at) {
     const std::vector<std::string> fields = platform::Split((*lines)[at], '\t');
     if (fields.size() != 3 || fields[0] != "database" || !IsPlainName(fields[1]) || !IsRegionDatabaseName(fields[1]) ||
-        !IsPlainName(fields[2]) || !fields[2].starts_with(".") || !fields[2].ends_with(".tmp")) {
+        !IsPlainName(fields[2]) || platform::TemporaryOwner(fields[2]) == 0) {
       throw damaged("line " + std::to_string(at + 1) + " names no database of the region and its copy");
     }
     journal.databases.push_back({file.parent_path() / fields[1], file.parent_path() / fields[2]});
@@ -195,7 +191,7 @@ void RollForward(const ImportJournal& journal, const std::filesystem::path& orig
   if (ec) throw AccessImportFailure("The folder " + originals.string() + " cannot be made: " + ec.message() + ".");
   for (const Staged& s : journal.databases) {
     if (!Pending(s)) {
-      RemoveCopy(s.copy);
+      platform::RemoveTemporary(s.copy);
       continue;
     }
     const std::filesystem::path kept = originals / s.original.filename();
@@ -242,7 +238,7 @@ void RollBack(const ImportJournal& journal, const std::filesystem::path& origina
       std::filesystem::rename(kept, s.original, ec);
     }
   }
-  for (const Staged& s : journal.databases) RemoveCopy(s.copy);
+  for (const Staged& s : journal.databases) platform::RemoveTemporary(s.copy);
   if (std::filesystem::is_empty(originals, ec)) std::filesystem::remove(originals, ec);
 }
 
@@ -395,9 +391,7 @@ std::vector<std::string> ImportAccessRegion(const std::filesystem::path& appFold
   StagedCopies staged;
   std::vector<std::string> lines = {"Access databases brought over into " + appFolder.string(), ""};
   for (const auto& file : files) {
-    const std::filesystem::path copy =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    RemoveCopy(copy);
+    const std::filesystem::path copy = platform::TemporaryPathFor(file);
     AccessConversionReport converted;
     try {
       converted = ConvertAccessFile(file, copy, RequiredTablesOf(file.filename().string()));

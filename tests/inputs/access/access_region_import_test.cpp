@@ -1,9 +1,11 @@
 #include "inputs/access/access_region_import.h"
 
 #include "access_test_files.h"
+#include "platform/checksum.h"
 #include "platform/database.h"
 #include "platform/database_format.h"
 #include "platform/kill_point.h"
+#include "platform/temporary_file.h"
 #include "platform/text_file.h"
 #include "support/region_fixture.h"
 
@@ -352,7 +354,7 @@ TEST(AccessRegion, AStoppedImportMissingACopyIsUndone) {
   int removed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(region.VoranSys())) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(".BL_FORCST_OUT.mdb.") && name.ends_with(".tmp")) removed += std::filesystem::remove(entry.path());
+    if (name.starts_with(".BL_FORCST_OUT.") && platform::TemporaryOwner(name) > 0) removed += std::filesystem::remove(entry.path());
   }
   ASSERT_EQ(removed, 1);
   const auto settled = FinishInterruptedAccessImport(region.region.Path());
