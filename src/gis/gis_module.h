@@ -50,6 +50,19 @@ void CallGisModule(Call&& call) {
   if (!call(LoadGisModule(), &error)) throw Failure(error);
 }
 
+// The other side of CallGisModule, in the module: runs the work, which throws
+// a Failure, and hands its message over the C table as false and a reason.
+template <class Work>
+bool ReportingFailure(std::string* error, Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    *error = failure.what();
+    return false;
+  }
+}
+
 // The module's own definitions of the functions above.
 namespace gis {
 bool ReadFieldNames(const std::filesystem::path& file, std::vector<std::string>* names, std::string* error);
