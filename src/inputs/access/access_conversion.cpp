@@ -239,12 +239,10 @@ int ConvertInChild(const std::filesystem::path& source, const std::filesystem::p
     if (object.kind == platform::AccessObjectKind::Query) {
       Send(channel, kQuery, {object.name});
       if (platform::EqualsNoCase(object.name, "transfer")) {
-        std::string sql;
-        std::string why;
-        if (SavedQuerySql(reader->SavedQueryRows(object.name), &sql, &why)) {
-          Send(channel, kTransfer, {sql});
-        } else {
-          Send(channel, kTransferUnreadable, {why});
+        try {
+          Send(channel, kTransfer, {SavedQuerySql(reader->SavedQueryRows(object.name))});
+        } catch (const QueryRefused& refused) {
+          Send(channel, kTransferUnreadable, {refused.what()});
         }
       }
     }
