@@ -1,4 +1,5 @@
 #pragma once
+// The GIS module's C function table, its loading with dlopen, and the GeoPackage export.
 
 #include "gis/voronoi_zone_layer.h"
 #include "gis/layer_reading.h"

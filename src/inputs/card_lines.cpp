@@ -1,3 +1,4 @@
+// What the EMPAL and DRAM card writers share: their tables, rows and constraint blocks.
 #include "inputs/card_lines.h"
 
 #include "inputs/card_text.h"

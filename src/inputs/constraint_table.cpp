@@ -1,3 +1,4 @@
+// The const table of location constraints: its columns, checks and editing in place.
 #include "inputs/constraint_table.h"
 
 #include "platform/number_text.h"

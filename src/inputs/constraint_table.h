@@ -1,4 +1,5 @@
 #pragma once
+// The const table of location constraints: its columns, checks and editing in place.
 
 #include "inputs/region_settings.h"
 #include "platform/database.h"

@@ -1,3 +1,4 @@
+// File access of the model programs.
 #include "models/model_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Paths below the application folder, written with backslashes and found without regard to case.
 #include "platform/app_path.h"
 
 #include "platform/text.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Paths below the application folder, written with backslashes and found without regard to case.
 
 #include <filesystem>
 #include <string_view>

@@ -1,3 +1,4 @@
+// Work run in a child process under limits of time, processor and memory.
 #include "platform/child_process.h"
 
 #include <cerrno>

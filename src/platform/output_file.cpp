@@ -1,3 +1,4 @@
+// Exports written beside and renamed into place, and where they may not go.
 #include "platform/output_file.h"
 
 #include "platform/text.h"

@@ -1,3 +1,4 @@
+// Text files read with either line ending and written with CR LF through a temporary file.
 #include "platform/text_file.h"
 
 #include <openssl/evp.h>

@@ -1,3 +1,4 @@
+// Converting one Access database into SQLite, table by table, with a report of what came over.
 #include "inputs/access/access_conversion.h"
 
 #include "inputs/access/access_saved_query.h"

@@ -1,3 +1,4 @@
+// Translating a saved Access action query into SQL that SQLite runs the same way.
 #include "inputs/access/access_query_translation.h"
 
 #include "platform/database.h"

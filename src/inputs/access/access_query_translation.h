@@ -1,4 +1,5 @@
 #pragma once
+// Translating a saved Access action query into SQL that SQLite runs the same way.
 
 #include "inputs/access/query_refused.h"
 

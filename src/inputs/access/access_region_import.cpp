@@ -1,3 +1,4 @@
+// Importing the region's Access databases in VORAN_SYS, keeping the originals.
 #include "inputs/access/access_region_import.h"
 
 #include "inputs/database_tables.h"

@@ -1,3 +1,4 @@
+// Putting a saved Access query's SQL back together from the rows that describe it.
 #include "inputs/access/access_saved_query.h"
 
 #include "platform/text.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Putting a saved Access query's SQL back together from the rows that describe it.
 
 #include "inputs/access/query_refused.h"
 #include "platform/access_reader.h"
