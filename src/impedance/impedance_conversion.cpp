@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/text_file.h"
 
+#include <optional>
 #include <thread>
 
 namespace forecast::impedance {
@@ -37,26 +38,24 @@ ConversionOutcome Failure(const std::string& message, const std::string& title) 
   return {ConversionOutcome::Kind::Failed, false, message, title};
 }
 
-}  // namespace
-
-std::string ImpedanceCountProblem(const ImpedanceSession& session) {
+// Why DATA\IMPD.TXT cannot be the current forecast year's matrix of the
+// region: its count of impedances is not the zone count squared. Nothing when it is.
+std::optional<std::string> ImpedanceCountProblem(const ImpedanceSession& session) {
   const int zones = inputs::CheckedZoneCount(session.regionSettings);
   const auto lines = platform::ReadTextLines(WorkingImpedanceText(session.appFolder));
-  if (!lines) return {};  // the converter says the file cannot be read
+  if (!lines) return std::nullopt;  // the converter says the file cannot be read
   long long count = 0;
   for (const std::string& line : *lines) {
     if (!platform::Trim(line).empty()) ++count;
   }
   const long long needed = static_cast<long long>(zones) * zones;
-  if (count == needed) return {};
+  if (count == needed) return std::nullopt;
   const int year = CurrentImpedanceYear(session);
   return "DATA/" + UserImpedanceFileName(year) + ", the impedances of " + std::to_string(year) + ", holds " +
          std::to_string(count) + " impedances, but the region's " + std::to_string(zones) + " zones need " +
          std::to_string(needed) + " (" + std::to_string(zones) + " x " + std::to_string(zones) +
          ", one from every zone to every zone). Please review the file with your Transportation Staff.";
 }
-
-namespace {
 
 }  // namespace
 
@@ -66,7 +65,7 @@ ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRu
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return Failure(kUnreadableMessage, "VORAN");
 
-  if (const std::string problem = ImpedanceCountProblem(session); !problem.empty()) return Failure(problem, "VORAN");
+  if (const std::optional<std::string> problem = ImpedanceCountProblem(session)) return Failure(*problem, "VORAN");
 
   const auto statistics = ConverterStatisticsFile(session.appFolder);
   if (!platform::RemoveFileIfExists(statistics) ||

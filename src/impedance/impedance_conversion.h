@@ -39,10 +39,6 @@ inline constexpr const char* kConverterFailedMessage = "end3";
 inline constexpr const char* kStatisticsFailedMessage = "end4";
 inline constexpr const char* kConverterFailedTitle = "voran";
 
-// Why DATA\IMPD.TXT cannot be the current forecast year's matrix of the
-// region: its count of impedances is not the zone count squared ("" when it is).
-std::string ImpedanceCountProblem(const ImpedanceSession& session);
-
 // Runs the converter on DATA\IMPD.TXT, waits a bounded time for its
 // statistics, reads them into the session and compares them with the values
 // entered for the current file. A file of another zone count is refused
