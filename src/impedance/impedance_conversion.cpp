@@ -34,10 +34,6 @@ WaitResult WaitForStatistics(const std::filesystem::path& file, const Statistics
   return std::filesystem::is_regular_file(file, ec) ? WaitResult::Empty : WaitResult::Missing;
 }
 
-ConversionOutcome Failure(const std::string& message, const std::string& title) {
-  return {ConversionOutcome::Kind::Failed, false, message, title};
-}
-
 // Why DATA\IMPD.TXT cannot be the current forecast year's matrix of the
 // region: its count of impedances is not the zone count squared. Nothing when it is.
 std::optional<std::string> ImpedanceCountProblem(const ImpedanceSession& session) {
@@ -59,45 +55,38 @@ std::optional<std::string> ImpedanceCountProblem(const ImpedanceSession& session
 
 }  // namespace
 
-ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,
-                                  const StatisticsWait& wait) {
+bool ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes, const StatisticsWait& wait) {
   const auto folder = DataFolder(session.appFolder);
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return Failure(kUnreadableMessage, "VORAN");
+  if (!std::filesystem::is_directory(folder, ec)) throw forecast::Failure(kUnreadableMessage, "VORAN");
 
-  if (const std::optional<std::string> problem = ImpedanceCountProblem(session)) return Failure(*problem, "VORAN");
+  if (const std::optional<std::string> problem = ImpedanceCountProblem(session)) throw forecast::Failure(*problem, "VORAN");
 
   const auto statistics = ConverterStatisticsFile(session.appFolder);
   if (!platform::RemoveFileIfExists(statistics) ||
       !platform::RemoveFileIfExists(WorkingImpedanceBinary(session.appFolder))) {
-    return Failure(kConverterFailedMessage, kConverterFailedTitle);
+    throw forecast::Failure(kConverterFailedMessage, kConverterFailedTitle);
   }
 
   const platform::ProgramRun run = processes.RunAndWait(folder, kConverterProgram, platform::WindowStyle::Hidden);
-  if (!run.started) return Failure(kConverterFailedMessage, kConverterFailedTitle);
+  if (!run.started) throw forecast::Failure(kConverterFailedMessage, kConverterFailedTitle);
   if (WaitForStatistics(statistics, wait) != WaitResult::Ready) {
-    return Failure(kConverterFailedMessage, kConverterFailedTitle);
+    throw forecast::Failure(kConverterFailedMessage, kConverterFailedTitle);
   }
 
   session.impedanceDiscrepancy = false;
   const auto lines = platform::ReadTextLines(statistics);
-  if (!lines || lines->empty()) return Failure(kUnreadableMessage, "VORAN");
+  if (!lines || lines->empty()) throw forecast::Failure(kUnreadableMessage, "VORAN");
   ImpedanceCheckValues found;
   try {
     found = ParseConverterStatistics(*lines);
   } catch (const forecast::Failure&) {
-    return Failure(kStatisticsFailedMessage, kConverterFailedTitle);  // the planner is told the statistics are unusable
+    throw forecast::Failure(kStatisticsFailedMessage, kConverterFailedTitle);  // the planner is told the statistics are unusable
   }
   session.impdCheckValues = found;
   session.impedanceDiscrepancy = CompareImpedance(StoredControlValues(session), found).Any();
 
-  ConversionOutcome outcome;
-  outcome.discrepancy = session.impedanceDiscrepancy;
-  if (outcome.discrepancy) {
-    outcome.message = kDiscrepancyMessage;
-    outcome.title = "VORAN";
-  }
-  return outcome;
+  return session.impedanceDiscrepancy;
 }
 
 }  // namespace forecast::impedance

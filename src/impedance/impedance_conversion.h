@@ -18,17 +18,6 @@ struct StatisticsWait {
   std::function<bool()> pageStillOpen;     // the wait ends when the page is gone
 };
 
-// How the conversion and check ended.
-struct ConversionOutcome {
-  enum class Kind {
-    Checked,  // values compared; on to the check report
-    Failed,   // show the message and stay on the page
-  };
-  Kind kind = Kind::Checked;
-  bool discrepancy = false;
-  std::string message;
-  std::string title;
-};
 
 inline constexpr const char* kUnreadableMessage =
     "Your impedance file cannot be read. Please exit and review the Forecast Year Impedance file with your "
@@ -44,8 +33,9 @@ inline constexpr const char* kConverterFailedTitle = "voran";
 // entered for the current file. A file of another zone count is refused
 // before the converter runs. Outputs of an earlier conversion are removed
 // first, so that a converter that writes nothing is never taken for one that
-// succeeded.
-ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,
-                                  const StatisticsWait& wait);
+// succeeded. True when the values differ from those entered (the planner is
+// shown kDiscrepancyMessage); a Failure with the message and title when the
+// file cannot be converted or checked.
+bool ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes, const StatisticsWait& wait);
 
 }  // namespace forecast::impedance

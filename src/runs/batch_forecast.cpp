@@ -96,9 +96,7 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
       messages.Show(picked.message, impedance::kTroubleshootTitle);
       return false;
     }
-    const impedance::ConversionOutcome converted = impedance::ConvertAndCheck(session, processes, {});
-    if (converted.kind == impedance::ConversionOutcome::Kind::Failed) {
-      messages.Show(converted.message, converted.title);
+    if (!platform::ShowingFailure(messages, [&] { impedance::ConvertAndCheck(session, processes, {}); })) {
       impedance::RestoreBaseYearImpedance(session.appFolder);
       return false;
     }

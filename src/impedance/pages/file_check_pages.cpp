@@ -110,19 +110,16 @@ class ConversionPage : public Page {
 
  private:
   void Go() {
-    impedance::ConversionOutcome outcome;
-    {
+    bool discrepancy = false;
+    const bool checked = platform::ShowingFailure(app().messages, [&] {
       // While the converter runs the window is served; the page's buttons wait.
       PageWork work(*this, "Impedance File Check: converting and checking your impedance file. Please wait.");
       impedance::StatisticsWait wait;
       wait.serveEvents = [] { QCoreApplication::processEvents(); };
-      outcome = impedance::ConvertAndCheck(session(), app().processes, wait);
-    }
-    if (outcome.kind == impedance::ConversionOutcome::Kind::Failed) {
-      app().messages.Show(outcome.message, outcome.title);
-      return;
-    }
-    if (outcome.discrepancy) app().messages.Show(outcome.message, outcome.title);
+      discrepancy = impedance::ConvertAndCheck(session(), app().processes, wait);
+    });
+    if (!checked) return;
+    if (discrepancy) app().messages.Show(impedance::kDiscrepancyMessage, "VORAN");
     app().navigator.ShowPage(page_names::P7_24);
   }
 };
