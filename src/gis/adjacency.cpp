@@ -1,3 +1,4 @@
+// The neighbour search: which zones of a layer touch which.
 #include "gis/adjacency.h"
 
 #include "gis/geos_work.h"

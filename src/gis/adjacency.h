@@ -1,4 +1,5 @@
 #pragma once
+// The neighbour search: which zones of a layer touch which.
 
 #include "gis/layer_reading.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// GEOS contexts, geometries and search trees owned so that nothing leaks.
 
 #include <geos_c.h>
 

@@ -1,3 +1,4 @@
+// The GIS module's C function table, its loading with dlopen, and the GeoPackage export.
 #include "gis/gis_module.h"
 
 #include "platform/failure.h"

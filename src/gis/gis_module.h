@@ -1,4 +1,5 @@
 #pragma once
+// The GIS module's C function table, its loading with dlopen, and the GeoPackage export.
 
 #include "gis/voronoi_zone_layer.h"
 #include "gis/layer_reading.h"
@@ -48,6 +49,19 @@ template <class Call>
 void CallGisModule(Call&& call) {
   std::string error;
   if (!call(LoadGisModule(), &error)) throw Failure(error);
+}
+
+// The other side of CallGisModule, in the module: runs the work, which throws
+// a Failure, and hands its message over the C table as false and a reason.
+template <class Work>
+bool ReportingFailure(std::string* error, Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    *error = failure.what();
+    return false;
+  }
 }
 
 // The module's own definitions of the functions above.

@@ -1,3 +1,5 @@
+// The demo region's zone layer: Voronoi cells of the zone centres, written as a shapefile.
+#include "gis/gdal_drivers.h"
 #include "gis/geos_work.h"
 #include "gis/gis_module.h"
 
@@ -5,14 +7,15 @@
 #include <gdal_priv.h>
 #include <ogr_feature.h>
 #include <ogr_api.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
 #include <ogr_srs_api.h>
+#include <cpl_error.h>
 #include <geos_c.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 
 namespace forecast::mapping::gis {
 
@@ -35,7 +38,7 @@ struct Feature {
 class Geos {
  public:
   GEOSGeometry* Own(GEOSGeometry* g) {
-    if (!g) throw std::runtime_error("A zone shape cannot be made.");
+    if (!g) throw Failure("A zone shape cannot be made.");
     return work.Keep(g);
   }
   GEOSGeometry* Square(double cx, double cy, double half) {
@@ -55,13 +58,17 @@ std::vector<GEOSGeometry*> Cells(Geos& geos, const std::vector<ZoneSite>& sites,
   GEOSGeometry* disc = geos.Own(GEOSBuffer_r(h, geos.Own(GEOSGeom_createPointFromXY_r(h, 0, 0)), radius, 16));
   std::vector<GEOSGeometry*> cells(sites.size(), disc);
   if (sites.size() < 2) return cells;
-  std::vector<GEOSGeometry*> points;
-  GeosIndex tree(geos.work);
-  for (size_t i = 0; i < sites.size(); ++i) {
-    points.push_back(GEOSGeom_createPointFromXY_r(h, sites[i].x, sites[i].y));
+  // Owned one by one until the collection takes them all, so that none is lost when one cannot be made.
+  std::vector<GeosWork::Owned> owned;
+  for (const ZoneSite& site : sites) {
+    owned.push_back(geos.work.Own(GEOSGeom_createPointFromXY_r(h, site.x, site.y)));
+    if (!owned.back()) throw Failure("A zone shape cannot be made.");
   }
+  std::vector<GEOSGeometry*> points;
+  for (GeosWork::Owned& point : owned) points.push_back(point.release());
   GEOSGeometry* multipoint =
       geos.Own(GEOSGeom_createCollection_r(h, GEOS_MULTIPOINT, points.data(), static_cast<unsigned>(points.size())));
+  GeosIndex tree(geos.work);
   for (size_t i = 0; i < sites.size(); ++i) {
     tree.Insert(GEOSGetGeometryN_r(h, multipoint, static_cast<int>(i)), i);
   }
@@ -78,7 +85,7 @@ std::vector<GEOSGeometry*> Cells(Geos& geos, const std::vector<ZoneSite>& sites,
   return cells;
 }
 
-OGRGeometryH ToOgr(Geos& geos, const GEOSGeometry* shape) {
+OGRGeometryUniquePtr ToOgr(Geos& geos, const GEOSGeometry* shape) {
   // Miles from the centre to metres on the grid.
   GEOSGeometry* placed = geos.Own(GEOSGeom_transformXY_r(
       geos.h, shape,
@@ -92,35 +99,35 @@ OGRGeometryH ToOgr(Geos& geos, const GEOSGeometry* shape) {
   GEOSWKBWriter* writer = GEOSWKBWriter_create_r(geos.h);
   unsigned char* wkb = GEOSWKBWriter_write_r(geos.h, writer, placed, &size);
   GEOSWKBWriter_destroy_r(geos.h, writer);
-  OGRGeometryH geometry = nullptr;
-  const OGRErr status = OGR_G_CreateFromWkbEx(wkb, nullptr, &geometry, size);
+  OGRGeometry* geometry = nullptr;
+  const OGRErr status = OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, size);
   GEOSFree_r(geos.h, wkb);
-  if (status != OGRERR_NONE) throw std::runtime_error("A zone shape cannot be written.");
-  return geometry;
+  OGRGeometryUniquePtr owned(geometry);
+  if (status != OGRERR_NONE) throw Failure("A zone shape cannot be written.");
+  return owned;
 }
 
 void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::vector<Feature>& features) {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
+  RegisterDrivers();
   GDALDriverH driver = GDALGetDriverByName("ESRI Shapefile");
-  if (!driver) throw std::runtime_error("The shapefile driver is not available.");
+  if (!driver) throw Failure("The shapefile driver is not available.");
   const GDALDatasetUniquePtr dataset(
       GDALDataset::FromHandle(GDALCreate(driver, shapefile.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr)));
-  if (!dataset) throw std::runtime_error("Cannot create " + shapefile.string() + ".");
-  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  if (OSRImportFromEPSG(srs, kUtmZone16North) != OGRERR_NONE) OSRSetLocalCS(srs, "Region grid");
-  CPLPopErrorHandler();
-  OGRLayerH layer = GDALDatasetCreateLayer(GDALDataset::ToHandle(dataset.get()), shapefile.stem().string().c_str(), srs,
-                                           wkbPolygon, nullptr);
-  OSRRelease(srs);
-  if (!layer) throw std::runtime_error("Cannot create the layer of " + shapefile.string() + ".");
+  if (!dataset) throw Failure("Cannot create " + shapefile.string() + ".");
+  OGRSpatialReference srs;  // the layer keeps a copy of its own
+  {
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
+    if (srs.importFromEPSG(kUtmZone16North) != OGRERR_NONE) srs.SetLocalCS("Region grid");
+  }
+  OGRLayerH layer = GDALDatasetCreateLayer(GDALDataset::ToHandle(dataset.get()), shapefile.stem().string().c_str(),
+                                           OGRSpatialReference::ToHandle(&srs), wkbPolygon, nullptr);
+  if (!layer) throw Failure("Cannot create the layer of " + shapefile.string() + ".");
   const auto addField = [&](const char* name, OGRFieldType type, int width) {
     OGRFieldDefnH field = OGR_Fld_Create(name, type);
     if (width) OGR_Fld_SetWidth(field, width);
     const OGRErr status = OGR_L_CreateField(layer, field, TRUE);
     OGR_Fld_Destroy(field);
-    if (status != OGRERR_NONE) throw std::runtime_error(std::string("Cannot add the field ") + name + ".");
+    if (status != OGRERR_NONE) throw Failure(std::string("Cannot add the field ") + name + ".");
   };
   addField("NAME", OFTString, 40);
   addField("ZONE", OFTInteger, 5);
@@ -135,9 +142,9 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
     GEOSArea_r(geos.h, item.shape, &area);
     OGR_F_SetFieldDouble(feature, 2, std::round(area * kMetresPerMile * kMetresPerMile / kSquareMetresPerAcre));
     OGR_F_SetFieldDouble(feature, 3, 0.0);
-    OGR_F_SetGeometryDirectly(feature, ToOgr(geos, item.shape));
+    owner->SetGeometryDirectly(ToOgr(geos, item.shape).release());
     const OGRErr status = OGR_L_CreateFeature(layer, feature);
-    if (status != OGRERR_NONE) throw std::runtime_error("Cannot write zone " + std::to_string(item.zone) + ".");
+    if (status != OGRERR_NONE) throw Failure("Cannot write zone " + std::to_string(item.zone) + ".");
   }
 }
 
@@ -145,8 +152,8 @@ void WriteLayer(Geos& geos, const std::filesystem::path& shapefile, const std::v
 
 bool WriteVoronoiLayer(const std::filesystem::path& shapefile, const std::vector<ZoneSite>& sites, bool islands,
                        std::string* error) {
-  try {
-    if (sites.empty()) throw std::runtime_error("A zone layer needs at least one zone.");
+  return ReportingFailure(error, [&] {
+    if (sites.empty()) throw Failure("A zone layer needs at least one zone.");
     Geos geos;
     double radius = 0;
     size_t outermost = 0;
@@ -187,11 +194,7 @@ bool WriteVoronoiLayer(const std::filesystem::path& shapefile, const std::vector
                           geos.Square(bx, by, half)});
     }
     WriteLayer(geos, shapefile, features);
-    return true;
-  } catch (const std::exception& failure) {
-    *error = failure.what();
-    return false;
-  }
+  });
 }
 
 }  // namespace forecast::mapping::gis

@@ -1,4 +1,5 @@
 #pragma once
+// The demo region's zone layer: Voronoi cells of the zone centres, written as a shapefile.
 
 #include <filesystem>
 #include <string>

@@ -1,12 +1,15 @@
-// Built into the GIS module: the only code that touches GDAL. It uses nothing
-// of the program's own libraries, so that the module stands alone.
+// The GIS module's reading and writing of layer files through GDAL. It uses
+// nothing of the program's own libraries, so that the module stands alone.
+#include "gis/gdal_drivers.h"
 #include "gis/gis_module.h"
 
 #include <gdal.h>
 #include <gdal_priv.h>
 #include <ogr_feature.h>
 #include <ogr_api.h>
+#include <ogr_geometry.h>
 #include <ogr_srs_api.h>
+#include <cpl_error.h>
 #include <strings.h>
 
 #include <cmath>
@@ -19,11 +22,6 @@ namespace forecast::mapping::gis {
 
 namespace {
 
-void RegisterDrivers() {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
-}
-
 using Dataset = GDALDatasetUniquePtr;
 using Feature = OGRFeatureUniquePtr;
 // The C functions take handles; the owners hold the objects behind them.
@@ -31,18 +29,17 @@ GDALDatasetH Handle(const Dataset& dataset) { return GDALDataset::ToHandle(datas
 OGRFeatureH Handle(const Feature& feature) { return OGRFeature::ToHandle(feature.get()); }
 Feature NextFeature(OGRLayerH layer) { return Feature(OGRFeature::FromHandle(OGR_L_GetNextFeature(layer))); }
 
-OGRLayerH OpenFirstLayer(const std::filesystem::path& file, Dataset* dataset, std::string* error) {
+// The first layer of the file, kept open by the dataset; a Failure when there is none.
+OGRLayerH OpenFirstLayer(const std::filesystem::path& file, Dataset* dataset) {
   RegisterDrivers();
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  dataset->reset(
-      GDALDataset::FromHandle(GDALOpenEx(file.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
-  CPLPopErrorHandler();
-  if (!*dataset) {
-    *error = file.string() + " cannot be opened as a vector layer.";
-    return nullptr;
+  {
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
+    dataset->reset(GDALDataset::FromHandle(
+        GDALOpenEx(file.string().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
   }
+  if (!*dataset) throw Failure(file.string() + " cannot be opened as a vector layer.");
   OGRLayerH layer = GDALDatasetGetLayerCount(Handle(*dataset)) > 0 ? GDALDatasetGetLayer(Handle(*dataset), 0) : nullptr;
-  if (!layer) *error = file.string() + " holds no layer.";
+  if (!layer) throw Failure(file.string() + " holds no layer.");
   return layer;
 }
 
@@ -98,27 +95,17 @@ std::string ShapeProblem(OGRGeometryH flat) {
   return {};
 }
 
-std::vector<unsigned char> Shape(OGRFeatureH feature, std::string* problem) {
-  OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
-  if (!geometry || OGR_G_IsEmpty(geometry)) return {};
-  OGRGeometryH flat = OGR_G_Clone(geometry);
-  if (OGR_G_HasCurveGeometry(flat, FALSE)) {
-    OGRGeometryH linear = OGR_G_GetLinearGeometry(flat, 0, nullptr);
-    OGR_G_DestroyGeometry(flat);
-    flat = linear;
-  }
-  if (flat) *problem = ShapeProblem(flat);
-  if (!problem->empty()) {
-    OGR_G_DestroyGeometry(flat);
-    return {};
-  }
-  std::vector<unsigned char> wkb;
-  if (flat) {
-    OGR_G_FlattenTo2D(flat);
-    wkb.resize(static_cast<size_t>(OGR_G_WkbSize(flat)));
-    if (OGR_G_ExportToWkb(flat, wkbNDR, wkb.data()) != OGRERR_NONE) wkb.clear();
-    OGR_G_DestroyGeometry(flat);
-  }
+// The feature's shape, curves made straight, as two-dimensional WKB.
+std::vector<unsigned char> Shape(const OGRFeature& feature, std::string* problem) {
+  const OGRGeometry* geometry = feature.GetGeometryRef();
+  if (!geometry || geometry->IsEmpty()) return {};
+  const OGRGeometryUniquePtr flat(geometry->hasCurveGeometry() ? geometry->getLinearGeometry() : geometry->clone());
+  if (!flat) return {};
+  *problem = ShapeProblem(OGRGeometry::ToHandle(flat.get()));
+  if (!problem->empty()) return {};
+  flat->flattenTo2D();
+  std::vector<unsigned char> wkb(static_cast<size_t>(flat->WkbSize()));
+  if (flat->exportToWkb(wkbNDR, wkb.data()) != OGRERR_NONE) wkb.clear();
   return wkb;
 }
 
@@ -126,72 +113,73 @@ std::vector<unsigned char> Shape(OGRFeatureH feature, std::string* problem) {
 }  // namespace
 
 bool ReadFieldNames(const std::filesystem::path& file, std::vector<std::string>* names, std::string* error) {
-  Dataset dataset;
-  OGRLayerH layer = OpenFirstLayer(file, &dataset, error);
-  if (!layer) return false;
-  OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
-  names->clear();
-  for (int i = 0; i < OGR_FD_GetFieldCount(definition); ++i) {
-    names->emplace_back(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)));
-  }
-  return true;
+  return ReportingFailure(error, [&] {
+    Dataset dataset;
+    OGRLayerH layer = OpenFirstLayer(file, &dataset);
+    OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+    names->clear();
+    for (int i = 0; i < OGR_FD_GetFieldCount(definition); ++i) {
+      names->emplace_back(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)));
+    }
+  });
 }
 
 bool ReadFeatures(const std::filesystem::path& file, const std::string& fieldName,
                        std::vector<LayerFeature>* features, std::string* error) {
   features->clear();
-  Dataset dataset;
-  OGRLayerH layer = OpenFirstLayer(file, &dataset, error);
-  if (!layer) return false;
-  OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
-  int field = -1;
-  for (int i = 0; i < OGR_FD_GetFieldCount(definition) && field < 0; ++i) {
-    if (strcasecmp(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)), fieldName.c_str()) == 0) field = i;
-  }
-  if (field < 0) {
-    *error = "Error in Find Adjacent Neighbors: Field " + fieldName + " not found in " + LayerName(file) + ".";
-    return false;
-  }
-  OGR_L_ResetReading(layer);
-  while (const Feature feature = NextFeature(layer)) {
-    LayerFeature item;
-    item.number = static_cast<long long>(OGR_F_GetFID(Handle(feature)));
-    item.zoneValue = WholeNumber(Handle(feature), field, &item.zoneText);
-    item.wkb = Shape(Handle(feature), &item.shapeProblem);
-    features->push_back(std::move(item));
-  }
-  return true;
+  return ReportingFailure(error, [&] {
+    Dataset dataset;
+    OGRLayerH layer = OpenFirstLayer(file, &dataset);
+    OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+    int field = -1;
+    for (int i = 0; i < OGR_FD_GetFieldCount(definition) && field < 0; ++i) {
+      if (strcasecmp(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)), fieldName.c_str()) == 0) field = i;
+    }
+    if (field < 0) {
+      throw Failure("Error in Find Adjacent Neighbors: Field " + fieldName + " not found in " + LayerName(file) + ".");
+    }
+    OGR_L_ResetReading(layer);
+    while (const Feature feature = NextFeature(layer)) {
+      LayerFeature item;
+      item.number = static_cast<long long>(OGR_F_GetFID(Handle(feature)));
+      item.zoneValue = WholeNumber(Handle(feature), field, &item.zoneText);
+      item.wkb = Shape(*feature, &item.shapeProblem);
+      features->push_back(std::move(item));
+    }
+  });
 }
 
-bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
-                    const std::string& zoneField, const ZoneTable& table, std::string* error) {
-  Dataset source;
-  OGRLayerH layer = OpenFirstLayer(zoneLayer, &source, error);
-  if (!layer) return false;
-  const int field = OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(layer), zoneField.c_str());
-  if (field < 0) {
-    *error = "Error in Find Adjacent Neighbors: Field " + zoneField + " not found in " + LayerName(zoneLayer) + ".";
-    return false;
-  }
-  // Every zone's features joined into one multipolygon.
-  std::map<long long, OGRGeometryH> shapes;
+namespace {
+
+// Every zone's features of the layer joined into one multipolygon per zone.
+std::map<long long, OGRGeometryUniquePtr> ZoneShapes(OGRLayerH layer, int field) {
+  std::map<long long, OGRGeometryUniquePtr> shapes;
   OGR_L_ResetReading(layer);
   while (const Feature feature = NextFeature(layer)) {
     std::string text;
     const auto zone = WholeNumber(Handle(feature), field, &text);
-    OGRGeometryH geometry = OGR_F_GetGeometryRef(Handle(feature));
+    const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!zone || !geometry) continue;
-    OGRGeometryH& joined = shapes[*zone];
-    if (!joined) joined = OGR_G_CreateGeometry(wkbMultiPolygon);
-    OGRGeometryH parts = OGR_G_ForceToMultiPolygon(OGR_G_Clone(geometry));
-    for (int i = 0; parts && i < OGR_G_GetGeometryCount(parts); ++i) {
-      OGR_G_AddGeometry(joined, OGR_G_GetGeometryRef(parts, i));
+    OGRGeometryUniquePtr& joined = shapes[*zone];
+    if (!joined) joined.reset(OGRGeometryFactory::createGeometry(wkbMultiPolygon));
+    const OGRGeometryUniquePtr parts(OGRGeometryFactory::forceToMultiPolygon(geometry->clone()));
+    OGRGeometryH partsHandle = OGRGeometry::ToHandle(parts.get());
+    for (int i = 0; parts && i < OGR_G_GetGeometryCount(partsHandle); ++i) {
+      OGR_G_AddGeometry(OGRGeometry::ToHandle(joined.get()), OGR_G_GetGeometryRef(partsHandle, i));
     }
-    if (parts) OGR_G_DestroyGeometry(parts);
   }
-  const auto release = [&] {
-    for (auto& entry : shapes) OGR_G_DestroyGeometry(entry.second);
-  };
+  return shapes;
+}
+
+void WriteGeoPackage(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                    const std::string& zoneField, const ZoneTable& table) {
+  Dataset source;
+  OGRLayerH layer = OpenFirstLayer(zoneLayer, &source);
+  const int field = OGR_FD_GetFieldIndex(OGR_L_GetLayerDefn(layer), zoneField.c_str());
+  if (field < 0) {
+    throw Failure("Error in the GeoPackage export: Field " + zoneField + " not found in " + LayerName(zoneLayer) + ".");
+  }
+  const std::map<long long, OGRGeometryUniquePtr> shapes = ZoneShapes(layer, field);
 
   GDALDriverH driver = GDALGetDriverByName("GPKG");
   std::error_code ignored;
@@ -199,11 +187,7 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
   Dataset target(
       driver ? GDALDataset::FromHandle(GDALCreate(driver, geopackage.string().c_str(), 0, 0, 0, GDT_Unknown, nullptr))
              : nullptr);
-  if (!target) {
-    *error = "Cannot create " + geopackage.string() + ".";
-    release();
-    return false;
-  }
+  if (!target) throw Failure("Cannot create " + geopackage.string() + ".");
   OGRLayerH zones = GDALDatasetCreateLayer(Handle(target), "zones", OGR_L_GetSpatialRef(layer), wkbMultiPolygon, nullptr);
   bool ok = zones != nullptr;
   const auto addField = [&](const char* name, OGRFieldType type) {
@@ -224,20 +208,25 @@ bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesyst
       else OGR_F_SetFieldDouble(feature, static_cast<int>(c + 1), value);
     }
     const auto shape = shapes.find(table.zones[row]);
-    if (shape != shapes.end()) OGR_F_SetGeometry(feature, shape->second);
+    if (shape != shapes.end()) OGR_F_SetGeometry(feature, OGRGeometry::ToHandle(shape->second.get()));
     ok = OGR_L_CreateFeature(zones, feature) == OGRERR_NONE;
   }
   ok = ok && GDALDatasetCommitTransaction(Handle(target)) == OGRERR_NONE;
-  release();
   // The close writes too; its failure shows only as the last error.
   CPLErrorReset();
   target.reset();
   ok = ok && CPLGetLastErrorType() < CE_Failure;
   if (!ok) {
-    *error = "The zones cannot be written to " + geopackage.string() + ".";
     std::filesystem::remove(geopackage, ignored);
+    throw Failure("The zones cannot be written to " + geopackage.string() + ".");
   }
-  return ok;
+}
+
+}  // namespace
+
+bool WriteZoneTable(const std::filesystem::path& geopackage, const std::filesystem::path& zoneLayer,
+                    const std::string& zoneField, const ZoneTable& table, std::string* error) {
+  return ReportingFailure(error, [&] { WriteGeoPackage(geopackage, zoneLayer, zoneField, table); });
 }
 
 }  // namespace forecast::mapping::gis
@@ -246,9 +235,13 @@ namespace forecast::mapping::gis {
 
 double ReadMetresPerUnit(const std::filesystem::path& file) {
   Dataset dataset;
-  std::string error;
-  OGRLayerH layer = OpenFirstLayer(file, &dataset, &error);
-  OGRSpatialReferenceH srs = layer ? OGR_L_GetSpatialRef(layer) : nullptr;
+  OGRLayerH layer = nullptr;
+  try {
+    layer = OpenFirstLayer(file, &dataset);
+  } catch (const Failure&) {
+    return 0;  // a layer that cannot be read has no scale to trust
+  }
+  OGRSpatialReferenceH srs = OGR_L_GetSpatialRef(layer);
   // Degrees have no length of their own; an unknown system none that can be trusted.
   if (!srs || OSRIsGeographic(srs)) return 0;
   const double metres = OSRGetLinearUnits(srs, nullptr);

@@ -1,3 +1,4 @@
+// The zones' outlines for drawing, read from the zone layer.
 #include "gis/zone_shapes.h"
 
 #include "gis/geos_work.h"

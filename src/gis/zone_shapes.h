@@ -1,4 +1,5 @@
 #pragma once
+// The zones' outlines for drawing, read from the zone layer.
 
 #include "gis/layer_reading.h"
 

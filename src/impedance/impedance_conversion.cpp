@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/text_file.h"
 
+#include <optional>
 #include <thread>
 
 namespace forecast::impedance {
@@ -33,22 +34,18 @@ WaitResult WaitForStatistics(const std::filesystem::path& file, const Statistics
   return std::filesystem::is_regular_file(file, ec) ? WaitResult::Empty : WaitResult::Missing;
 }
 
-ConversionOutcome Failure(const std::string& message, const std::string& title) {
-  return {ConversionOutcome::Kind::Failed, false, message, title};
-}
-
-}  // namespace
-
-std::string ImpedanceCountProblem(const ImpedanceSession& session) {
+// Why DATA\IMPD.TXT cannot be the current forecast year's matrix of the
+// region: its count of impedances is not the zone count squared. Nothing when it is.
+std::optional<std::string> ImpedanceCountProblem(const ImpedanceSession& session) {
   const int zones = inputs::CheckedZoneCount(session.regionSettings);
   const auto lines = platform::ReadTextLines(WorkingImpedanceText(session.appFolder));
-  if (!lines) return {};  // the converter says the file cannot be read
+  if (!lines) return std::nullopt;  // the converter says the file cannot be read
   long long count = 0;
   for (const std::string& line : *lines) {
     if (!platform::Trim(line).empty()) ++count;
   }
   const long long needed = static_cast<long long>(zones) * zones;
-  if (count == needed) return {};
+  if (count == needed) return std::nullopt;
   const int year = CurrentImpedanceYear(session);
   return "DATA/" + UserImpedanceFileName(year) + ", the impedances of " + std::to_string(year) + ", holds " +
          std::to_string(count) + " impedances, but the region's " + std::to_string(zones) + " zones need " +
@@ -56,49 +53,40 @@ std::string ImpedanceCountProblem(const ImpedanceSession& session) {
          ", one from every zone to every zone). Please review the file with your Transportation Staff.";
 }
 
-namespace {
-
 }  // namespace
 
-ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,
-                                  const StatisticsWait& wait) {
+bool ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes, const StatisticsWait& wait) {
   const auto folder = DataFolder(session.appFolder);
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return Failure(kUnreadableMessage, "VORAN");
+  if (!std::filesystem::is_directory(folder, ec)) throw forecast::Failure(kUnreadableMessage, "VORAN");
 
-  if (const std::string problem = ImpedanceCountProblem(session); !problem.empty()) return Failure(problem, "VORAN");
+  if (const std::optional<std::string> problem = ImpedanceCountProblem(session)) throw forecast::Failure(*problem, "VORAN");
 
   const auto statistics = ConverterStatisticsFile(session.appFolder);
   if (!platform::RemoveFileIfExists(statistics) ||
       !platform::RemoveFileIfExists(WorkingImpedanceBinary(session.appFolder))) {
-    return Failure(kConverterFailedMessage, kConverterFailedTitle);
+    throw forecast::Failure(kConverterFailedMessage, kConverterFailedTitle);
   }
 
   const platform::ProgramRun run = processes.RunAndWait(folder, kConverterProgram, platform::WindowStyle::Hidden);
-  if (!run.started) return Failure(kConverterFailedMessage, kConverterFailedTitle);
+  if (!run.started) throw forecast::Failure(kConverterFailedMessage, kConverterFailedTitle);
   if (WaitForStatistics(statistics, wait) != WaitResult::Ready) {
-    return Failure(kConverterFailedMessage, kConverterFailedTitle);
+    throw forecast::Failure(kConverterFailedMessage, kConverterFailedTitle);
   }
 
   session.impedanceDiscrepancy = false;
   const auto lines = platform::ReadTextLines(statistics);
-  if (!lines || lines->empty()) return Failure(kUnreadableMessage, "VORAN");
+  if (!lines || lines->empty()) throw forecast::Failure(kUnreadableMessage, "VORAN");
   ImpedanceCheckValues found;
   try {
     found = ParseConverterStatistics(*lines);
   } catch (const forecast::Failure&) {
-    return Failure(kStatisticsFailedMessage, kConverterFailedTitle);  // the planner is told the statistics are unusable
+    throw forecast::Failure(kStatisticsFailedMessage, kConverterFailedTitle);  // the planner is told the statistics are unusable
   }
   session.impdCheckValues = found;
   session.impedanceDiscrepancy = CompareImpedance(StoredControlValues(session), found).Any();
 
-  ConversionOutcome outcome;
-  outcome.discrepancy = session.impedanceDiscrepancy;
-  if (outcome.discrepancy) {
-    outcome.message = kDiscrepancyMessage;
-    outcome.title = "VORAN";
-  }
-  return outcome;
+  return session.impedanceDiscrepancy;
 }
 
 }  // namespace forecast::impedance

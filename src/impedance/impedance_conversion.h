@@ -18,17 +18,6 @@ struct StatisticsWait {
   std::function<bool()> pageStillOpen;     // the wait ends when the page is gone
 };
 
-// How the conversion and check ended.
-struct ConversionOutcome {
-  enum class Kind {
-    Checked,  // values compared; on to the check report
-    Failed,   // show the message and stay on the page
-  };
-  Kind kind = Kind::Checked;
-  bool discrepancy = false;
-  std::string message;
-  std::string title;
-};
 
 inline constexpr const char* kUnreadableMessage =
     "Your impedance file cannot be read. Please exit and review the Forecast Year Impedance file with your "
@@ -39,17 +28,14 @@ inline constexpr const char* kConverterFailedMessage = "end3";
 inline constexpr const char* kStatisticsFailedMessage = "end4";
 inline constexpr const char* kConverterFailedTitle = "voran";
 
-// Why DATA\IMPD.TXT cannot be the current forecast year's matrix of the
-// region: its count of impedances is not the zone count squared ("" when it is).
-std::string ImpedanceCountProblem(const ImpedanceSession& session);
-
 // Runs the converter on DATA\IMPD.TXT, waits a bounded time for its
 // statistics, reads them into the session and compares them with the values
 // entered for the current file. A file of another zone count is refused
 // before the converter runs. Outputs of an earlier conversion are removed
 // first, so that a converter that writes nothing is never taken for one that
-// succeeded.
-ConversionOutcome ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes,
-                                  const StatisticsWait& wait);
+// succeeded. True when the values differ from those entered (the planner is
+// shown kDiscrepancyMessage); a Failure with the message and title when the
+// file cannot be converted or checked.
+bool ConvertAndCheck(ImpedanceSession& session, platform::ProcessRunner& processes, const StatisticsWait& wait);
 
 }  // namespace forecast::impedance

@@ -1,3 +1,4 @@
+// Writing ATRMOD.CRD, the attractiveness-modification card.
 #include "inputs/card_lines.h"
 #include "inputs/card_text.h"
 #include "inputs/data_file_catalogue.h"

@@ -1,3 +1,4 @@
+// What the EMPAL and DRAM card writers share: their tables, rows and constraint blocks.
 #include "inputs/card_lines.h"
 
 #include "inputs/card_text.h"
@@ -135,8 +136,7 @@ void AppendConstraintBlocks(std::vector<std::string>& lines, Database& db, polic
     const QueryResult rows = policy::CardConstraintRows(db, type, group, year);
     for (const platform::Row& row : rows.rows) {
       // The table may have been filled by other means: a row the models cannot read stops the card.
-      const std::string problem = policy::StoredConstraintProblem(row, type, limits, group);
-      if (!problem.empty()) throw CardFailure(problem);
+      policy::CheckStoredConstraint(row, type, limits, group);
       std::string line = PadLeft(row[0].ToText(), 7);
       if (type != 2) line += PadLeft(row[1].ToText(), 5);
       line += PadLeft(row.back().ToText(), 10);

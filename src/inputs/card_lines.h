@@ -1,4 +1,5 @@
 #pragma once
+// What the EMPAL and DRAM card writers share: their tables, rows and constraint blocks.
 
 // The lines the EMPAL and DRAM cards share, and the reading of their tables.
 

@@ -1,3 +1,4 @@
+// Fields of a fixed-column model card, written as the model programs read them.
 #include "inputs/card_text.h"
 
 #include "platform/number_text.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Fields of a fixed-column model card, written as the model programs read them.
 
 #include "platform/database.h"
 

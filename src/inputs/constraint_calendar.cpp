@@ -1,3 +1,4 @@
+// The forecast years as the location constraints see them.
 #include "inputs/constraint_calendar.h"
 
 #include "inputs/forecast_inputs.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The forecast years as the location constraints see them.
 
 #include "inputs/forecast_inputs.h"
 #include "inputs/region_settings.h"

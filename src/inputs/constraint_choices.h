@@ -1,4 +1,5 @@
 #pragma once
+// The location constraints chosen for this session and how their pages were left.
 
 #include "inputs/run_table.h"
 

@@ -1,3 +1,4 @@
+// The four kinds of location constraint and the groups they apply to.
 #include "inputs/constraint_kinds.h"
 
 #include "platform/text.h"

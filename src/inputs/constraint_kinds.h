@@ -1,4 +1,5 @@
 #pragma once
+// The four kinds of location constraint and the groups they apply to.
 
 #include <cstdint>
 #include <string_view>

@@ -1,3 +1,4 @@
+// Constraint types named in words, as batch and a sweep's members file give them.
 #include "inputs/constraint_list.h"
 
 #include "platform/failure.h"

@@ -1,3 +1,4 @@
+// Which constraint types are in force for a run.
 #include "inputs/constraint_selection.h"
 
 #include "inputs/constraint_calendar.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Which constraint types are in force for a run.
 
 #include "inputs/forecast_inputs.h"
 #include "inputs/constraint_kinds.h"

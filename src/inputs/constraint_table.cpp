@@ -1,9 +1,11 @@
+// The const table of location constraints: its columns, checks and editing in place.
 #include "inputs/constraint_table.h"
 
 #include "platform/number_text.h"
 #include "platform/text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace forecast::policy {
 
@@ -39,16 +41,20 @@ ConstraintLimits LimitsOf(const inputs::RegionSettings& settings, ConstraintGrou
   return limits;
 }
 
-std::string ConstraintNumberProblem(ConstraintColumn column, double number, const ConstraintLimits& limits,
-                                    ConstraintGroup group) {
+namespace {
+
+// What a number in the zone, category or value column of a constraint of the
+// group must be, when it is not; nothing when it can stand. Other columns take any number.
+std::optional<std::string> NumberRule(ConstraintColumn column, double number, const ConstraintLimits& limits,
+                                      ConstraintGroup group) {
   const bool whole = std::isfinite(number) && std::trunc(number) == number;
   const std::string persons = group == ConstraintGroup::Employee ? "employees" : "households";
   switch (column) {
     case ConstraintColumn::Zone:
-      if (whole && number >= 1 && number <= limits.zoneCount) return "";
+      if (whole && number >= 1 && number <= limits.zoneCount) return std::nullopt;
       return "The zone must be a zone number of this region, from 1 to " + std::to_string(limits.zoneCount) + ".";
     case ConstraintColumn::Type:
-      if (whole && number >= 1 && number <= limits.categoryCount) return "";
+      if (whole && number >= 1 && number <= limits.categoryCount) return std::nullopt;
       return "The type must be one of the " + std::to_string(limits.categoryCount) + " " +
              (group == ConstraintGroup::Employee ? "employment" : "household") + " categories, from 1 to " +
              std::to_string(limits.categoryCount) + ".";
@@ -56,16 +62,18 @@ std::string ConstraintNumberProblem(ConstraintColumn column, double number, cons
       // The card gives the value 10 columns: a longer text would run into the next field.
       if (std::isfinite(number) && number >= 0 && number <= kLargestConstraintValue &&
           NumberValue(number).ToText().size() <= 10) {
-        return "";
+        return std::nullopt;
       }
       return "The value must be a number of " + persons +
              " from 0 to 999999999, written in at most 10 characters (such as 250 or 55.25).";
     default:
-      return "";
+      return std::nullopt;
   }
 }
 
-std::string StoredConstraintProblem(const platform::Row& row, int type, const ConstraintLimits& limits, ConstraintGroup group) {
+}  // namespace
+
+void CheckStoredConstraint(const platform::Row& row, int type, const ConstraintLimits& limits, ConstraintGroup group) {
   const bool total = type == 2;
   const Value& zone = row.at(0);
   const Value& value = row.back();
@@ -74,17 +82,14 @@ std::string StoredConstraintProblem(const platform::Row& row, int type, const Co
   cells.emplace_back(ConstraintColumn::Value, &value);
   for (const auto& [column, cell] : cells) {
     const std::optional<double> number = cell->AsNumber();
-    const std::string problem =
-        number ? ConstraintNumberProblem(column, *number, limits, group)
-               : ConstraintNumberProblem(column, std::nan(""), limits, group);
-    if (problem.empty()) continue;
+    const std::optional<std::string> rule = NumberRule(column, number ? *number : std::nan(""), limits, group);
+    if (!rule) continue;
     std::string where = "the " + std::string(GroupText(group)) + " constraint of type " + std::to_string(type) +
                         " for zone " + zone.ToText();
     if (!total) where += ", category " + row.at(1).ToText();
-    return "In " + where + " (" + std::string(ConstraintColumnName(column)) + " \"" + cell->ToText() + "\"): " +
-           problem + " Correct it in the constraint grid.";
+    throw ConstraintRefusal("In " + where + " (" + std::string(ConstraintColumnName(column)) + " \"" + cell->ToText() +
+                            "\"): " + *rule + " Correct it in the constraint grid.");
   }
-  return "";
 }
 
 ConstraintRowSet::ConstraintRowSet(Database& db, int year, int type, ConstraintGroup group, ConstraintLimits limits)
@@ -112,49 +117,30 @@ Value ConstraintRowSet::FillValue(ConstraintColumn column) const {
   }
 }
 
-bool ConstraintRowSet::ToStoredValue(ConstraintColumn column, const std::string& text, Value* value,
-                                     std::string* why) const {
-  const auto refuse = [&](std::string reason) {
-    if (why) *why = std::move(reason);
-    return false;
-  };
-  if (column == ConstraintColumn::Id) return refuse("The id is numbered by the database and cannot be typed.");
+Value ConstraintRowSet::ToStoredValue(ConstraintColumn column, const std::string& text) const {
+  if (column == ConstraintColumn::Id) throw ConstraintRefusal("The id is numbered by the database and cannot be typed.");
   const std::string trimmed = platform::Trim(text);
-  if (trimmed.empty()) {
-    *value = FillValue(column);
-    return true;
-  }
-  if (column == ConstraintColumn::EmpHh) {
-    *value = Value(trimmed);
-    return true;
-  }
+  if (trimmed.empty()) return FillValue(column);
+  if (column == ConstraintColumn::EmpHh) return Value(trimmed);
   const std::optional<double> number = platform::ParseNumber(trimmed);
   // A region without its counts (a bare test table) limits nothing but the value.
   const bool limited = column == ConstraintColumn::Value || (column == ConstraintColumn::Zone && limits_.zoneCount > 0) ||
                        (column == ConstraintColumn::Type && limits_.categoryCount > 0);
   if (!number || !std::isfinite(*number)) {
-    if (limited) return refuse("\"" + trimmed + "\" is not a number. " + ConstraintNumberProblem(column, std::nan(""), limits_, group_));
-    return refuse("\"" + trimmed + "\" is not a number.");
+    if (limited) throw ConstraintRefusal("\"" + trimmed + "\" is not a number. " + *NumberRule(column, std::nan(""), limits_, group_));
+    throw ConstraintRefusal("\"" + trimmed + "\" is not a number.");
   }
   if (limited) {
-    std::string problem = ConstraintNumberProblem(column, *number, limits_, group_);
-    if (!problem.empty()) return refuse(std::move(problem));
+    if (std::optional<std::string> rule = NumberRule(column, *number, limits_, group_)) throw ConstraintRefusal(*rule);
   }
-  *value = NumberValue(*number);
-  return true;
+  return NumberValue(*number);
 }
 
-std::string ConstraintRowSet::Refusal(ConstraintColumn column, const std::string& text) const {
-  Value ignored;
-  std::string why;
-  ToStoredValue(column, text, &ignored, &why);
-  return why;
-}
+void ConstraintRowSet::CheckTyped(ConstraintColumn column, const std::string& text) const { ToStoredValue(column, text); }
 
 bool ConstraintRowSet::SetCell(int row, ConstraintColumn column, const std::string& text) {
   if (row < 0 || row >= RowCount()) return false;
-  Value value;
-  if (!ToStoredValue(column, text, &value)) return false;
+  const Value value = ToStoredValue(column, text);
   db_.Execute("UPDATE \"const\" SET " + Database::QuoteIdentifier(ConstraintColumnName(column)) +
                   " = ? WHERE \"id\" = ?",
               {value, Cell(row, ConstraintColumn::Id)});
@@ -162,12 +148,10 @@ bool ConstraintRowSet::SetCell(int row, ConstraintColumn column, const std::stri
   return true;
 }
 
-bool ConstraintRowSet::AddRow(ConstraintColumn column, const std::string& text) {
+void ConstraintRowSet::AddRow(ConstraintColumn column, const std::string& text) {
   platform::Row row;
   for (int c = 0; c < kConstraintColumnCount - 1; ++c) row.push_back(FillValue(static_cast<ConstraintColumn>(c)));
-  Value typed;
-  if (!ToStoredValue(column, text, &typed)) return false;
-  row[static_cast<size_t>(column)] = typed;
+  row[static_cast<size_t>(column)] = ToStoredValue(column, text);
   platform::Transaction transaction(db_);
   db_.Execute(
       "INSERT INTO \"const\" (\"year\", \"contype\", \"emphh\", \"zone\", \"type\", \"value\") VALUES (?, ?, ?, ?, ?, ?)",
@@ -176,7 +160,6 @@ bool ConstraintRowSet::AddRow(ConstraintColumn column, const std::string& text) 
   transaction.Commit();
   row.push_back(key.rows.at(0).at(0));
   rows_.push_back(std::move(row));
-  return true;
 }
 
 void ConstraintRowSet::DeleteRow(int row) {

@@ -1,7 +1,9 @@
 #pragma once
+// The const table of location constraints: its columns, checks and editing in place.
 
 #include "inputs/region_settings.h"
 #include "platform/database.h"
+#include "platform/failure.h"
 #include "inputs/constraint_calendar.h"
 #include "inputs/constraint_kinds.h"
 
@@ -25,15 +27,17 @@ struct ConstraintLimits {
 ConstraintLimits LimitsOf(const inputs::RegionSettings& settings, ConstraintGroup group);
 inline constexpr double kLargestConstraintValue = 999999999;
 
-// Why a number cannot stand in the zone, category or value column of a
-// constraint of the group, or "" when it can. Other columns take any number.
-std::string ConstraintNumberProblem(ConstraintColumn column, double number, const ConstraintLimits& limits,
-                                    ConstraintGroup group);
+// A constraint value that cannot stand: the text says where and what can.
+class ConstraintRefusal : public Failure {
+ public:
+  using Failure::Failure;
+};
 
-// Why a stored row (zone, category, value) cannot go onto a model card, or ""
-// when it can. Type 2 rows are totals over every category: their category is not read.
-std::string StoredConstraintProblem(const platform::Row& zoneCategoryValue, int type, const ConstraintLimits& limits,
-                                    ConstraintGroup group);
+// Refuses a stored row (zone, category, value) that cannot go onto a model
+// card: a ConstraintRefusal naming the row. Type 2 rows are totals over every
+// category: their category is not read.
+void CheckStoredConstraint(const platform::Row& zoneCategoryValue, int type, const ConstraintLimits& limits,
+                           ConstraintGroup group);
 
 // The rows of one year, type and group of the const table, by zone, for
 // editing in place: every change goes straight to the database.
@@ -52,19 +56,17 @@ class ConstraintRowSet {
 
   // Writes one cell of a stored row. An empty cell takes the value a completed
   // row gets (the year, type or group of the set, 0 for the numbers). False
-  // when the text is not a number for a number column or the key is asked for.
+  // when there is no such row; a ConstraintRefusal when the text cannot stand.
   bool SetCell(int row, ConstraintColumn column, const std::string& text);
-  // Whether a typed text can be stored in a column.
-  bool Accepts(ConstraintColumn column, const std::string& text) const { return Refusal(column, text).empty(); }
-  // Why a typed text cannot be stored in a column, saying what can; "" when it can.
-  std::string Refusal(ConstraintColumn column, const std::string& text) const;
+  // Refuses a typed text that cannot be stored in a column: a ConstraintRefusal saying what can.
+  void CheckTyped(ConstraintColumn column, const std::string& text) const;
   // Stores a new row from one typed cell; the other cells are filled as above.
-  bool AddRow(ConstraintColumn column, const std::string& text);
+  // A ConstraintRefusal when the text cannot stand.
+  void AddRow(ConstraintColumn column, const std::string& text);
   void DeleteRow(int row);
 
  private:
-  bool ToStoredValue(ConstraintColumn column, const std::string& text, platform::Value* value,
-                     std::string* why = nullptr) const;
+  platform::Value ToStoredValue(ConstraintColumn column, const std::string& text) const;
   platform::Value FillValue(ConstraintColumn column) const;
 
   platform::Database& db_;
@@ -87,7 +89,7 @@ platform::QueryResult SummaryRows(platform::Database& db, int year, int type, bo
 
 // What a model card needs of one type, group and year, in stored order: zone,
 // category and value (zone and value only for type 2). Not checked: see
-// StoredConstraintProblem.
+// CheckStoredConstraint.
 int CountConstraintRows(platform::Database& db, int type, ConstraintGroup group, int year);
 platform::QueryResult CardConstraintRows(platform::Database& db, int type, ConstraintGroup group, int year);
 

@@ -1,3 +1,4 @@
+// Where the model data files live and move between, below the application folder.
 #include "inputs/data_file_catalogue.h"
 
 #include "platform/app_path.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Where the model data files live and move between, below the application folder.
 
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// The region's databases and tables that start-up opens.
 #include "inputs/database_tables.h"
 
 namespace forecast::inputs {

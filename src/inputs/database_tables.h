@@ -1,4 +1,5 @@
 #pragma once
+// The region's databases and tables that start-up opens.
 
 #include <string>
 #include <vector>

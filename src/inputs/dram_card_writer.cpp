@@ -1,3 +1,4 @@
+// Writing DRAM.CRD, the household allocation card of a period.
 #include "inputs/card_lines.h"
 #include "inputs/card_text.h"
 #include "inputs/data_file_catalogue.h"

@@ -1,3 +1,4 @@
+// Reading empchklist.txt, the employment categories' check counts.
 #include "inputs/emp_check_list.h"
 
 #include "inputs/region_files.h"

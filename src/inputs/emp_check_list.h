@@ -1,4 +1,5 @@
 #pragma once
+// Reading empchklist.txt, the employment categories' check counts.
 
 #include <array>
 #include <filesystem>

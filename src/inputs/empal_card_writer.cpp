@@ -1,3 +1,4 @@
+// Writing EMPAL.CRD, the employment allocation card of a period.
 #include "inputs/card_lines.h"
 #include "inputs/card_text.h"
 #include "inputs/data_file_catalogue.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The region as start-up reads it, held for the forecast.
 
 #include "inputs/print_files.h"
 #include "inputs/region_settings.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The card writers' shared inputs and the cards they write for a run.
 
 #include "inputs/forecast_inputs.h"
 #include "platform/clock.h"

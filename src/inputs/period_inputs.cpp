@@ -1,3 +1,4 @@
+// What a finished period was forecast from, and whether the inputs in place still match.
 #include "inputs/period_inputs.h"
 
 #include "inputs/card_lines.h"
@@ -101,7 +102,7 @@ std::string ConstraintDigest(platform::Database& db, int year,
       digest.Add("type " + std::to_string(type) + "\n");
       try {
         digest.AddRows(policy::CardConstraintRows(db, type, group, year));
-      } catch (const std::exception&) {
+      } catch (const Failure&) {
         digest.Add("no constraints\n");
       }
     }
@@ -135,7 +136,7 @@ std::map<std::string, std::string> CurrentInputs(const ForecastInputs& session, 
       Digest projection;
       try {
         projection.AddRows(card::ProjectionTableRow(db, table, year));
-      } catch (const std::exception&) {
+      } catch (const Failure&) {
         projection.Add("no projection\n");
       }
       return projection.Text();

@@ -1,4 +1,5 @@
 #pragma once
+// What a finished period was forecast from, and whether the inputs in place still match.
 
 // What a finished period was forecast from, kept beside it, and whether the
 // inputs now in place still match: the one test of a period being out of date.

@@ -1,3 +1,4 @@
+// Reading the region's print files and their base-year sums over all zones.
 #include "inputs/print_files.h"
 
 #include "inputs/region_files.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reading the region's print files and their base-year sums over all zones.
 
 #include <array>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The region files the suite's other units leave in VORAN_SYS.
 #include "inputs/region_files.h"
 
 #include "platform/app_path.h"

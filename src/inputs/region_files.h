@@ -1,4 +1,5 @@
 #pragma once
+// The region files the suite's other units leave in VORAN_SYS.
 
 #include <cstddef>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The record of whether the models hold the region's base year, per run.
 #include "inputs/region_fit_record.h"
 
 #include "inputs/data_file_catalogue.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The record of whether the models hold the region's base year, per run.
 
 // The record the file check leaves of whether the models hold the region's
 // base year, per run: the warning it gave, or nothing when the region is held.

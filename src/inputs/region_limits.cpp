@@ -1,3 +1,4 @@
+// The limits the region files are held to before any model program is given them.
 #include "inputs/region_limits.h"
 
 #include "inputs/run_table.h"

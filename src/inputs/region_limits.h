@@ -1,4 +1,5 @@
 #pragma once
+// The limits the region files are held to before any model program is given them.
 
 #include "inputs/region_settings.h"
 

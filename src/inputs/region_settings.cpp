@@ -1,3 +1,4 @@
+// Reading settings.txt, the region's description.
 #include "inputs/region_settings.h"
 
 #include "inputs/region_files.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reading settings.txt, the region's description.
 
 #include "platform/failure.h"
 

@@ -1,3 +1,4 @@
+// Reading the calibration values of the DRAM card from the regression report.
 #include "inputs/regression_report.h"
 
 #include "inputs/region_files.h"

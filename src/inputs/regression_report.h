@@ -1,4 +1,5 @@
 #pragma once
+// Reading the calibration values of the DRAM card from the regression report.
 
 #include <array>
 #include <filesystem>

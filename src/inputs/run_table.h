@@ -1,4 +1,5 @@
 #pragma once
+// The runs of the runtype table, as the session holds them.
 
 #include <algorithm>
 #include <array>

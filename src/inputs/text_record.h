@@ -1,4 +1,5 @@
 #pragma once
+// A row of a parameter table kept as texts, exactly as the database gives them.
 
 #include "platform/text.h"
 

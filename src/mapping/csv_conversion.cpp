@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 #include <system_error>
 
 namespace forecast::mapping {
@@ -33,7 +32,7 @@ std::string HeaderName(const std::string& piece) {
 
 std::string Hundredfold(const std::string& piece) {
   const std::optional<double> value = platform::ParseNumber(piece);
-  if (!value || !std::isfinite(*value * 100.0)) throw std::invalid_argument("Type mismatch: " + piece + " is not a number");
+  if (!value || !std::isfinite(*value * 100.0)) throw Failure("Type mismatch: " + piece + " is not a number");
   return platform::FormatGeneral(*value * 100.0);
 }
 

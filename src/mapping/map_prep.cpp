@@ -50,9 +50,9 @@ std::vector<int> MissingZones(const std::vector<LayerFeature>& features, int zon
 
 }  // namespace
 
-std::string ZoneFieldProblem(const std::vector<LayerFeature>& features, int zones) {
+std::optional<std::string> ZoneFieldProblem(const std::vector<LayerFeature>& features, int zones) {
   const std::vector<int> missing = MissingZones(features, zones);
-  if (missing.empty()) return {};
+  if (missing.empty()) return std::nullopt;
   const std::string range = "the zone numbers 1 to " + std::to_string(zones);
   if (static_cast<int>(missing.size()) == zones) return "does not hold " + range + ": no feature has one of them.";
   std::vector<std::string> missingNumbers;
@@ -152,8 +152,9 @@ void Prepare(const std::filesystem::path& appFolder, const std::string& zoneFiel
       problem = "The field " + field + " is not in " + layer.filename().string() + ".";
     }
     if (problem.empty()) {
-      problem = ZoneFieldProblem(features, settings.zones);
-      if (!problem.empty()) problem = "The field " + field + " of " + layer.filename().string() + " " + problem;
+      if (const std::optional<std::string> fault = ZoneFieldProblem(features, settings.zones)) {
+        problem = "The field " + field + " of " + layer.filename().string() + " " + *fault;
+      }
     }
   }
   if (field.empty() || !problem.empty()) {

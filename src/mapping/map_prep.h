@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
 std::string LayerFaultsText(const std::vector<std::string>& notes, size_t shown = 20);
 
 // Why a zone field's features cannot be the zones 1..zones ("does not hold
-// ..."), or "" when every zone number has a feature.
-std::string ZoneFieldProblem(const std::vector<LayerFeature>& features, int zones);
+// ..."); nothing when every zone number has a feature.
+std::optional<std::string> ZoneFieldProblem(const std::vector<LayerFeature>& features, int zones);
 
 // The first of the fields whose values are all zone numbers 1..zones, each
 // of them present; "" when none is.

@@ -9,7 +9,6 @@
 #include "platform/text_file.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace forecast::mapping {
 
@@ -24,14 +23,14 @@ constexpr size_t kUsableLandValues = 5;
 int ZoneNumber(const std::string& text) {
   const std::optional<double> value = platform::ParseNumber(text);
   if (!value || std::floor(*value) != *value || *value < -32768 || *value > 32767) {
-    throw std::invalid_argument("Type mismatch: zone " + text);
+    throw Failure("Type mismatch: zone " + text);
   }
   return static_cast<int>(*value);
 }
 
 double Number(const platform::Value& value, const std::string& what) {
   const std::optional<double> number = value.IsNull() ? std::nullopt : value.AsNumber();
-  if (!number || !std::isfinite(*number)) throw std::invalid_argument("Invalid use of Null: " + what);
+  if (!number || !std::isfinite(*number)) throw Failure("Invalid use of Null: " + what);
   return *number;
 }
 
@@ -175,7 +174,7 @@ void ReadGISFile(const std::filesystem::path& appFolder, const MappingSettings& 
     const size_t valuesNeeded = landUse ? kUsableLandValues : codes->size();
     const auto number = [&](const std::string& text) {
       const std::optional<double> value = platform::ParseNumber(text);
-      if (!value || !std::isfinite(*value)) throw std::invalid_argument("Type mismatch: " + text + " in " + file.string());
+      if (!value || !std::isfinite(*value)) throw Failure("Type mismatch: " + text + " in " + file.string());
       return *value;
     };
     for (size_t i = 1; i < lines->size(); ++i) {

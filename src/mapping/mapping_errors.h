@@ -22,7 +22,9 @@ int ErrorNumber(const std::exception& failure);
 
 // The failure a mapping procedure gives up with: a MappingFailure as it is
 // worded; any other in a box titled "Error" as label & number & " - " &
-// description (& suffix).
+// description (& suffix). The procedures throw Failure with the description
+// and let this one place add the label; the number is the system's error code
+// for a failure of the file system, 0 for their own.
 MappingFailure Unexpected(std::string_view label, const std::exception& failure, std::string_view suffix = "");
 
 // Shows Unexpected(label, failure, suffix), for a procedure that reports its failure itself.

@@ -7,7 +7,6 @@
 #include "platform/text_file.h"
 
 #include <charconv>
-#include <stdexcept>
 
 namespace forecast::mapping {
 
@@ -19,7 +18,7 @@ int ToInteger(const std::string& text) {
   const std::optional<double> number = platform::ParseNumber(text);
   if (!number || *number != static_cast<double>(static_cast<long long>(*number)) || *number < -2147483648.0 ||
       *number > 2147483647.0) {
-    throw std::invalid_argument("Type mismatch: " + text);
+    throw Failure("Type mismatch: " + text);
   }
   return static_cast<int>(*number);
 }
@@ -94,7 +93,7 @@ void LoadSettingsVars(const std::filesystem::path& appFolder, MappingSettings* s
     const std::vector<std::string> items =
         ParseCategoriesLine(year == settings->values.end() ? std::string() : year->second, 1);
     const int value = ToInteger(platform::Trim(items.front()));
-    if (value < -32768 || value > 32767) throw std::out_of_range("Overflow: " + items.front());
+    if (value < -32768 || value > 32767) throw Failure("Overflow: " + items.front());
     settings->currentDataYear = value;
   } catch (const std::exception& failure) {
     throw Unexpected("Load Settings Vars: Error #", failure, kShuttingDown);

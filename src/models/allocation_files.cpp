@@ -1,3 +1,4 @@
+// What an allocation program reads beside its card.
 #include "models/allocation_files.h"
 
 #include "models/model_file_names.h"

@@ -1,4 +1,5 @@
 #pragma once
+// What an allocation program reads beside its card.
 
 #include "models/employment_table.h"
 #include "models/household_table.h"

@@ -1,3 +1,4 @@
+// The readable report of an allocation program and the warnings it raises.
 #include "models/allocation_report.h"
 
 #include "platform/number_text.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The readable report of an allocation program and the warnings it raises.
 
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Reading ATRMOD.CRD, the attractiveness-modification card.
 #include "models/atrmod_card_reader.h"
 
 #include "models/binary_file_format.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reading ATRMOD.CRD, the attractiveness-modification card.
 
 #include <array>
 #include <string>

@@ -1,3 +1,4 @@
+// ATRMODT, the attractiveness-modification program.
 #include "models/atrmod_program.h"
 
 #include "models/model_file_names.h"

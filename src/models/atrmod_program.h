@@ -1,4 +1,5 @@
 #pragma once
+// ATRMODT, the attractiveness-modification program.
 
 #include <filesystem>
 #include <string>

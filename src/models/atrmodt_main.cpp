@@ -1,3 +1,4 @@
+// The entry point of the ATRMODT model program.
 #include "models/atrmod_program.h"
 #include "models/model_program.h"
 

@@ -1,3 +1,4 @@
+// Computing the K-factors that modify the zones' attractiveness.
 #include "models/attractiveness_modification.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// Computing the K-factors that modify the zones' attractiveness.
 
 #include <functional>
 #include <optional>

@@ -1,3 +1,4 @@
+// The common frame of the model programs' binary files.
 #include "models/binary_file_format.h"
 
 #include <string_view>

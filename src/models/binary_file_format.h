@@ -1,4 +1,5 @@
 #pragma once
+// The common frame of the model programs' binary files.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// An allocation program's card, parsed, and the files it reads beside it.
 
 #include "models/allocation_files.h"
 #include "models/model_files.h"

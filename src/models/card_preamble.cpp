@@ -1,3 +1,4 @@
+// Reading lines 2 to 6 of the EMPAL and DRAM cards.
 #include "models/card_preamble.h"
 
 #include "models/binary_file_format.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reading lines 2 to 6 of the EMPAL and DRAM cards.
 
 #include <string>
 #include <utility>

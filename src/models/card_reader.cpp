@@ -1,3 +1,4 @@
+// Reading a fixed-column card line field by field.
 #include "models/card_reader.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #pragma once
+// Reading a fixed-column card line field by field.
 
 #include <initializer_list>
 #include <string>

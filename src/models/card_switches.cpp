@@ -1,3 +1,4 @@
+// The header switches of a card, as written and as numbers.
 #include "models/card_switches.h"
 
 #include <algorithm>

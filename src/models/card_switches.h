@@ -1,4 +1,5 @@
 #pragma once
+// The header switches of a card, as written and as numbers.
 
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// A value for every category in every zone, for the allocation's arithmetic.
 
 #include <cstddef>
 #include <numeric>

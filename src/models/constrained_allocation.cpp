@@ -1,3 +1,4 @@
+// Applying the location constraints to a category's allocation.
 #include "models/constrained_allocation.h"
 
 #include <cmath>

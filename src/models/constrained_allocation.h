@@ -1,4 +1,5 @@
 #pragma once
+// Applying the location constraints to a category's allocation.
 
 #include <string>
 #include <vector>

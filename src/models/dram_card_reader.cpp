@@ -1,3 +1,4 @@
+// Reading DRAM.CRD, the household allocation card.
 #include "models/dram_card_reader.h"
 
 #include <algorithm>

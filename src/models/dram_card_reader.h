@@ -1,4 +1,5 @@
 #pragma once
+// Reading DRAM.CRD, the household allocation card.
 
 #include <string>
 #include <vector>

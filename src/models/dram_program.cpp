@@ -1,3 +1,4 @@
+// DRAMT, the household allocation program.
 #include "models/dram_program.h"
 
 #include <cmath>

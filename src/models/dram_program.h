@@ -1,4 +1,5 @@
 #pragma once
+// DRAMT, the household allocation program.
 
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// The entry point of the DRAMT model program.
 #include "models/dram_program.h"
 #include "models/model_program.h"
 

@@ -1,3 +1,4 @@
+// Reading EMPAL.CRD, the employment allocation card.
 #include "models/empal_card_reader.h"
 
 #include "models/card_switches.h"

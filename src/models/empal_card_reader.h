@@ -1,4 +1,5 @@
 #pragma once
+// Reading EMPAL.CRD, the employment allocation card.
 
 #include <string>
 #include <vector>

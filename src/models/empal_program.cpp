@@ -1,3 +1,4 @@
+// EMPALT, the employment allocation program.
 #include "models/empal_program.h"
 
 #include "models/allocation_report.h"

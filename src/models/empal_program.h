@@ -1,4 +1,5 @@
 #pragma once
+// EMPALT, the employment allocation program.
 
 #include <filesystem>
 #include <string>

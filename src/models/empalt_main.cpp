@@ -1,3 +1,4 @@
+// The entry point of the EMPALT model program.
 #include "models/empal_program.h"
 #include "models/model_program.h"
 

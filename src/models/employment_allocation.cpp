@@ -1,3 +1,4 @@
+// Allocating each employment category to the zones for one period.
 #include "models/employment_allocation.h"
 
 #include <algorithm>

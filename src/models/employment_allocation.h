@@ -1,4 +1,5 @@
 #pragma once
+// Allocating each employment category to the zones for one period.
 
 #include <string>
 #include <vector>

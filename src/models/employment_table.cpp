@@ -1,3 +1,4 @@
+// Employment by zone and category at one date, read and written.
 #include "models/employment_table.h"
 
 #include "models/binary_file_format.h"

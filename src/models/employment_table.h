@@ -1,4 +1,5 @@
 #pragma once
+// Employment by zone and category at one date, read and written.
 
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// The entry point of the FCSTCNVT model program.
 #include "models/forecast_text.h"
 #include "models/model_program.h"
 

@@ -1,3 +1,4 @@
+// FCSTCNVT: the binary forecasts turned into the text files the suite reads.
 #include "models/forecast_text.h"
 
 #include "models/input_consistency.h"

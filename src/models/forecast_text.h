@@ -1,4 +1,5 @@
 #pragma once
+// FCSTCNVT: the binary forecasts turned into the text files the suite reads.
 
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// Allocating each household category to the zones for one period.
 #include "models/household_allocation.h"
 
 #include <algorithm>

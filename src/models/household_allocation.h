@@ -1,4 +1,5 @@
 #pragma once
+// Allocating each household category to the zones for one period.
 
 #include <string>
 #include <vector>

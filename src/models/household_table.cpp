@@ -1,3 +1,4 @@
+// Households and land by zone and category at one date, read and written.
 #include "models/household_table.h"
 
 #include "models/binary_file_format.h"

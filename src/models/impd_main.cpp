@@ -1,3 +1,4 @@
+// The entry point of the IMPD model program.
 #include "models/impd_program.h"
 #include "models/model_program.h"
 

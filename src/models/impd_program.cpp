@@ -1,3 +1,4 @@
+// IMPD, the conversion of the travel impedances into IMPD.BIN.
 #include "models/impd_program.h"
 
 #include "models/impedance_statistics.h"

@@ -1,4 +1,5 @@
 #pragma once
+// IMPD, the conversion of the travel impedances into IMPD.BIN.
 
 #include <filesystem>
 #include <string>

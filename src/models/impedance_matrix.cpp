@@ -1,3 +1,4 @@
+// Zone-to-zone travel impedances (IMPD.BIN), read and written.
 #include "models/impedance_matrix.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// Zone-to-zone travel impedances (IMPD.BIN), read and written.
 
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// impsetout.txt, the impedance check the planner compares with the travel model.
 #include "models/impedance_statistics.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// impsetout.txt, the impedance check the planner compares with the travel model.
 
 #include <string>
 #include <vector>

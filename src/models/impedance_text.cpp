@@ -1,3 +1,4 @@
+// Reading IMPD.TXT, the travel impedances as text.
 #include "models/impedance_text.h"
 
 #include <cmath>

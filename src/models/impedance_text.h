@@ -1,4 +1,5 @@
 #pragma once
+// Reading IMPD.TXT, the travel impedances as text.
 
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Checks that a run's inputs agree on their dimensions.
 #include "models/input_consistency.h"
 
 #include "models/model_error.h"

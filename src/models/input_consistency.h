@@ -1,4 +1,5 @@
 #pragma once
+// Checks that a run's inputs agree on their dimensions.
 
 #include "models/employment_table.h"
 #include "models/household_table.h"

@@ -1,3 +1,4 @@
+// Attractiveness multipliers per category and zone (EKFAC.BIN, DKFAC.BIN).
 #include "models/k_factor_table.h"
 
 #include "models/binary_file_format.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Attractiveness multipliers per category and zone (EKFAC.BIN, DKFAC.BIN).
 
 #include <filesystem>
 #include <string>

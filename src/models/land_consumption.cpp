@@ -1,3 +1,4 @@
+// The residential land a zone's households take, from the DRAM card's regression values.
 #include "models/land_consumption.h"
 
 #include <algorithm>

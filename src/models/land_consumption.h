@@ -1,4 +1,5 @@
 #pragma once
+// The residential land a zone's households take, from the DRAM card's regression values.
 
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// Large blocks on huge-page boundaries, for the model programs' matrices.
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The location constraints of a card: their kinds and their blocks.
 #include "models/location_constraint.h"
 
 namespace forecast::models {

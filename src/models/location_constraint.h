@@ -1,4 +1,5 @@
 #pragma once
+// The location constraints of a card: their kinds and their blocks.
 
 #include <optional>
 #include <string>

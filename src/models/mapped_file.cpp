@@ -1,3 +1,4 @@
+// A file mapped into memory for reading.
 #include "models/mapped_file.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// A file mapped into memory for reading.
 
 #include <cstddef>
 #include <cstdint>

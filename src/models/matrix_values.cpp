@@ -1,3 +1,4 @@
+// The numbers of a zone-by-zone matrix, row after row.
 #include "models/matrix_values.h"
 
 #include <algorithm>

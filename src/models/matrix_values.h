@@ -1,4 +1,5 @@
 #pragma once
+// The numbers of a zone-by-zone matrix, row after row.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// The failure of a model program's input or output.
 
 #include "platform/failure.h"
 

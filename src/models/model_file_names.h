@@ -1,4 +1,5 @@
 #pragma once
+// The fixed names of the model programs' inputs and outputs in their working folder.
 
 // The fixed names under which the model programs find their inputs and leave
 // their outputs in their working folder.

@@ -1,4 +1,5 @@
 #pragma once
+// File access of the model programs.
 
 #include <cstdint>
 #include <filesystem>

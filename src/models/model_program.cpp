@@ -1,3 +1,4 @@
+// The frame of every model program: its entry, its report and its exit code.
 #include "models/model_program.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #pragma once
+// The frame of every model program: its entry, its report and its exit code.
 
 #include <filesystem>
 #include <functional>

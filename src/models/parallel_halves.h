@@ -1,4 +1,5 @@
 #pragma once
+// Running a loop's two halves in parallel.
 
 #include <cstddef>
 #include <exception>

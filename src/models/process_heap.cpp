@@ -1,3 +1,4 @@
+// Setting up a model program's heap for its short-lived work.
 #include "models/process_heap.h"
 
 #include <malloc.h>

@@ -1,4 +1,5 @@
 #pragma once
+// Setting up a model program's heap for its short-lived work.
 
 namespace forecast::models {
 

@@ -1,3 +1,4 @@
+// Sharing a target among items in proportion to their weights, within bounds.
 #include "models/proportional_share.h"
 
 #include <algorithm>

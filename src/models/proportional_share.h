@@ -1,4 +1,5 @@
 #pragma once
+// Sharing a target among items in proportion to their weights, within bounds.
 
 #include <limits>
 #include <vector>

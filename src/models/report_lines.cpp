@@ -1,3 +1,4 @@
+// The lines of a readable run report (the .OUT files).
 #include "models/report_lines.h"
 
 #include "platform/text.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The lines of a readable run report (the .OUT files).
 
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Calibration residual files (emprese<k>.txt, drmresh<k>.txt), read and written.
 #include "models/residual_file.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #pragma once
+// Calibration residual files (emprese<k>.txt, drmresh<k>.txt), read and written.
 
 #include <string>
 #include <vector>

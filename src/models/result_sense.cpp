@@ -1,3 +1,4 @@
+// The bounds a sensible model result stays within.
 #include "models/result_sense.h"
 
 #include "models/attractiveness_modification.h"

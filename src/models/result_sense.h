@@ -1,4 +1,5 @@
 #pragma once
+// The bounds a sensible model result stays within.
 
 #include "models/employment_table.h"
 #include "models/household_table.h"

@@ -1,3 +1,4 @@
+// The travel-cost function and the interaction it gives between zones.
 #include "models/spatial_interaction.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The travel-cost function and the interaction it gives between zones.
 
 #include <vector>
 

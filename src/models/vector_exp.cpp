@@ -1,3 +1,4 @@
+// Exponentials over whole vectors, for the travel-cost function.
 #include "models/vector_exp.h"
 
 #include <bit>

@@ -1,4 +1,5 @@
 #pragma once
+// Exponentials over whole vectors, for the travel-cost function.
 
 #include <cstddef>
 

@@ -1,3 +1,4 @@
+// Whole-matrix checks written for vector instructions.
 #include "models/vector_scan.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #pragma once
+// Whole-matrix checks written for vector instructions.
 
 #include <cstddef>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The sum of a vector of numbers.
 
 #include <numeric>
 #include <vector>

@@ -1,3 +1,4 @@
+// How a zone's vacant land is shared between homes and jobs, and which land each employment category builds on.
 #include "models/zone_development.h"
 
 #include <algorithm>

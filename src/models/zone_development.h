@@ -1,4 +1,5 @@
 #pragma once
+// How a zone's vacant land is shared between homes and jobs, and which land each employment category builds on.
 
 #include <string>
 #include <vector>

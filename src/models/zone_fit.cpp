@@ -1,3 +1,4 @@
+// Fitting the zones' K-factors to a region's base year, and measuring the fit.
 #include "models/zone_fit.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// Fitting the zones' K-factors to a region's base year, and measuring the fit.
 
 // Fitting the zone K-factors of EMPAL and DRAM to a region's base year, and
 // measuring how far one period with the regional totals held moves its zones.

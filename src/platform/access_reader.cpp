@@ -1,3 +1,4 @@
+// Reading the tables and saved queries of an Access file.
 #include "platform/access_reader.h"
 
 #include "platform/database_format.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Reading the tables and saved queries of an Access file.
 
 #include "platform/failure.h"
 

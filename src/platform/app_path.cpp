@@ -1,4 +1,4 @@
-// Names matched against the disk without regard to case.
+// Paths below the application folder, and names matched against the disk without regard to case.
 #include "platform/app_path.h"
 
 #include "platform/text.h"

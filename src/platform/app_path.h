@@ -1,4 +1,5 @@
 #pragma once
+// Paths below the application folder, written with backslashes and found without regard to case.
 
 // Names matched against the disk without regard to case, as the suite spells
 // the same file or folder as CALIB, calib and Calib.

@@ -1,4 +1,5 @@
 #pragma once
+// Work run in a child process under limits of time, processor and memory.
 
 #include <chrono>
 #include <cstdint>

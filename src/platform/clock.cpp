@@ -1,3 +1,4 @@
+// Today's date, behind an interface so that tests can fix it.
 #include "platform/clock.h"
 
 #include <ctime>

@@ -1,4 +1,5 @@
 #pragma once
+// Today's date, behind an interface so that tests can fix it.
 
 namespace forecast::platform {
 

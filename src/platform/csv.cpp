@@ -1,3 +1,4 @@
+// Comma-separated text as spreadsheets save it.
 #include "platform/csv.h"
 
 #include "platform/failure.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Comma-separated text as spreadsheets save it.
 
 #include <cstdint>
 #include <filesystem>

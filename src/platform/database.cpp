@@ -1,3 +1,4 @@
+// SQLite databases: opening, queries, recordsets, transactions and their failures.
 #include "platform/database.h"
 
 #include "platform/database_format.h"

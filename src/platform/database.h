@@ -1,4 +1,5 @@
 #pragma once
+// SQLite databases: opening, queries, recordsets, transactions and their failures.
 
 #include "platform/failure.h"
 

@@ -1,3 +1,4 @@
+// What a database file is, told by its first bytes alone.
 #include "platform/database_format.h"
 
 #include "platform/failure.h"

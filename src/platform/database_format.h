@@ -1,4 +1,5 @@
 #pragma once
+// What a database file is, told by its first bytes alone.
 
 #include <cstdint>
 #include <filesystem>

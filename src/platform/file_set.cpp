@@ -1,3 +1,4 @@
+// Replacing several files as one.
 #include "platform/file_set.h"
 
 #include "platform/failure.h"

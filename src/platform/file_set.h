@@ -1,4 +1,5 @@
 #pragma once
+// Replacing several files as one.
 
 // Replacing several files as one: after a kill either all the old files or
 // all the new ones are in place.

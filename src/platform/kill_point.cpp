@@ -1,3 +1,4 @@
+// A test hook between the steps of a change that must survive a kill.
 #include "platform/kill_point.h"
 
 #include <atomic>

@@ -1,4 +1,5 @@
 #pragma once
+// A test hook between the steps of a change that must survive a kill.
 
 // A test hook between the steps of a change that must survive a kill.
 

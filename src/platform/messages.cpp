@@ -1,3 +1,4 @@
+// Messages to the user: the MessageSink boundary and its plain kinds.
 #include "platform/messages.h"
 
 #include <iostream>

@@ -1,4 +1,5 @@
 #pragma once
+// Messages to the user: the MessageSink boundary and its plain kinds.
 
 #include "platform/failure.h"
 

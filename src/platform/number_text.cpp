@@ -1,3 +1,4 @@
+// Reading and writing numbers as the files and reports hold them.
 #include "platform/number_text.h"
 
 #include "platform/text.h"

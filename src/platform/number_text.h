@@ -1,4 +1,5 @@
 #pragma once
+// Reading and writing numbers as the files and reports hold them.
 
 #include <optional>
 #include <string>

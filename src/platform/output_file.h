@@ -1,4 +1,5 @@
 #pragma once
+// Exports written beside and renamed into place, and where they may not go.
 
 // Whether an export may be written to a path the planner chose.
 

@@ -1,3 +1,4 @@
+// A test hook that holds a writing program still at a chosen place.
 #include "platform/pause_point.h"
 
 #include "platform/text_file.h"

@@ -1,4 +1,5 @@
 #pragma once
+// A test hook that holds a writing program still at a chosen place.
 
 // A place where a test may hold a writing program still, to start a second
 // program exactly while the first holds the region.

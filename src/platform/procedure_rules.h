@@ -1,6 +1,6 @@
+#pragma once
 // The rules stored SQL runs under: what it may touch, how long it may run,
 // how much memory it may take and how much it may add to its database.
-#pragma once
 
 #include "platform/database.h"
 

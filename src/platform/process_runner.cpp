@@ -1,3 +1,4 @@
+// Starting other programs, behind an interface so that tests can stand in.
 #include "platform/process_runner.h"
 
 #include "platform/app_path.h"

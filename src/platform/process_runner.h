@@ -1,4 +1,5 @@
 #pragma once
+// Starting other programs, behind an interface so that tests can stand in.
 
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// Running a program and waiting for its end.
 #include "platform/program_start.h"
 
 #include "platform/process_runner.h"

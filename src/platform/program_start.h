@@ -1,4 +1,5 @@
 #pragma once
+// Running a program and waiting for its end.
 
 #include <filesystem>
 #include <functional>

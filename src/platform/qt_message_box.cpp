@@ -1,3 +1,4 @@
+// Messages shown in a Qt message box over the current page.
 #include "platform/qt_message_box.h"
 
 #include <QApplication>

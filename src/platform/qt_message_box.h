@@ -1,4 +1,5 @@
 #pragma once
+// Messages shown in a Qt message box over the current page.
 
 #include "platform/messages.h"
 

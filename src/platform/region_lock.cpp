@@ -1,3 +1,4 @@
+// One writer per region: the lock a program holds while it changes a region.
 #include "platform/region_lock.h"
 
 #include "platform/app_path.h"

@@ -1,4 +1,5 @@
 #pragma once
+// One writer per region: the lock a program holds while it changes a region.
 
 // One writer per region: the lock every command that changes a region holds.
 

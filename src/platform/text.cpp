@@ -1,3 +1,4 @@
+// Trimming, case, splitting and columns of text.
 #include "platform/text.h"
 
 #include <algorithm>

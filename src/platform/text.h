@@ -1,4 +1,5 @@
 #pragma once
+// Trimming, case, splitting and columns of text.
 
 #include <string>
 #include <string_view>

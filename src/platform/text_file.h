@@ -1,4 +1,5 @@
 #pragma once
+// Text files read with either line ending and written with CR LF through a temporary file.
 
 // Reading and writing the contents of files: text lines, bytes, copies.
 

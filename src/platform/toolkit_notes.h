@@ -1,5 +1,5 @@
-// Keeps the toolkit's notes about the desktop session off a planner's terminal.
 #pragma once
+// Keeps the toolkit's notes about the desktop session off a planner's terminal.
 
 namespace forecast::platform {
 

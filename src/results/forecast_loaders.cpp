@@ -15,7 +15,6 @@
 #include <exception>
 #include <future>
 #include <limits>
-#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
@@ -29,8 +28,9 @@ namespace {
 constexpr int kStoredPeriods = 6;
 constexpr size_t kMaxForecastLines = 500;
 
-struct LoadFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A fault of a forecast file or result table, told apart so that a zone's fault gets its column named.
+struct LoadFailure : Failure {
+  using Failure::Failure;
 };
 
 struct ForecastKind {

@@ -1,4 +1,5 @@
 #include "results/results_flow.h"
+#include "wizard/page_names.h"
 
 #include "results/result_database_rebuild.h"
 #include "results/review_selection.h"
@@ -11,15 +12,15 @@ void BuildAndLoadResults(AppServices& app) {
   });
   if (loaded) {
     app.session.currentPeriodIndex = 1;
-    app.navigator.ShowPage("P7_30_4");
+    app.navigator.ShowPage(page_names::P7_30_4);
   } else {
     app.messages.Show(kForecastFailedMessage, "VORAN");
-    app.navigator.ShowPage("P7_8_1a");
+    app.navigator.ShowPage(page_names::P7_8_1a);
   }
 }
 
 void LeaveReviewSelection(AppServices& app) {
-  app.navigator.ShowPage(MapItSwitchOn(app.session.appFolder) ? "MAPIT_7_1" : "P7_8_1");
+  app.navigator.ShowPage(MapItSwitchOn(app.session.appFolder) ? page_names::MAPIT_7_1 : page_names::P7_8_1);
 }
 
 }  // namespace forecast::results

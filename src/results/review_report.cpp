@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 namespace forecast::results {
 
@@ -189,7 +188,9 @@ void ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page)
     }
   } catch (const platform::DatabaseError& e) {
     throw RunNotCompleted(platform::DescribeFault(e.Fault()));
-  } catch (const std::exception&) {
+  } catch (const Failure&) {
+    // A table, field or zone row missing: the run's own results are not all there.
+    // Anything else is no fault of the run and goes on to the guard with its cause.
     throw RunNotCompleted("");
   }
 }

@@ -11,6 +11,7 @@
 #include "models/employment_table.h"
 #include "models/household_table.h"
 #include "models/impedance_matrix.h"
+#include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 
@@ -184,7 +185,9 @@ std::optional<PeriodZoneFacts> ReadPeriodZoneFacts(const std::filesystem::path& 
       facts.jobConstraintZones = ConstrainedZones(models::ParseEmpalCard(*lines, "EMPAL.CRD"));
     }
     return facts;
-  } catch (const std::exception&) {
+  } catch (const Failure&) {
+    // A file missing or unreadable: the period's list is left out. Anything
+    // else is no fault of the files and goes on to the guard with its cause.
     return std::nullopt;
   }
 }

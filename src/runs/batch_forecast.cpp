@@ -1,4 +1,5 @@
 #include "runs/batch_forecast.h"
+#include "wizard/page_names.h"
 
 #include <string_view>
 #include <utility>
@@ -95,9 +96,7 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
       messages.Show(picked.message, impedance::kTroubleshootTitle);
       return false;
     }
-    const impedance::ConversionOutcome converted = impedance::ConvertAndCheck(session, processes, {});
-    if (converted.kind == impedance::ConversionOutcome::Kind::Failed) {
-      messages.Show(converted.message, converted.title);
+    if (!platform::ShowingFailure(messages, [&] { impedance::ConvertAndCheck(session, processes, {}); })) {
       impedance::RestoreBaseYearImpedance(session.appFolder);
       return false;
     }
@@ -111,7 +110,7 @@ bool TakeInImpedances(SessionState& session, const std::vector<int>& years, plat
                found.largest + ", average " + found.average);
     const impedance::ChainStep step = impedance::AdvanceImpedanceChain(session);
     if (step == impedance::ChainStep::Finished) {
-      session.previousPageName = "P7_26";
+      session.previousPageName = page_names::P7_26;
       return true;
     }
     if (step == impedance::ChainStep::RestoreFailed) {

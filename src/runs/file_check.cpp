@@ -172,7 +172,7 @@ void CheckBaseYearLand(const SessionState& session) {
   models::HouseholdTable table;
   try {
     table = models::ReadHouseholdTable(file.parent_path(), file.filename().string());
-  } catch (const std::exception&) {
+  } catch (const Failure&) {
     return;
   }
   for (const models::ZoneHouseholds& zone : table.zones) {

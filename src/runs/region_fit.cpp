@@ -20,7 +20,7 @@ std::optional<models::HeldPeriodMoves> MeasureRegionFit(SessionState& session, p
     const std::filesystem::path atrmod = inputs::FolderPath(session.appFolder, inputs::ModelFolder::Atrmod);
     return models::MeasureHeldPeriod(period, models::ReadKFactorTable(atrmod, models::KFactorSide::Employment),
                                      models::ReadKFactorTable(atrmod, models::KFactorSide::Households));
-  } catch (const std::exception&) {
+  } catch (const Failure&) {
     return std::nullopt;
   }
 }

@@ -22,7 +22,7 @@ std::filesystem::path MemberJobOutput(const std::filesystem::path& sweep, const 
   return MemberFolder(sweep, code) / "run-output.txt";
 }
 
-bool ProcessMemberJobs::Start(const std::string& code, std::string* message) {
+void ProcessMemberJobs::Start(const std::string& code) {
   const std::string output = MemberJobOutput(sweep_, code).string();
   const std::string program = program_.string();
   const std::string sweep = sweep_.string();
@@ -32,10 +32,7 @@ bool ProcessMemberJobs::Start(const std::string& code, std::string* message) {
   argv.push_back(nullptr);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
-  if (pid < 0) {
-    *message = std::string("cannot start a process: ") + std::strerror(errno);
-    return false;
-  }
+  if (pid < 0) throw Failure(std::string("cannot start a process: ") + std::strerror(errno));
   if (pid == 0) {
     // Only async-signal-safe calls here. The job ends when its runner does.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -50,7 +47,6 @@ bool ProcessMemberJobs::Start(const std::string& code, std::string* message) {
     ::_exit(127);
   }
   running_[pid] = code;
-  return true;
 }
 
 MemberJobs::Ended ProcessMemberJobs::WaitForOne() {

@@ -1,6 +1,8 @@
 #pragma once
 // Starting the members' jobs as processes of their own and waiting for their ends.
 
+#include "platform/failure.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,8 +18,8 @@ class MemberJobs {
     bool succeeded = false;
     std::string message;  // the last line the job wrote, its word on a failure
   };
-  // Starts the member's job; false (with the reason in message) when it cannot start.
-  virtual bool Start(const std::string& code, std::string* message) = 0;
+  // Starts the member's job; a Failure with the reason when it cannot start.
+  virtual void Start(const std::string& code) = 0;
   // Waits for one started job to end.
   virtual Ended WaitForOne() = 0;
 };
@@ -29,7 +31,7 @@ class ProcessMemberJobs : public MemberJobs {
  public:
   ProcessMemberJobs(std::filesystem::path program, std::filesystem::path sweep)
       : program_(std::move(program)), sweep_(std::move(sweep)) {}
-  bool Start(const std::string& code, std::string* message) override;
+  void Start(const std::string& code) override;
   Ended WaitForOne() override;
 
  private:

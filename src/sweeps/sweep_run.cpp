@@ -47,11 +47,11 @@ int RunSweep(const std::filesystem::path& sweepFolder, int jobs, MemberJobs& sta
     while (!waiting.empty() && static_cast<int>(running) < jobs) {
       const std::string code = waiting.front();
       waiting.pop_front();
-      std::string why;
-      if (starter.Start(code, &why)) {
+      try {
+        starter.Start(code);
         ++running;
-      } else {
-        failures.emplace_back(code, why);
+      } catch (const Failure& refused) {
+        failures.emplace_back(code, refused.what());
       }
     }
     if (running == 0) break;

@@ -1,4 +1,5 @@
 #include "wizard/end_page_buttons.h"
+#include "wizard/page_names.h"
 
 #include "wizard/exit_targets.h"
 #include "session/handoff_files.h"
@@ -16,14 +17,14 @@ void PressExit(AppServices& app, std::string_view formName) {
 }
 
 void WelcomeContinue(AppServices& app) {
-  app.session.previousPageName = "P7_1";
-  app.navigator.ShowPage("P7_2");
+  app.session.previousPageName = page_names::P7_1;
+  app.navigator.ShowPage(page_names::P7_2);
 }
 
 void WelcomeBack(AppServices& app) {
-  if (app.session.previousPageName == "P7_8_4") {
+  if (app.session.previousPageName == page_names::P7_8_4) {
     // The projections page itself: the registry sends the name P7_8_4 to the new-run page.
-    app.navigator.ShowForm("P7_8_4");
+    app.navigator.ShowForm(page_names::P7_8_4);
     return;
   }
   WriteHandoffFile(app.session.appFolder, kCalibrationHandoffFile, "P6_11");
@@ -35,7 +36,7 @@ void WelcomeBack(AppServices& app) {
 }
 
 bool WelcomeBackOffered(AppServices& app) {
-  return app.session.previousPageName == "P7_8_4" ||
+  return app.session.previousPageName == page_names::P7_8_4 ||
          app.processes.SiblingInstalled(app.session.appFolder, kCalibrationProgram);
 }
 
@@ -63,6 +64,6 @@ void ExitPageReturn(AppServices& app) {
 
 void ExitPageBack(AppServices& app) { app.navigator.ShowPage(app.session.exitBackPageName); }
 
-void EndPageBack(AppServices& app) { app.navigator.ShowPage("P7_8_1"); }
+void EndPageBack(AppServices& app) { app.navigator.ShowPage(page_names::P7_8_1); }
 
 }  // namespace forecast

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wizard/page_names.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,8 +18,8 @@ bool IsRegisteredPageName(std::string_view pageName);
 // Registered names that show the welcome page because this program has no such page.
 const std::vector<std::string>& ReservedPageNames();
 
-inline constexpr const char* kWelcomeForm = "p7_1";
-inline constexpr const char* kExitForm = "P7_e";
+inline constexpr const char* kWelcomeForm = page_names::p7_1;
+inline constexpr const char* kExitForm = page_names::P7_e;
 
 // The page label at the bottom left: "P7_8" becomes "P7.8", "P7_e" becomes "P7.E".
 std::string PageLabel(std::string_view formName);

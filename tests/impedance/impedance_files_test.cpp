@@ -40,6 +40,15 @@ class ImpedanceFilesTest : public ::testing::Test {
     wait.limit = std::chrono::milliseconds(0);
     return wait;
   }
+  // The message the conversion fails with; "" when it checks the file.
+  std::string ConversionFailure(const StatisticsWait& wait) {
+    try {
+      ConvertAndCheck(session, processes, wait);
+      return "";
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+  }
 
   ImpedanceFolder folder;
   SessionState session;
@@ -101,7 +110,7 @@ ChainStep CheckCurrentFile(SessionState& session, platform::ProcessRunner& proce
   EXPECT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
   StatisticsWait wait;
   wait.limit = std::chrono::milliseconds(0);
-  EXPECT_EQ(ConvertAndCheck(session, processes, wait).kind, ConversionOutcome::Kind::Checked);
+  EXPECT_NO_THROW(ConvertAndCheck(session, processes, wait));
   EXPECT_TRUE(FileConvertedImpedance(session));
   return AdvanceImpedanceChain(session);
 }
@@ -110,7 +119,7 @@ TEST_F(ImpedanceFilesTest, AChainAbandonedWithOtherYearsNeverPassesForTheBaseYea
   // The first try checks 2015 and is left there: IMPD.TXT holds 2015.
   ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
   ConverterWrites(testing::MatchingStatistics());
-  ASSERT_EQ(ConvertAndCheck(session, processes, NoWait()).kind, ConversionOutcome::Kind::Checked);
+  ASSERT_NO_THROW(ConvertAndCheck(session, processes, NoWait()));
   ASSERT_EQ(folder.Read(folder.Data("IMPD.TXT")), "year 2015");
 
   // A new start enters the chain with other years: 2020 and 2025 only.
@@ -168,9 +177,7 @@ TEST_F(ImpedanceFilesTest, ABackupThatNoLongerVerifiesIsNeitherKeptNorRestored) 
 TEST_F(ImpedanceFilesTest, ConversionComparesWithTheEnteredValues) {
   ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
   ConverterWrites(testing::MatchingStatistics());
-  ConversionOutcome outcome = ConvertAndCheck(session, processes, NoWait());
-  EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Checked);
-  EXPECT_FALSE(outcome.discrepancy);
+  EXPECT_FALSE(ConvertAndCheck(session, processes, NoWait()));
   EXPECT_FALSE(session.impedanceDiscrepancy);
   ASSERT_EQ(processes.runs.size(), 1u);
   EXPECT_EQ(processes.runs[0].program, "IMPD.exe");
@@ -178,10 +185,8 @@ TEST_F(ImpedanceFilesTest, ConversionComparesWithTheEnteredValues) {
 
   session.enteredImpedanceValues[1].top[5] = "15,0";  // reads as 15; the converter found 15
   session.enteredImpedanceValues[1].bottom[0] = "40,5";  // reads as 40; the converter found 40.50
-  outcome = ConvertAndCheck(session, processes, NoWait());
-  EXPECT_TRUE(outcome.discrepancy);
+  EXPECT_TRUE(ConvertAndCheck(session, processes, NoWait()));
   EXPECT_TRUE(session.impedanceDiscrepancy);
-  EXPECT_EQ(outcome.message, kDiscrepancyMessage);
 }
 
 TEST_F(ImpedanceFilesTest, ConversionFailures) {
@@ -208,9 +213,7 @@ TEST_F(ImpedanceFilesTest, ConversionFailures) {
   for (const Case& c : cases) {
     SetUp();
     c.arrange();
-    const ConversionOutcome outcome = ConvertAndCheck(session, processes, NoWait());
-    EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Failed) << c.name;
-    EXPECT_EQ(outcome.message, c.message) << c.name;
+    EXPECT_EQ(ConversionFailure(NoWait()), c.message) << c.name;
   }
 }
 
@@ -227,10 +230,8 @@ TEST_F(ImpedanceFilesTest, AFileOfAnotherZoneCountIsRefusedBeforeTheConverter) {
     folder.Write(folder.Data("IMPD15.TXT"), text);
     ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found) << name;
     processes.runs.clear();
-    const ConversionOutcome outcome = ConvertAndCheck(session, processes, NoWait());
-    EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Failed) << name;
     const std::string count = name == "2 x 2" ? "4" : "5";
-    EXPECT_EQ(outcome.message, "DATA/IMPD15.TXT, the impedances of 2015, holds " + count +
+    EXPECT_EQ(ConversionFailure(NoWait()), "DATA/IMPD15.TXT, the impedances of 2015, holds " + count +
                                    " impedances, but the region's 3 zones need 9 (3 x 3, one from every zone to every "
                                    "zone). Please review the file with your Transportation Staff.")
         << name;
@@ -240,7 +241,7 @@ TEST_F(ImpedanceFilesTest, AFileOfAnotherZoneCountIsRefusedBeforeTheConverter) {
   for (int i = 1; i <= 9; ++i) nine += std::to_string(i) + " 1\r\n";
   folder.Write(folder.Data("IMPD15.TXT"), nine);
   ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
-  EXPECT_EQ(ConvertAndCheck(session, processes, NoWait()).kind, ConversionOutcome::Kind::Checked);
+  EXPECT_NO_THROW(ConvertAndCheck(session, processes, NoWait()));
 }
 
 TEST_F(ImpedanceFilesTest, TheWaitForStatisticsIsBoundedAndEndsWithThePage) {
@@ -250,19 +251,19 @@ TEST_F(ImpedanceFilesTest, TheWaitForStatisticsIsBoundedAndEndsWithThePage) {
   int served = 0;
   wait.serveEvents = [&] { ++served; };
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ConvertAndCheck(session, processes, wait).message, "end3");
+  EXPECT_EQ(ConversionFailure(wait), "end3");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   EXPECT_GT(served, 1);
 
   wait.limit = std::chrono::hours(1);
   wait.pageStillOpen = [] { return false; };
-  EXPECT_EQ(ConvertAndCheck(session, processes, wait).message, "end3");
+  EXPECT_EQ(ConversionFailure(wait), "end3");
 }
 
 TEST_F(ImpedanceFilesTest, FilingAndTheEndOfTheChain) {
   ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
   ConverterWrites(testing::MatchingStatistics());
-  ASSERT_EQ(ConvertAndCheck(session, processes, NoWait()).kind, ConversionOutcome::Kind::Checked);
+  ASSERT_NO_THROW(ConvertAndCheck(session, processes, NoWait()));
   ASSERT_TRUE(FileConvertedImpedance(session));
   EXPECT_EQ(folder.Read(folder.Data("IMPD15P1.BIN")), "converted year 2015");
   EXPECT_EQ(folder.Read(folder.Path() / "VORAN_SYS" / "FORECASTING" / "IMPD15P1.bin"), "converted year 2015");
@@ -270,7 +271,7 @@ TEST_F(ImpedanceFilesTest, FilingAndTheEndOfTheChain) {
   EXPECT_EQ(AdvanceImpedanceChain(session), ChainStep::NextFile);
   EXPECT_EQ(session.currentPeriodIndex, 2);
   ASSERT_EQ(PickUpImpedanceFile(session).kind, PickUpOutcome::Kind::Found);
-  ASSERT_EQ(ConvertAndCheck(session, processes, NoWait()).kind, ConversionOutcome::Kind::Checked);
+  ASSERT_NO_THROW(ConvertAndCheck(session, processes, NoWait()));
   ASSERT_TRUE(FileConvertedImpedance(session));
   EXPECT_EQ(folder.Read(folder.Data("IMPD20P1.BIN")), "converted year 2020");
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace forecast::policy {
 namespace {
 
@@ -49,16 +51,17 @@ TEST_F(ConstraintTableTest, RowSetHoldsOneYearTypeAndGroupByZone) {
 
 TEST_F(ConstraintTableTest, NewAndEditedRowsAreCompletedWithThePageValues) {
   ConstraintRowSet rows(*db, 2010, 3, ConstraintGroup::Household);
-  ASSERT_TRUE(rows.AddRow(ConstraintColumn::Zone, "12"));
+  rows.AddRow(ConstraintColumn::Zone, "12");
   ASSERT_TRUE(rows.SetCell(0, ConstraintColumn::Value, "250"));
   EXPECT_EQ(Rows("1"), (std::vector<std::vector<std::string>>{{"2010", "3", "Household", "12", "0", "250"}}));
 
   ASSERT_TRUE(rows.SetCell(0, ConstraintColumn::Zone, " "));  // emptied: filled again
-  EXPECT_FALSE(rows.SetCell(0, ConstraintColumn::Value, "many"));
-  EXPECT_FALSE(rows.SetCell(0, ConstraintColumn::Id, "5"));
+  EXPECT_THROW(rows.SetCell(0, ConstraintColumn::Value, "many"), ConstraintRefusal);
+  EXPECT_THROW(rows.SetCell(0, ConstraintColumn::Id, "5"), ConstraintRefusal);
+  EXPECT_FALSE(rows.SetCell(1, ConstraintColumn::Value, "5"));  // no such row
   EXPECT_EQ(Rows("1"), (std::vector<std::vector<std::string>>{{"2010", "3", "Household", "0", "0", "250"}}));
 
-  ASSERT_TRUE(rows.AddRow(ConstraintColumn::Value, "7.5"));
+  rows.AddRow(ConstraintColumn::Value, "7.5");
   EXPECT_EQ(rows.RowCount(), 2);
   rows.DeleteRow(0);
   EXPECT_EQ(rows.RowCount(), 1);
@@ -91,12 +94,18 @@ TEST_F(ConstraintTableTest, TypedValuesOutsideTheRegionOrTheCardAreRefusedSaying
       {ConstraintColumn::Value, " ", ""},  // emptied: filled with 0
   };
   for (const Case& c : cases) {
-    const std::string refusal = rows.Refusal(c.column, c.typed);
     if (std::string(c.refusal).empty()) {
-      EXPECT_EQ(refusal, "") << c.typed;
-    } else {
-      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.typed << ": " << refusal;
-      EXPECT_FALSE(rows.AddRow(c.column, c.typed)) << c.typed;
+      EXPECT_NO_THROW(rows.CheckTyped(c.column, c.typed)) << c.typed;
+      continue;
+    }
+    for (const auto& attempt : std::vector<std::function<void()>>{[&] { rows.CheckTyped(c.column, c.typed); },
+                                                                   [&] { rows.AddRow(c.column, c.typed); }}) {
+      try {
+        attempt();
+        ADD_FAILURE() << c.typed << " was taken";
+      } catch (const ConstraintRefusal& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find(c.refusal), std::string::npos) << c.typed << ": " << refusal.what();
+      }
     }
   }
   EXPECT_EQ(rows.RowCount(), 0);

@@ -74,5 +74,22 @@ TEST(GeoPackageExport, HoldsEveryZoneWithTheContainersValuesAndTheIndicators) {
   GDALClose(dataset);
 }
 
+// A zone field the layer lacks stops the export with a message that names it,
+// and no file is left behind.
+TEST(GeoPackageExport, AMissingZoneFieldIsTheExportsFailureAndLeavesNoFile) {
+  MappingRegion region;
+  const auto file = region.Path() / "zones.gpkg";
+  ZoneTable table;
+  table.zones = {1};
+  table.values = {{}};
+  try {
+    WriteZoneGeoPackage(file, ZoneLayerPath(region.Path()), "NO_SUCH_FIELD", table);
+    ADD_FAILURE() << "written";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "Error in the GeoPackage export: Field NO_SUCH_FIELD not found in zone.shp.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace forecast::mapping

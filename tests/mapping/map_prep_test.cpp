@@ -270,7 +270,7 @@ TEST(MapPrep, AZoneFieldsProblemNamesEachCause) {
     f.zoneValue = zone;
     return f;
   };
-  EXPECT_EQ(ZoneFieldProblem({feature(0, 1), feature(1, 2), feature(2, 3)}, 3), "");
+  EXPECT_EQ(ZoneFieldProblem({feature(0, 1), feature(1, 2), feature(2, 3)}, 3), std::nullopt);
   EXPECT_EQ(ZoneFieldProblem({feature(0, 1), feature(1, 1), feature(2, std::nullopt), feature(3, 5)}, 5),
             "does not hold all of the zone numbers 1 to 5: no feature has zones 2, 3 and 4; feature 2 has no zone "
             "number; zones on more than one feature: 1 (features 0 and 1).");

@@ -178,11 +178,11 @@ TEST(PrintToPdf, TheRegionsOwnFilesAreRefused) {
   std::ofstream(input) << "the region's inputs";
   std::filesystem::create_symlink(input, elsewhere.Path() / "inputs.pdf");
   SetRegionOfPrintedFiles(region.Path());
-  EXPECT_NE(RefusedPdfTarget(input), "");
-  EXPECT_NE(RefusedPdfTarget(elsewhere.Path() / "inputs.pdf"), "");
-  EXPECT_EQ(RefusedPdfTarget(elsewhere.Path() / "review.pdf"), "");
+  EXPECT_THROW(RequireWritablePdf(input), Failure);
+  EXPECT_THROW(RequireWritablePdf(elsewhere.Path() / "inputs.pdf"), Failure);
+  EXPECT_NO_THROW(RequireWritablePdf(elsewhere.Path() / "review.pdf"));
   SetRegionOfPrintedFiles({});
-  EXPECT_EQ(RefusedPdfTarget(input), "");
+  EXPECT_NO_THROW(RequireWritablePdf(input));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "wizard/end_page_buttons.h"
+#include "wizard/page_names.h"
 #include "impedance/control_values.h"
 #include "impedance/impedance_chain.h"
 #include "impedance/impedance_files.h"
@@ -19,7 +20,7 @@ namespace {
 // The values the converter found; showing it files the converted file for the run.
 class CheckReportPage : public Page {
  public:
-  explicit CheckReportPage(AppServices& app) : Page(app, "P7_24") {
+  explicit CheckReportPage(AppServices& app) : Page(app, page_names::P7_24) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Impedance Report");
@@ -33,9 +34,9 @@ class CheckReportPage : public Page {
     BackButton()->setEnabled(!session().impedanceDiscrepancy);
     AddReportPrintButton(this);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
-      this->app().navigator.ShowPage(session().impedanceDiscrepancy ? "P7_25" : "P7_26");
+      this->app().navigator.ShowPage(session().impedanceDiscrepancy ? page_names::P7_25 : page_names::P7_26);
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_23"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_23); });
 
     if (!impedance::FileConvertedImpedance(session())) app.messages.Show(impedance::kFilingFailedMessage, kVoranTitle);
   }
@@ -43,7 +44,7 @@ class CheckReportPage : public Page {
 
 class MismatchPage : public Page {
  public:
-  explicit MismatchPage(AppServices& app) : Page(app, "P7_25") {
+  explicit MismatchPage(AppServices& app) : Page(app, page_names::P7_25) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("ERROR!");
@@ -53,14 +54,14 @@ class MismatchPage : public Page {
         ->setProperty("control", "lblYear");
     Content()->addStretch(2);
     UseButtons(true, false);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_19"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_19); });
   }
 };
 
 // The file matches; Continue goes to the next file or ends the chain.
 class MatchPage : public Page {
  public:
-  explicit MatchPage(AppServices& app) : Page(app, "P7_26") {
+  explicit MatchPage(AppServices& app) : Page(app, page_names::P7_26) {
     SetPageHeading(this, kImpedanceHeading);
     const QString file = CurrentFileCaption(session());
     Content()->addStretch(1);
@@ -74,25 +75,25 @@ class MatchPage : public Page {
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       switch (impedance::AdvanceImpedanceChain(session())) {
         case impedance::ChainStep::NextFile:
-          this->app().navigator.ShowPage("P7_19");
+          this->app().navigator.ShowPage(page_names::P7_19);
           break;
         case impedance::ChainStep::Finished:
-          session().previousPageName = "P7_26";
-          this->app().navigator.ShowPage("P7_5");
+          session().previousPageName = page_names::P7_26;
+          this->app().navigator.ShowPage(page_names::P7_5);
           break;
         case impedance::ChainStep::RestoreFailed:
           this->app().messages.Show(impedance::kRestoreFailedMessage, kVoranTitle);
           break;
       }
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_24"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_24); });
   }
 };
 
 // Not reached from the chain itself; kept for a resume at its name.
 class StaffAdvicePage : public Page {
  public:
-  explicit StaffAdvicePage(AppServices& app) : Page(app, "P7_27") {
+  explicit StaffAdvicePage(AppServices& app) : Page(app, page_names::P7_27) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Impedance File Check");
@@ -101,17 +102,17 @@ class StaffAdvicePage : public Page {
         "Impedance Reports to discuss this problem with the transportation staff. ");
     Content()->addStretch(2);
     UseButtons(true, false);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_24"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_24); });
   }
 };
 
 }  // namespace
 
 void RegisterCheckResultPages(PageFactories& factories) {
-  factories.Add("P7_24", [](AppServices& app) { return new CheckReportPage(app); });
-  factories.Add("P7_25", [](AppServices& app) { return new MismatchPage(app); });
-  factories.Add("P7_26", [](AppServices& app) { return new MatchPage(app); });
-  factories.Add("P7_27", [](AppServices& app) { return new StaffAdvicePage(app); });
+  factories.Add(page_names::P7_24, [](AppServices& app) { return new CheckReportPage(app); });
+  factories.Add(page_names::P7_25, [](AppServices& app) { return new MismatchPage(app); });
+  factories.Add(page_names::P7_26, [](AppServices& app) { return new MatchPage(app); });
+  factories.Add(page_names::P7_27, [](AppServices& app) { return new StaffAdvicePage(app); });
 }
 
 }  // namespace forecast::pages

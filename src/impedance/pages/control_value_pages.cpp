@@ -1,4 +1,5 @@
 #include "wizard/end_page_buttons.h"
+#include "wizard/page_names.h"
 #include "impedance/control_values.h"
 #include "impedance/impedance_report.h"
 #include "impedance/pages/chain_registrations.h"
@@ -36,7 +37,7 @@ QLabel* Caption(QWidget* parent, const QString& text) {
 // The control values of the file being checked, typed from the travel model.
 class ControlValuesPage : public Page {
  public:
-  explicit ControlValuesPage(AppServices& app) : Page(app, "P7_19") {
+  explicit ControlValuesPage(AppServices& app) : Page(app, page_names::P7_19) {
     SetPageHeading(this, kImpedanceHeading);
     const ImpedanceControlValues stored = impedance::StoredControlValues(session());
     auto* year = AddParagraph(WithValue("Please enter the following values for your impedance file dated ",
@@ -74,7 +75,7 @@ class ControlValuesPage : public Page {
 
     UseButtons(true, true);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_18_1"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_18_1); });
   }
 
  private:
@@ -109,7 +110,7 @@ class ControlValuesPage : public Page {
       app().messages.Show(*message, kVoranTitle);
       return;
     }
-    app().navigator.ShowPage("P7_20");
+    app().navigator.ShowPage(page_names::P7_20);
   }
 
   std::array<QLineEdit*, 3> boxes_{};
@@ -120,7 +121,7 @@ class ControlValuesPage : public Page {
 // The values as entered, for the user to print and keep.
 class EntryReportPage : public Page {
  public:
-  explicit EntryReportPage(AppServices& app) : Page(app, "P7_20") {
+  explicit EntryReportPage(AppServices& app) : Page(app, page_names::P7_20) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Impedance Report");
@@ -133,16 +134,16 @@ class EntryReportPage : public Page {
     Content()->addStretch(2);
     UseButtons(true, true);
     AddReportPrintButton(this);
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_21"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_19"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_21); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_19); });
   }
 };
 
 }  // namespace
 
 void RegisterControlValuePages(PageFactories& factories) {
-  factories.Add("P7_19", [](AppServices& app) { return new ControlValuesPage(app); });
-  factories.Add("P7_20", [](AppServices& app) { return new EntryReportPage(app); });
+  factories.Add(page_names::P7_19, [](AppServices& app) { return new ControlValuesPage(app); });
+  factories.Add(page_names::P7_20, [](AppServices& app) { return new EntryReportPage(app); });
 }
 
 }  // namespace forecast::pages

@@ -1,4 +1,5 @@
 #include "wizard/end_page_buttons.h"
+#include "wizard/page_names.h"
 #include "impedance/file_pickup.h"
 #include "impedance/impedance_conversion.h"
 #include "impedance/impedance_files.h"
@@ -18,7 +19,7 @@ namespace {
 // GO looks for the user's file of the current year.
 class FileLookPage : public Page {
  public:
-  explicit FileLookPage(AppServices& app) : Page(app, "P7_21") {
+  explicit FileLookPage(AppServices& app) : Page(app, page_names::P7_21) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Impedance File Check");
@@ -35,11 +36,11 @@ class FileLookPage : public Page {
     const auto outcome = impedance::PickUpImpedanceFile(session());
     switch (outcome.kind) {
       case impedance::PickUpOutcome::Kind::Found:
-        app().navigator.ShowPage("P7_23");
+        app().navigator.ShowPage(page_names::P7_23);
         break;
       case impedance::PickUpOutcome::Kind::Troubleshoot:
         app().messages.Show(outcome.message, impedance::kTroubleshootTitle);
-        app().navigator.ShowPage("P7_22_1");
+        app().navigator.ShowPage(page_names::P7_22_1);
         break;
       case impedance::PickUpOutcome::Kind::NotFound:
         app().messages.Show(outcome.message, impedance::kTroubleshootTitle);
@@ -51,7 +52,7 @@ class FileLookPage : public Page {
 // Not reached from the chain itself; kept for a resume at its name.
 class FileNotFoundPage : public Page {
  public:
-  explicit FileNotFoundPage(AppServices& app) : Page(app, "P7_22") {
+  explicit FileNotFoundPage(AppServices& app) : Page(app, page_names::P7_22) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("ERROR!");
@@ -64,14 +65,14 @@ class FileNotFoundPage : public Page {
     Content()->addWidget(troubleshoot, 0, Qt::AlignHCenter);
     Content()->addStretch(2);
     UseButtons(false, true);
-    connect(troubleshoot, &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_22_1"); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_21"); });
+    connect(troubleshoot, &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_22_1); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_21); });
   }
 };
 
 class TroubleshootingPage : public Page {
  public:
-  explicit TroubleshootingPage(AppServices& app) : Page(app, "P7_22_1") {
+  explicit TroubleshootingPage(AppServices& app) : Page(app, page_names::P7_22_1) {
     SetPageHeading(this, "HELP");
     const QString file = CurrentFileCaption(session());
     Content()->addStretch(1);
@@ -88,14 +89,14 @@ class TroubleshootingPage : public Page {
     ContinueButton()->setText("OK");
     ContinueButton()->setObjectName("cmdOK");
     AddHelpPrintButton(this);
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_21"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_21); });
   }
 };
 
 // GO converts the file and checks it against the values entered.
 class ConversionPage : public Page {
  public:
-  explicit ConversionPage(AppServices& app) : Page(app, "P7_23") {
+  explicit ConversionPage(AppServices& app) : Page(app, page_names::P7_23) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Impedance File Check");
@@ -104,35 +105,32 @@ class ConversionPage : public Page {
     Content()->addStretch(2);
     UseButtons(true, false, true);
     connect(GoButton(), &QPushButton::clicked, this, [this] { Go(); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_21"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_21); });
   }
 
  private:
   void Go() {
-    impedance::ConversionOutcome outcome;
-    {
+    bool discrepancy = false;
+    const bool checked = platform::ShowingFailure(app().messages, [&] {
       // While the converter runs the window is served; the page's buttons wait.
       PageWork work(*this, "Impedance File Check: converting and checking your impedance file. Please wait.");
       impedance::StatisticsWait wait;
       wait.serveEvents = [] { QCoreApplication::processEvents(); };
-      outcome = impedance::ConvertAndCheck(session(), app().processes, wait);
-    }
-    if (outcome.kind == impedance::ConversionOutcome::Kind::Failed) {
-      app().messages.Show(outcome.message, outcome.title);
-      return;
-    }
-    if (outcome.discrepancy) app().messages.Show(outcome.message, outcome.title);
-    app().navigator.ShowPage("P7_24");
+      discrepancy = impedance::ConvertAndCheck(session(), app().processes, wait);
+    });
+    if (!checked) return;
+    if (discrepancy) app().messages.Show(impedance::kDiscrepancyMessage, "VORAN");
+    app().navigator.ShowPage(page_names::P7_24);
   }
 };
 
 }  // namespace
 
 void RegisterFileCheckPages(PageFactories& factories) {
-  factories.Add("P7_21", [](AppServices& app) { return new FileLookPage(app); });
-  factories.Add("P7_22", [](AppServices& app) { return new FileNotFoundPage(app); });
-  factories.Add("P7_22_1", [](AppServices& app) { return new TroubleshootingPage(app); });
-  factories.Add("P7_23", [](AppServices& app) { return new ConversionPage(app); });
+  factories.Add(page_names::P7_21, [](AppServices& app) { return new FileLookPage(app); });
+  factories.Add(page_names::P7_22, [](AppServices& app) { return new FileNotFoundPage(app); });
+  factories.Add(page_names::P7_22_1, [](AppServices& app) { return new TroubleshootingPage(app); });
+  factories.Add(page_names::P7_23, [](AppServices& app) { return new ConversionPage(app); });
 }
 
 }  // namespace forecast::pages

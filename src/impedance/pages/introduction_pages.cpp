@@ -1,4 +1,5 @@
 #include "impedance/impedance_chain.h"
+#include "wizard/page_names.h"
 #include "impedance/pages/chain_registrations.h"
 #include "impedance/pages/impedance_explanations.h"
 #include "impedance/pages/impedance_captions.h"
@@ -15,7 +16,7 @@ namespace {
 // Whether new impedance files are wanted at all.
 class NewImpedanceQuestionPage : public Page {
  public:
-  explicit NewImpedanceQuestionPage(AppServices& app) : Page(app, "p7_13") {
+  explicit NewImpedanceQuestionPage(AppServices& app) : Page(app, page_names::p7_13) {
     Content()->addStretch(1);
     AddTitle("Travel Impedance ");
     auto* year = AddParagraph(WithValue(
@@ -24,21 +25,21 @@ class NewImpedanceQuestionPage : public Page {
         ". QEST provides your agency with an opportunity to add impedance files that will reflect your region’s "
         "zone-to-zone interactions for future time periods."));
     year->setProperty("control", "lblYear");
-    AddLink("impedance files", [this] { OpenImpedanceExplanation(this, "P7_13a"); })->setProperty("control", "lblPolicies");
+    AddLink("impedance files", [this] { OpenImpedanceExplanation(this, page_names::P7_13a); })->setProperty("control", "lblPolicies");
     AddParagraph("Do you wish to add a travel impedance file(s) for any future time period(s)?  ");
     choice_ = AddYesNoChoice(this, Content(), false);
     Content()->addStretch(2);
     UseButtons(true, true);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       if (choice_.yes->isChecked()) {
-        this->app().navigator.ShowPage("P7_14");
+        this->app().navigator.ShowPage(page_names::P7_14);
       } else {
-        session().previousPageName = "P7_13";
-        this->app().navigator.ShowPage("P7_5");
+        session().previousPageName = page_names::P7_13;
+        this->app().navigator.ShowPage(page_names::P7_5);
       }
     });
     connect(BackButton(), &QPushButton::clicked, this, [this] {
-      this->app().navigator.ShowForm(session().previousPageName == "P7_8_4" ? "P7_8_4" : "p7_26_1");
+      this->app().navigator.ShowForm(session().previousPageName == page_names::P7_8_4 ? page_names::P7_8_4 : page_names::p7_26_1);
     });
   }
 
@@ -49,7 +50,7 @@ class NewImpedanceQuestionPage : public Page {
 // The welcome of the impedance preparation; its Continue enters the chain.
 class ImpedanceWelcomePage : public Page {
  public:
-  explicit ImpedanceWelcomePage(AppServices& app) : Page(app, "p7_14") {
+  explicit ImpedanceWelcomePage(AppServices& app) : Page(app, page_names::p7_14) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("VORAN");
@@ -60,15 +61,15 @@ class ImpedanceWelcomePage : public Page {
     UseButtons(true, true);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       impedance::StartImpedanceChain(session());
-      this->app().navigator.ShowPage("P7_14a");
+      this->app().navigator.ShowPage(page_names::P7_14a);
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_13"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_13); });
   }
 };
 
 class ConsistencyPage : public Page {
  public:
-  explicit ConsistencyPage(AppServices& app) : Page(app, "P7_14a") {
+  explicit ConsistencyPage(AppServices& app) : Page(app, page_names::P7_14a) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Consistency of Base Year and Forecast Year Impedances");
@@ -81,17 +82,17 @@ class ConsistencyPage : public Page {
         "discuss with your agency transportation staff if your model should be recalibrated.");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_15"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_14"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_15); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_14); });
   }
 };
 
 }  // namespace
 
 void RegisterIntroductionPages(PageFactories& factories) {
-  factories.Add("p7_13", [](AppServices& app) { return new NewImpedanceQuestionPage(app); });
-  factories.Add("p7_14", [](AppServices& app) { return new ImpedanceWelcomePage(app); });
-  factories.Add("P7_14a", [](AppServices& app) { return new ConsistencyPage(app); });
+  factories.Add(page_names::p7_13, [](AppServices& app) { return new NewImpedanceQuestionPage(app); });
+  factories.Add(page_names::p7_14, [](AppServices& app) { return new ImpedanceWelcomePage(app); });
+  factories.Add(page_names::P7_14a, [](AppServices& app) { return new ConsistencyPage(app); });
 }
 
 }  // namespace forecast::pages

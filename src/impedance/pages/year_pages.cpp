@@ -1,4 +1,5 @@
 #include "wizard/end_page_buttons.h"
+#include "wizard/page_names.h"
 #include "impedance/impedance_files.h"
 #include "impedance/pages/chain_registrations.h"
 #include "impedance/pages/impedance_explanations.h"
@@ -31,7 +32,7 @@ QLineEdit* NumberBox(QWidget* parent, const QString& name, int maxLength) {
 // How many impedance files, and for which years.
 class ImpedanceYearsPage : public Page {
  public:
-  explicit ImpedanceYearsPage(AppServices& app) : Page(app, "p7_15") {
+  explicit ImpedanceYearsPage(AppServices& app) : Page(app, page_names::p7_15) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Travel Impedance Data");
@@ -59,7 +60,7 @@ class ImpedanceYearsPage : public Page {
 
     UseButtons(true, true);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_14"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_14); });
   }
 
  private:
@@ -73,11 +74,11 @@ class ImpedanceYearsPage : public Page {
         break;
       case impedance::YearChoiceOutcome::Kind::OffGrid: {
         Navigator& navigator = app().navigator;
-        OpenImpedanceExplanation(this, "P7_15_1", [&navigator] { navigator.ShowPage("P7_15"); });
+        OpenImpedanceExplanation(this, page_names::P7_15_1, [&navigator] { navigator.ShowPage(page_names::P7_15); });
         break;
       }
       case impedance::YearChoiceOutcome::Kind::Accepted:
-        app().navigator.ShowPage("P7_16");
+        app().navigator.ShowPage(page_names::P7_16);
         break;
     }
   }
@@ -89,7 +90,7 @@ class ImpedanceYearsPage : public Page {
 // The files chosen and the names they must have.
 class ImpedanceFileNamesPage : public Page {
  public:
-  explicit ImpedanceFileNamesPage(AppServices& app) : Page(app, "p7_16") {
+  explicit ImpedanceFileNamesPage(AppServices& app) : Page(app, page_names::p7_16) {
     SetPageHeading(this, kImpedanceHeading);
     Content()->addStretch(1);
     AddTitle("Travel Impedance Data");
@@ -119,21 +120,21 @@ class ImpedanceFileNamesPage : public Page {
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       // With no file to check the chain has nothing to do: on to the constraints.
       if (session().impedanceFileCount == 0) {
-        session().previousPageName = "P7_13";
-        this->app().navigator.ShowPage("P7_5");
+        session().previousPageName = page_names::P7_13;
+        this->app().navigator.ShowPage(page_names::P7_5);
         return;
       }
-      this->app().navigator.ShowPage("P7_17");
+      this->app().navigator.ShowPage(page_names::P7_17);
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_15"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_15); });
   }
 };
 
 }  // namespace
 
 void RegisterYearPages(PageFactories& factories) {
-  factories.Add("p7_15", [](AppServices& app) { return new ImpedanceYearsPage(app); });
-  factories.Add("p7_16", [](AppServices& app) { return new ImpedanceFileNamesPage(app); });
+  factories.Add(page_names::p7_15, [](AppServices& app) { return new ImpedanceYearsPage(app); });
+  factories.Add(page_names::p7_16, [](AppServices& app) { return new ImpedanceFileNamesPage(app); });
 }
 
 }  // namespace forecast::pages

@@ -1,3 +1,4 @@
+// Converting one Access database into SQLite, table by table, with a report of what came over.
 #include "inputs/access/access_conversion.h"
 
 #include "inputs/access/access_saved_query.h"
@@ -244,12 +245,10 @@ int ConvertInWorker(const std::filesystem::path& source, const std::filesystem::
     if (object.kind == platform::AccessObjectKind::Query) {
       Send(channel, kQuery, {object.name});
       if (platform::EqualsNoCase(object.name, "transfer")) {
-        std::string sql;
-        std::string why;
-        if (SavedQuerySql(reader->SavedQueryRows(object.name), &sql, &why)) {
-          Send(channel, kTransfer, {sql});
-        } else {
-          Send(channel, kTransferUnreadable, {why});
+        try {
+          Send(channel, kTransfer, {SavedQuerySql(reader->SavedQueryRows(object.name))});
+        } catch (const QueryRefused& refused) {
+          Send(channel, kTransferUnreadable, {refused.what()});
         }
       }
     }

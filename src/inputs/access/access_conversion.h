@@ -1,4 +1,5 @@
 #pragma once
+// Converting one Access database into SQLite, table by table, with a report of what came over.
 
 #include "platform/child_process.h"
 #include "platform/failure.h"

@@ -1,3 +1,4 @@
+// The import-access subcommand: the region's Access databases converted in place.
 #include "inputs/access/access_import_command.h"
 
 #include "inputs/access/access_conversion.h"

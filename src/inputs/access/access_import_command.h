@@ -1,4 +1,5 @@
 #pragma once
+// The import-access subcommand: the region's Access databases converted in place.
 
 #include <filesystem>
 #include <ostream>

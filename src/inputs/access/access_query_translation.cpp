@@ -1,3 +1,4 @@
+// Translating a saved Access action query into SQL that SQLite runs the same way.
 #include "inputs/access/access_query_translation.h"
 
 #include "platform/database.h"
@@ -6,16 +7,11 @@
 #include <QDateTime>
 
 #include <cctype>
-#include <stdexcept>
 #include <vector>
 
 namespace forecast::inputs {
 
 namespace {
-
-struct Refused : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 struct Token {
   enum class Kind { Word, Name, Number, Text, Date, Symbol, End };
@@ -32,7 +28,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       ++i;
     } else if (c == '[') {
       const std::size_t end = sql.find(']', i);
-      if (end == std::string_view::npos) throw Refused("a [name] is not closed");
+      if (end == std::string_view::npos) throw QueryRefused("a [name] is not closed");
       tokens.push_back({Token::Kind::Name, std::string(sql.substr(i + 1, end - i - 1))});
       i = end + 1;
     } else if (c == '\'' || c == '"') {
@@ -40,7 +36,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       std::string text;
       std::size_t j = i + 1;
       for (;; ++j) {
-        if (j >= sql.size()) throw Refused("a text in quotes is not closed");
+        if (j >= sql.size()) throw QueryRefused("a text in quotes is not closed");
         if (sql[j] == c) {
           if (j + 1 < sql.size() && sql[j + 1] == c) {
             text += c;
@@ -55,7 +51,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       i = j + 1;
     } else if (c == '#') {
       const std::size_t end = sql.find('#', i + 1);
-      if (end == std::string_view::npos) throw Refused("a #date# is not closed");
+      if (end == std::string_view::npos) throw QueryRefused("a #date# is not closed");
       tokens.push_back({Token::Kind::Date, std::string(sql.substr(i + 1, end - i - 1))});
       i = end + 1;
     } else if (std::isdigit(static_cast<unsigned char>(c)) ||
@@ -83,7 +79,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       for (const char* pair : kPairs) {
         if (sql.substr(i, 2) == pair) symbol = pair;
       }
-      if (std::string("=<>+-*/&(),.;").find(c) == std::string::npos) throw Refused(std::string("the character ") + c + " has no counterpart");
+      if (std::string("=<>+-*/&(),.;").find(c) == std::string::npos) throw QueryRefused(std::string("the character ") + c + " has no counterpart");
       tokens.push_back({Token::Kind::Symbol, symbol});
       i += symbol.size();
     }
@@ -101,7 +97,7 @@ std::string DateLiteral(const std::string& text) {
     const QDateTime parsed = QDateTime::fromString(value, format);
     if (parsed.isValid()) return "'" + parsed.toString("yyyy-MM-dd HH:mm:ss").toStdString() + "'";
   }
-  throw Refused("the date #" + text + "# is not in a form read the same everywhere");
+  throw QueryRefused("the date #" + text + "# is not in a form read the same everywhere");
 }
 
 std::string TextLiteral(const std::string& text) {
@@ -123,10 +119,10 @@ class Translator {
     } else if (Accept("DELETE")) {
       out = Delete();
     } else {
-      throw Refused("only INSERT, UPDATE and DELETE queries are translated, not " + Describe(Peek()));
+      throw QueryRefused("only INSERT, UPDATE and DELETE queries are translated, not " + Describe(Peek()));
     }
     AcceptSymbol(";");
-    if (Peek().kind != Token::Kind::End) throw Refused("unexpected " + Describe(Peek()) + " after the statement");
+    if (Peek().kind != Token::Kind::End) throw QueryRefused("unexpected " + Describe(Peek()) + " after the statement");
     return out;
   }
 
@@ -140,7 +136,7 @@ class Translator {
     return true;
   }
   void Expect(const char* word) {
-    if (!Accept(word)) throw Refused(std::string("expected ") + word + " instead of " + Describe(Peek()));
+    if (!Accept(word)) throw QueryRefused(std::string("expected ") + word + " instead of " + Describe(Peek()));
   }
   bool AcceptSymbol(const char* symbol) {
     if (Peek().kind != Token::Kind::Symbol || Peek().text != symbol) return false;
@@ -148,7 +144,7 @@ class Translator {
     return true;
   }
   void ExpectSymbol(const char* symbol) {
-    if (!AcceptSymbol(symbol)) throw Refused(std::string("expected ") + symbol + " instead of " + Describe(Peek()));
+    if (!AcceptSymbol(symbol)) throw QueryRefused(std::string("expected ") + symbol + " instead of " + Describe(Peek()));
   }
   static std::string Describe(const Token& t) { return t.kind == Token::Kind::End ? "the end" : "\"" + t.text + "\""; }
 
@@ -167,7 +163,7 @@ class Translator {
     if (t.kind == Token::Kind::Name || (t.kind == Token::Kind::Word && !IsKeyword(t))) {
       return platform::Database::QuoteIdentifier(t.text);
     }
-    throw Refused("expected a name instead of " + Describe(t));
+    throw QueryRefused("expected a name instead of " + Describe(t));
   }
 
   // A name, or table.name.
@@ -204,7 +200,7 @@ class Translator {
   std::string Select() {
     std::string out = "SELECT ";
     if (Accept("DISTINCT")) out += "DISTINCT ";
-    if (Accept("TOP")) throw Refused("SELECT TOP has no exact counterpart");
+    if (Accept("TOP")) throw QueryRefused("SELECT TOP has no exact counterpart");
     out += SelectItem();
     while (AcceptSymbol(",")) out += ", " + SelectItem();
     Expect("FROM");
@@ -264,7 +260,7 @@ class Translator {
         Expect("ON");
         out += " ON " + Expression();
       } else if (IsWord(Peek(), "RIGHT")) {
-        throw Refused("RIGHT JOIN has no counterpart");
+        throw QueryRefused("RIGHT JOIN has no counterpart");
       } else {
         return out;
       }
@@ -292,7 +288,7 @@ class Translator {
       joinCondition += (joinCondition.empty() ? "" : " AND ") + ("(" + Expression() + ")");
       if (wrapped) AcceptSymbol(")");
     }
-    if (IsWord(Peek(), "LEFT") || IsWord(Peek(), "RIGHT")) throw Refused("UPDATE with an outer join has no exact counterpart");
+    if (IsWord(Peek(), "LEFT") || IsWord(Peek(), "RIGHT")) throw QueryRefused("UPDATE with an outer join has no exact counterpart");
     Expect("SET");
     std::string sets;
     do {
@@ -317,7 +313,7 @@ class Translator {
     std::string column = Name();
     if (AcceptSymbol(".")) {
       if (!platform::EqualsNoCase(first, table) && !platform::EqualsNoCase(first, alias)) {
-        throw Refused("the query sets a column of " + first + ", not of the updated table " + table);
+        throw QueryRefused("the query sets a column of " + first + ", not of the updated table " + table);
       }
       column = Name();
     }
@@ -332,7 +328,7 @@ class Translator {
     }
     Expect("FROM");
     std::string out = "DELETE FROM " + Name();
-    if (IsWord(Peek(), "INNER") || AcceptSymbol(",")) throw Refused("DELETE over a join has no exact counterpart");
+    if (IsWord(Peek(), "INNER") || AcceptSymbol(",")) throw QueryRefused("DELETE over a join has no exact counterpart");
     if (Accept("WHERE")) out += " WHERE " + Expression();
     return out;
   }
@@ -342,7 +338,7 @@ class Translator {
     std::string out = Conjunction();
     while (Accept("OR")) out += " OR " + Conjunction();
     if (IsWord(Peek(), "XOR") || IsWord(Peek(), "EQV") || IsWord(Peek(), "IMP")) {
-      throw Refused("the operator " + Peek().text + " has no exact counterpart");
+      throw QueryRefused("the operator " + Peek().text + " has no exact counterpart");
     }
     return out;
   }
@@ -376,14 +372,14 @@ class Translator {
     }
     if (Accept("IN")) {
       ExpectSymbol("(");
-      if (IsWord(Peek(), "SELECT")) throw Refused("a subquery is not translated");
+      if (IsWord(Peek(), "SELECT")) throw QueryRefused("a subquery is not translated");
       out += std::string(negated ? " NOT" : "") + " IN (" + Expression();
       while (AcceptSymbol(",")) out += ", " + Expression();
       ExpectSymbol(")");
       return out + ")";
     }
-    if (IsWord(Peek(), "LIKE")) throw Refused("LIKE uses wildcards of its own in Access");
-    if (negated) throw Refused("NOT in an unexpected place");
+    if (IsWord(Peek(), "LIKE")) throw QueryRefused("LIKE uses wildcards of its own in Access");
+    if (negated) throw QueryRefused("NOT in an unexpected place");
     return out;
   }
 
@@ -420,7 +416,7 @@ class Translator {
       out = op == "/" ? "CAST(" + out + " AS REAL) / " + Unary() : out + " * " + Unary();
     }
     if (IsWord(Peek(), "MOD") || (Peek().kind == Token::Kind::Symbol && Peek().text == "\\")) {
-      throw Refused("the operator " + Peek().text + " rounds as Access does, not as SQLite");
+      throw QueryRefused("the operator " + Peek().text + " rounds as Access does, not as SQLite");
     }
     return out;
   }
@@ -449,13 +445,13 @@ class Translator {
       case Token::Kind::Name: return QualifiedName();
       case Token::Kind::Symbol:
         if (AcceptSymbol("(")) {
-          if (IsWord(Peek(), "SELECT")) throw Refused("a subquery is not translated");
+          if (IsWord(Peek(), "SELECT")) throw QueryRefused("a subquery is not translated");
           std::string inner = Expression();
           ExpectSymbol(")");
           return "(" + inner + ")";
         }
-        throw Refused("unexpected " + Describe(t));
-      case Token::Kind::End: throw Refused("the statement ends too early");
+        throw QueryRefused("unexpected " + Describe(t));
+      case Token::Kind::End: throw QueryRefused("the statement ends too early");
       case Token::Kind::Word: break;
     }
     // Yes/No columns come over as 1 and 0, so True is 1 here (Access's -1).
@@ -471,19 +467,19 @@ class Translator {
         return out;
       };
       if (platform::EqualsNoCase(function, "IIf")) {
-        if (arguments.size() != 3) throw Refused("IIf takes three arguments");
+        if (arguments.size() != 3) throw QueryRefused("IIf takes three arguments");
         return "(CASE WHEN " + arguments[0] + " THEN " + arguments[1] + " ELSE " + arguments[2] + " END)";
       }
       if (platform::EqualsNoCase(function, "Nz")) {
-        if (arguments.size() != 2) throw Refused("Nz without a value for Null depends on where it is used");
+        if (arguments.size() != 2) throw QueryRefused("Nz without a value for Null depends on where it is used");
         return "ifnull(" + arguments[0] + ", " + arguments[1] + ")";
       }
       for (const char* aggregate : {"Sum", "Count", "Min", "Max", "Avg"}) {
         if (platform::EqualsNoCase(function, aggregate) && arguments.size() == 1) return platform::ToLower(aggregate) + "(" + join() + ")";
       }
-      throw Refused("the function " + function + " has no exact counterpart");
+      throw QueryRefused("the function " + function + " has no exact counterpart");
     }
-    if (IsKeyword(t)) throw Refused("unexpected " + Describe(t));
+    if (IsKeyword(t)) throw QueryRefused("unexpected " + Describe(t));
     return QualifiedName();
   }
 
@@ -493,15 +489,9 @@ class Translator {
 
 }  // namespace
 
-bool TranslateAccessQuery(std::string_view access, std::string* sqlite, std::string* reason) {
-  try {
-    Translator translator(Tokenize(access));
-    *sqlite = translator.Statement();
-    return true;
-  } catch (const Refused& refused) {
-    *reason = refused.what();
-    return false;
-  }
+std::string TranslateAccessQuery(std::string_view access) {
+  Translator translator(Tokenize(access));
+  return translator.Statement();
 }
 
 }  // namespace forecast::inputs

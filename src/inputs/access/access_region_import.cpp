@@ -1,3 +1,4 @@
+// Importing the region's Access databases in VORAN_SYS, keeping the originals.
 #include "inputs/access/access_region_import.h"
 
 #include "inputs/database_tables.h"
@@ -293,25 +294,27 @@ std::vector<std::string> StoreTransferProcedure(const std::filesystem::path& fil
                 {platform::Value("transfer"), platform::Value(text)});
   };
   if (!report.transferSql.empty()) {
-    std::string translated;
-    std::string why;
-    if (!TranslateAccessQuery(report.transferSql, &translated, &why)) {
-      notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") uses what SQLite cannot do exactly: " + why +
-                      "; " + unchanged);
-    } else {
-      store(translated);
+    std::optional<std::string> translated;
+    try {
+      translated = TranslateAccessQuery(report.transferSql);
+    } catch (const QueryRefused& refused) {
+      notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") uses what SQLite cannot do exactly: " +
+                      refused.what() + "; " + unchanged);
+    }
+    if (translated) {
+      store(*translated);
       // It must run on the copy as it will at every start; a trial that is taken back.
       try {
         platform::Transaction trial(*db);
         db->RunStoredProcedure("transfer");
-      } catch (const std::exception& e) {
-        translated.clear();
+      } catch (const Failure& e) {
+        translated.reset();
         notes.push_back("The saved query \"transfer\" was translated but does not run on the converted tables (" +
                         std::string(e.what()) + "); " + unchanged);
       }
-      if (!translated.empty()) {
-        sql = translated;
-        notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") is stored as: " + translated);
+      if (translated) {
+        sql = *translated;
+        notes.push_back("The saved query \"transfer\" (" + report.transferSql + ") is stored as: " + *translated);
       }
     }
   } else if (named(report.queries)) {

@@ -1,4 +1,5 @@
 #pragma once
+// Importing the region's Access databases in VORAN_SYS, keeping the originals.
 
 #include "inputs/access/access_conversion.h"
 #include "platform/failure.h"

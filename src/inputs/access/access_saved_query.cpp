@@ -1,3 +1,4 @@
+// Putting a saved Access query's SQL back together from the rows that describe it.
 #include "inputs/access/access_saved_query.h"
 
 #include "platform/text.h"
@@ -32,13 +33,13 @@ struct Source {
   }
 };
 
-bool FromClause(const std::vector<platform::SavedQueryRow>& rows, std::string* from, std::string* reason) {
+std::string FromClause(const std::vector<platform::SavedQueryRow>& rows) {
+  std::string from;
   std::vector<Source> sources;
   for (const auto& row : rows) {
     if (row.attribute != kTable) continue;
     if (!row.expression.empty()) {
-      *reason = "it reads a table of another file";
-      return false;
+      throw QueryRefused("it reads a table of another file");
     }
     Source source{Bracketed(row.name1), {row.name2.empty() ? row.name1 : row.name2}};
     if (!row.name2.empty()) source.text += " AS " + Bracketed(row.name2);
@@ -50,8 +51,7 @@ bool FromClause(const std::vector<platform::SavedQueryRow>& rows, std::string* f
     const auto left = std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.Holds(row.name1); });
     const auto right = std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.Holds(row.name2); });
     if (kind == nullptr || left == sources.end() || right == sources.end() || left == right) {
-      *reason = "its joins cannot be put back together";
-      return false;
+      throw QueryRefused("its joins cannot be put back together");
     }
     Source joined{"(" + left->text + kind + right->text + " ON " + row.expression + ")", left->tables};
     joined.tables.insert(joined.tables.end(), right->tables.begin(), right->tables.end());
@@ -61,16 +61,15 @@ bool FromClause(const std::vector<platform::SavedQueryRow>& rows, std::string* f
     sources.erase(second);
   }
   if (sources.empty()) {
-    *reason = "it names no table";
-    return false;
+    throw QueryRefused("it names no table");
   }
   for (std::size_t i = 0; i < sources.size(); ++i) {
     std::string text = sources[i].text;
     // The outermost join needs no parentheses of its own.
     if (sources.size() == 1 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
-    *from += (i ? ", " : "") + text;
+    from += (i ? ", " : "") + text;
   }
-  return true;
+  return from;
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -81,7 +80,7 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
-bool SavedQuerySql(const std::vector<platform::SavedQueryRow>& rows, std::string* sql, std::string* reason) {
+std::string SavedQuerySql(const std::vector<platform::SavedQueryRow>& rows) {
   int type = 0;
   std::string target;
   std::vector<std::string> columns;
@@ -101,11 +100,9 @@ bool SavedQuerySql(const std::vector<platform::SavedQueryRow>& rows, std::string
   for (const auto& row : rows) {
     switch (row.attribute) {
       case kParameter:
-        *reason = "it asks for parameters";
-        return false;
+        throw QueryRefused("it asks for parameters");
       case kRemoteDatabase:
-        *reason = "it reads another file";
-        return false;
+        throw QueryRefused("it reads another file");
       case kColumn:
         if (type == kAppend && (row.flag & kAppendValue) != 0) {
           values.push_back(row.expression);
@@ -124,11 +121,9 @@ bool SavedQuerySql(const std::vector<platform::SavedQueryRow>& rows, std::string
     }
   }
   if (type != kSelect && type != kAppend && type != kUpdate && type != kDelete) {
-    *reason = type == kMakeTable ? "it makes a table" : "it is not a select, append, update or delete query";
-    return false;
+    throw QueryRefused(type == kMakeTable ? "it makes a table" : "it is not a select, append, update or delete query");
   }
-  std::string from;
-  if (!(type == kAppend && !values.empty()) && !FromClause(rows, &from, reason)) return false;
+  const std::string from = type == kAppend && !values.empty() ? std::string() : FromClause(rows);
   std::string tail;
   if (!where.empty()) tail += " WHERE " + where;
   if (type == kSelect || type == kAppend) {
@@ -138,26 +133,21 @@ bool SavedQuerySql(const std::vector<platform::SavedQueryRow>& rows, std::string
   }
   const std::string select = "SELECT " + (columns.empty() ? std::string("*") : Joined(columns)) + " FROM " + from + tail;
   switch (type) {
-    case kSelect: *sql = select; break;
+    case kSelect: return select;
     case kAppend:
       if (!targets.empty() && targets.size() != (values.empty() ? columns.size() : values.size())) {
-        *reason = "its columns and target columns do not pair up";
-        return false;
+        throw QueryRefused("its columns and target columns do not pair up");
       }
-      *sql = "INSERT INTO " + Bracketed(target) + (targets.empty() ? "" : " (" + Joined(targets) + ")") +
+      return "INSERT INTO " + Bracketed(target) + (targets.empty() ? "" : " (" + Joined(targets) + ")") +
              (values.empty() ? " " + select : " VALUES (" + Joined(values) + ")");
-      break;
     case kUpdate:
       if (sets.empty()) {
-        *reason = "it sets no column";
-        return false;
+        throw QueryRefused("it sets no column");
       }
-      *sql = "UPDATE " + from + " SET " + Joined(sets) + tail;
-      break;
-    case kDelete: *sql = "DELETE " + (columns.empty() ? std::string("*") : Joined(columns)) + " FROM " + from + tail; break;
-    default: break;
+      return "UPDATE " + from + " SET " + Joined(sets) + tail;
+    default:  // kDelete, the only type left
+      return "DELETE " + (columns.empty() ? std::string("*") : Joined(columns)) + " FROM " + from + tail;
   }
-  return true;
 }
 
 }  // namespace forecast::inputs

@@ -1,4 +1,5 @@
 #include "mapping/pages/mapit_page.h"
+#include "wizard/page_names.h"
 
 #include "wizard/pages/busy_notice.h"
 #include "wizard/pages/page.h"
@@ -23,7 +24,7 @@ using mapping::MapPrepResult;
 
 class MapItPage : public Page {
  public:
-  explicit MapItPage(AppServices& app) : Page(app, "mapit_7_1") {
+  explicit MapItPage(AppServices& app) : Page(app, page_names::mapit_7_1) {
     AddTitle("Data Review");
     AddParagraph("Mapping Forecast Spatial Analysis")->setObjectName("subtitle");
     Content()->addStretch(1);
@@ -39,8 +40,8 @@ class MapItPage : public Page {
     Content()->addStretch(2);
     UseButtons(true, true);
     connect(mapIt_, &QPushButton::clicked, this, [this] { MapIt(); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8_1"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_4); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_8_1); });
   }
 
   ~MapItPage() override {
@@ -171,7 +172,7 @@ mapping::ResultsCurrentTest ResultsCurrentTestOf(const ForecastInputs& session) 
 }
 
 void RegisterMappingPages(PageFactories& factories) {
-  factories.Add("mapit_7_1", [](AppServices& app) { return new MapItPage(app); });
+  factories.Add(page_names::mapit_7_1, [](AppServices& app) { return new MapItPage(app); });
 }
 
 }  // namespace forecast::pages

@@ -1,4 +1,5 @@
 #include "inputs/constraint_calendar.h"
+#include "wizard/page_names.h"
 #include "inputs/constraint_table.h"
 #include "policy/pages/constraint_dialogs.h"
 #include "policy/pages/constraint_table_model.h"
@@ -60,7 +61,7 @@ std::string NothingToCopyMessage(const policy::ConstraintCalendar& calendar, con
 class ConstraintGridDialog : public ConstraintDialog {
  public:
   ConstraintGridDialog(AppServices& app, const policy::ConstraintEntry& entry)
-      : ConstraintDialog(app, "P7_5_C", "P7.5.1C"),
+      : ConstraintDialog(app, page_names::P7_5_C, "P7.5.1C"),
         entry_(entry),
         rows_(*app.session.inputDatabase, entry.year, entry.type, entry.group,
               policy::LimitsOf(app.session.regionSettings, entry.group)),

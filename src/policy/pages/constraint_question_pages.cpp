@@ -1,4 +1,5 @@
 #include "wizard/end_page_buttons.h"
+#include "wizard/page_names.h"
 #include "inputs/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 #include "policy/pages/constraint_help_pages.h"
@@ -35,22 +36,22 @@ struct QuestionContent {
 
 const std::vector<QuestionContent>& Questions() {
   static const std::vector<QuestionContent> kQuestions = {
-      {"P7_5", 0, "Forecasting Constraints",
+      {page_names::P7_5, 0, "Forecasting Constraints",
        "Using your agency's local planning knowledge, do you wish to impose employment and/or household location "
        "constraints during this model forecast? ",
-       Preselected::No, {"location constraints"}, "P7_5a", "P7_13"},
-      {"P7_5_1", 1, "Employees and/or Households Constrained by Type and Zone",
+       Preselected::No, {"location constraints"}, page_names::P7_5a, page_names::P7_13},
+      {page_names::P7_5_1, 1, "Employees and/or Households Constrained by Type and Zone",
        "Do you wish to set an Absolute Employees and/or Households zonal constraint(s) to this model forecast?",
-       Preselected::None, {"Absolute Employees", "and/or Households"}, "P7_5_1A", "P7_5"},
-      {"P7_5_2", 2, "Total Employees and/or Households Constrained by Type and Zone",
+       Preselected::None, {"Absolute Employees", "and/or Households"}, page_names::P7_5_1A, page_names::P7_5},
+      {page_names::P7_5_2, 2, "Total Employees and/or Households Constrained by Type and Zone",
        "Do you have any Total Constraints to add to this model forecast?", Preselected::Yes, {"Total Constraints"},
-       "P7_5_2A", "P7_5_1"},
-      {"P7_5_3", 3, "Maximum Employees and/or Households Set by Type and Zone",
+       page_names::P7_5_2A, page_names::P7_5_1},
+      {page_names::P7_5_3, 3, "Maximum Employees and/or Households Set by Type and Zone",
        "Do you have any Maximum Category constraints to add to this model forecast?", Preselected::Yes,
-       {"Maximum Category"}, "P7_5_3A", "P7_5_2"},
-      {"P7_5_4", 4, "Minimum Employees and/or Households Set by Type and Zone",
+       {"Maximum Category"}, page_names::P7_5_3A, page_names::P7_5_2},
+      {page_names::P7_5_4, 4, "Minimum Employees and/or Households Set by Type and Zone",
        "Do you have any Minimum Category Constraints to add to this model forecast?", Preselected::Yes,
-       {"Minimum Category"}, "P7_5_4A", "P7_5_3"},
+       {"Minimum Category"}, page_names::P7_5_4A, page_names::P7_5_3},
   };
   return kQuestions;
 }
@@ -65,7 +66,7 @@ class ConstraintQuestionPage : public Page {
     const std::string help = content.help;
     for (const char* link : content.links) AddLink(link, [this, help] { OpenConstraintHelp(this, help); });
     if (content.type == 0) {
-      AddLink("Forecasting with Attractiveness Adjustments", [this] { OpenConstraintHelp(this, "P7_5b"); });
+      AddLink("Forecasting with Attractiveness Adjustments", [this] { OpenConstraintHelp(this, page_names::P7_5b); });
     }
 
     auto* options = new QHBoxLayout();
@@ -121,10 +122,10 @@ class ConstraintQuestionPage : public Page {
     KeepAnswer();
     if (content_.type == 0) {
       if (yes_->isChecked()) {
-        app().navigator.ShowPage("P7_5_1");
+        app().navigator.ShowPage(page_names::P7_5_1);
       } else {
         for (int type = 1; type <= policy::kConstraintTypeCount; ++type) policy::ClearConstraintType(session(), type);
-        app().navigator.ShowPage("P7_3");
+        app().navigator.ShowPage(page_names::P7_3);
       }
       return;
     }

@@ -1,4 +1,5 @@
 #include "inputs/constraint_selection.h"
+#include "wizard/page_names.h"
 #include "policy/pages/constraint_dialogs.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ class ConstraintReview : public std::enable_shared_from_this<ConstraintReview> {
                               [self = shared_from_this()](PageResult result) { self->Go(self->walk_.After(result)); });
         return;
       case DialogWalk::Step::Finished:
-        app_.navigator.ShowPage("P7_3");
+        app_.navigator.ShowPage(page_names::P7_3);
         return;
       case DialogWalk::Step::BackedOut:
         LeaveEarly(PageResult::Back);

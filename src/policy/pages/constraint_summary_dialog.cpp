@@ -1,4 +1,5 @@
 #include "inputs/constraint_calendar.h"
+#include "wizard/page_names.h"
 #include "inputs/constraint_selection.h"
 #include "inputs/constraint_table.h"
 #include "policy/pages/constraint_dialogs.h"
@@ -23,7 +24,7 @@ constexpr const char* kGridHeadings[] = {"Employee/Household by Type and Zone",
 
 class ConstraintSummaryDialog : public ConstraintDialog {
  public:
-  ConstraintSummaryDialog(AppServices& app, int year) : ConstraintDialog(app, "P7_5_5", "P7.5.5") {
+  ConstraintSummaryDialog(AppServices& app, int year) : ConstraintDialog(app, page_names::P7_5_5, "P7.5.5") {
     AddTitle("Constraint Summary Report");
     AddParagraph("Constraints in force in " + QString::number(year))->setObjectName("subtitle");
     auto* hiddenYear = new QLabel(QString::number(year), this);

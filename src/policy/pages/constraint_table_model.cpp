@@ -67,13 +67,12 @@ bool ConstraintTableModel::setData(const QModelIndex& index, const QVariant& val
   if (!index.isValid() || role != Qt::EditRole) return false;
   const auto column = static_cast<ConstraintColumn>(index.column());
   const std::string text = value.toString().toStdString();
-  // A value that cannot stand is refused where it is typed, saying what can.
-  if (!(IsNewRow(index.row()) && value.toString().trimmed().isEmpty())) {
-    const std::string refusal = rows_.Refusal(column, text);
-    if (!refusal.empty()) {
-      messages_.Show(refusal, "VORAN");
-      return false;
-    }
+  try {
+    // A value that cannot stand is refused where it is typed, saying what can.
+    if (!(IsNewRow(index.row()) && value.toString().trimmed().isEmpty())) rows_.CheckTyped(column, text);
+  } catch (const policy::ConstraintRefusal& refusal) {
+    messages_.Show(refusal.what(), refusal.Title());
+    return false;
   }
   try {
     if (IsNewRow(index.row())) {
@@ -92,7 +91,7 @@ bool ConstraintTableModel::setData(const QModelIndex& index, const QVariant& val
     } else if (!rows_.SetCell(index.row(), column, text)) {
       return false;
     }
-  } catch (const std::exception& e) {
+  } catch (const Failure& e) {
     messages_.Show(std::string("The constraint cannot be stored: ") + e.what(), "VORAN");
     Reload();
     return false;

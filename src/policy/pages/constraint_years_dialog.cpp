@@ -1,4 +1,5 @@
 #include "inputs/constraint_calendar.h"
+#include "wizard/page_names.h"
 #include "inputs/constraint_selection.h"
 #include "policy/pages/constraint_dialogs.h"
 
@@ -19,7 +20,7 @@ using policy::PageResult;
 
 class ConstraintYearsDialog : public ConstraintDialog {
  public:
-  ConstraintYearsDialog(AppServices& app, int type) : ConstraintDialog(app, "P7_5_BC", "P7.5.BC"), type_(type) {
+  ConstraintYearsDialog(AppServices& app, int type) : ConstraintDialog(app, page_names::P7_5_BC, "P7.5.BC"), type_(type) {
     AddTitle("Select Constraints for Constraint Type " + QString::fromUtf8(policy::RomanNumeral(type).data()))
         ->setObjectName("lblConstraintTypeDesc");
     auto* hiddenType = new QLabel(QString::number(type), this);

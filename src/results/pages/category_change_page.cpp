@@ -1,4 +1,5 @@
 #include "platform/failure.h"
+#include "wizard/page_names.h"
 #include "results/pages/change_chart.h"
 #include "results/pages/report_parts.h"
 #include "results/pages/results_pages.h"
@@ -19,7 +20,7 @@ namespace {
 // P7_45, page 1 of 3: percentage change per employment and household category.
 class CategoryChangePage : public Page {
  public:
-  explicit CategoryChangePage(AppServices& app) : Page(app, "P7_45") {
+  explicit CategoryChangePage(AppServices& app) : Page(app, page_names::P7_45) {
     results::CategoryChangePage report;
     // The page is laid out either way; a failure is said once it stands.
     std::optional<Failure> failed;
@@ -68,11 +69,11 @@ class CategoryChangePage : public Page {
 
     UseButtons(true, true);
     ConnectReportPrint(this, session(), results::CategoryDocumentPage(report));
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_2"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_4); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_2); });
     if (failed) {
       this->app().messages.Show(failed->what(), failed->Title());
-      this->app().navigator.ShowPage("P7_30_4");
+      this->app().navigator.ShowPage(page_names::P7_30_4);
     }
   }
 

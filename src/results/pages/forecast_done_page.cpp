@@ -1,4 +1,5 @@
 #include "results/pages/results_pages.h"
+#include "wizard/page_names.h"
 #include "results/results_flow.h"
 
 #include <QApplication>
@@ -12,14 +13,14 @@ namespace {
 // p7_9: the forecast has run; Continue builds the result database and loads it.
 class ForecastDonePage : public Page {
  public:
-  explicit ForecastDonePage(AppServices& app) : Page(app, "p7_9") {
+  explicit ForecastDonePage(AppServices& app) : Page(app, page_names::p7_9) {
     Content()->addStretch(1);
     AddTitle("Congratulations!");
     AddParagraph("Forecasting was successful.")->setObjectName("subtitle");
     AddParagraph("Your baseline forecast data is ready for review in Analysis of Spatial Patterns.");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_8); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       PageWork work(*this, QString("Building the result database of run %1. Please wait.")
                                .arg(QString::fromStdString(session().CurrentRunCode())));

@@ -1,4 +1,5 @@
 #include "results/pages/report_parts.h"
+#include "wizard/page_names.h"
 #include "results/pages/results_pages.h"
 
 #include <QGridLayout>
@@ -13,7 +14,7 @@ namespace {
 // P7_30_3, page 3 of 3: population per household and per employee, with warnings.
 class RatiosPage : public Page {
  public:
-  explicit RatiosPage(AppServices& app) : Page(app, "P7_30_3") {
+  explicit RatiosPage(AppServices& app) : Page(app, page_names::P7_30_3) {
     const results::RatiosPage report = results::ComputeRatiosPage(session());
     AddTitle(kReportTitle);
     Content()->addWidget(MakePeriodCaption(report.periodCaption, "lblForcstPd", this));
@@ -60,8 +61,8 @@ class RatiosPage : public Page {
 
     UseButtons(true, true);
     ConnectReportPrint(this, session(), results::RatiosDocumentPage(report));
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_2"); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_2); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_4); });
   }
 };
 

@@ -1,4 +1,5 @@
 #include "results/pages/report_parts.h"
+#include "wizard/page_names.h"
 #include "results/pages/results_pages.h"
 #include "results/results_flow.h"
 #include "results/review_selection.h"
@@ -14,7 +15,7 @@ namespace {
 // p7_30_4: choose a run and a period, GO to the review report.
 class ReviewSelectionPage : public Page {
  public:
-  explicit ReviewSelectionPage(AppServices& app) : Page(app, "p7_30_4") {
+  explicit ReviewSelectionPage(AppServices& app) : Page(app, page_names::p7_30_4) {
     Content()->addStretch(1);
     AddTitle(kReportTitle);
     AddParagraph("This analysis is used to describe the spatial allocation of your region's future employment and households.");
@@ -55,13 +56,13 @@ class ReviewSelectionPage : public Page {
       if (platform::ShowingFailure(this->app().messages, [this] {
             results::ChooseReview(session(), runs_->currentIndex(), periods_->currentIndex());
           })) {
-        this->app().navigator.ShowPage("P7_45");
+        this->app().navigator.ShowPage(page_names::P7_45);
       } else {
         GoButton()->setEnabled(false);
       }
     });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { results::LeaveReviewSelection(this->app()); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_9"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_9); });
   }
 
  private:

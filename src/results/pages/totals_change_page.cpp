@@ -1,4 +1,5 @@
 #include "results/pages/change_chart.h"
+#include "wizard/page_names.h"
 #include "results/pages/report_parts.h"
 #include "results/pages/results_pages.h"
 #include "results/zone_change_watch.h"
@@ -15,7 +16,7 @@ namespace {
 // P7_30_2, page 2 of 3: percentage change of the regional totals and of land use, with warnings.
 class TotalsChangePage : public Page {
  public:
-  explicit TotalsChangePage(AppServices& app) : Page(app, "P7_30_2") {
+  explicit TotalsChangePage(AppServices& app) : Page(app, page_names::P7_30_2) {
     const results::TotalsChangePage report = results::ComputeTotalsChangePage(session());
     AddTitle(kReportTitle);
     Content()->addWidget(MakePeriodCaption(report.periodCaption, "lblForcstPd", this));
@@ -66,8 +67,8 @@ class TotalsChangePage : public Page {
 
     UseButtons(true, true);
     ConnectReportPrint(this, session(), results::TotalsDocumentPage(report));
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_45"); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_3"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_45); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_3); });
   }
 
  private:

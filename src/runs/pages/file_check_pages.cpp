@@ -1,4 +1,5 @@
 #include "wizard/pages/page_printer.h"
+#include "wizard/page_names.h"
 #include "platform/qt_message_box.h"
 #include "runs/file_check.h"
 #include "runs/pages/run_pages.h"
@@ -24,7 +25,7 @@ FitQuestion& AskToFit() {
 // P7_3: gathers the files for the forecast and runs the attractiveness modification.
 class FileCheckPage : public Page {
  public:
-  explicit FileCheckPage(AppServices& app) : Page(app, "P7_3") {
+  explicit FileCheckPage(AppServices& app) : Page(app, page_names::P7_3) {
     Content()->addStretch(1);
     AddTitle("File Check");
     AddParagraph("In each section of VORAN several data files are generated and exported for use in forecasting.  ");
@@ -32,7 +33,7 @@ class FileCheckPage : public Page {
     AddParagraph("Press GO if you are ready to have QEST look for your files.  ")->setObjectName("subtitle");
     Content()->addStretch(2);
     UseButtons(true, false, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_5"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_5); });
     connect(GoButton(), &QPushButton::clicked, this, [this] { Go(); });
   }
 
@@ -54,7 +55,7 @@ class FileCheckPage : public Page {
     }
     if (outcome == runs::FileCheckOutcome::Done && fitNow) outcome = FitAndCheckAgain();
     // After a failure GO stays disabled: only Back and Exit lead on.
-    if (outcome == runs::FileCheckOutcome::Done) app().navigator.ShowPage("P7_4");
+    if (outcome == runs::FileCheckOutcome::Done) app().navigator.ShowPage(page_names::P7_4);
   }
 
   // Fits the region as forecast calibrate does, tells what it found and
@@ -75,7 +76,7 @@ class FileCheckPage : public Page {
 // P7_3a: what to do when the file check fails.
 class FileCheckTroubleshootingPage : public Page {
  public:
-  explicit FileCheckTroubleshootingPage(AppServices& app) : Page(app, "P7_3a") {
+  explicit FileCheckTroubleshootingPage(AppServices& app) : Page(app, page_names::P7_3a) {
     Content()->addStretch(1);
     AddTitle("File Check Troubleshooting");
     AddParagraph("An error can only occur if the VORAN project folder has been moved or altered.");

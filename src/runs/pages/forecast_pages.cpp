@@ -1,4 +1,5 @@
 #include "wizard/pages/busy_notice.h"
+#include "wizard/page_names.h"
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
 
@@ -16,24 +17,24 @@ namespace {
 // p7_4: the files are ready; the forecast of the run comes next.
 class FilesReadyPage : public Page {
  public:
-  explicit FilesReadyPage(AppServices& app) : Page(app, "p7_4") {
+  explicit FilesReadyPage(AppServices& app) : Page(app, page_names::p7_4) {
     Content()->addStretch(1);
     AddTitle("File Check is Complete!");
     AddParagraph("You may Continue to the Forecasting section for: ");
-    const std::string run = session().previousPageName == "P7_1" ? std::string("BL") : session().CurrentRunCode();
+    const std::string run = session().previousPageName == page_names::P7_1 ? std::string("BL") : session().CurrentRunCode();
     AddTitle(QString::fromStdString(run))->setObjectName("lblRun");
     AddParagraph("This section is likely to take several minutes to complete.");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_7"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_3"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_7); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_3); });
   }
 };
 
 // p7_7: a warning, then the cards of every period.
 class LongRunWarningPage : public Page {
  public:
-  explicit LongRunWarningPage(AppServices& app) : Page(app, "p7_7") {
+  explicit LongRunWarningPage(AppServices& app) : Page(app, page_names::p7_7) {
     Content()->addStretch(1);
     AddTitle("IMPORTANT!");
     AddParagraph(
@@ -44,11 +45,11 @@ class LongRunWarningPage : public Page {
         "consuming to recover.");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_4"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_4); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       // A card that cannot be written is shown here; the models must not run on it.
       if (platform::ShowingFailure(this->app().messages, [this] { runs::WriteAllCards(this->app()); })) {
-        this->app().navigator.ShowPage("P7_8");
+        this->app().navigator.ShowPage(page_names::P7_8);
       }
     });
   }
@@ -57,7 +58,7 @@ class LongRunWarningPage : public Page {
 // P7_8: runs the models period by period.
 class ForecastPage : public Page {
  public:
-  explicit ForecastPage(AppServices& app) : Page(app, "P7_8") {
+  explicit ForecastPage(AppServices& app) : Page(app, page_names::P7_8) {
     Content()->addStretch(1);
     AddTitle("Forecasting");
     AddParagraph("Press GO to forecast every period of the run. The check marks show the periods that are done.");
@@ -109,8 +110,8 @@ class ForecastPage : public Page {
     GoButton()->setEnabled(!complete);
 
     connect(GoButton(), &QPushButton::clicked, this, [this] { Go(); });
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_9"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_7"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_9); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_7); });
   }
 
  private:
@@ -145,11 +146,11 @@ Page* CreateFileCheckPage(AppServices& app);
 Page* CreateFileCheckTroubleshootingPage(AppServices& app);
 
 void RegisterRunPages(PageFactories& factories) {
-  factories.Add("P7_3", CreateFileCheckPage);
-  factories.Add("P7_3a", CreateFileCheckTroubleshootingPage);
-  factories.Add("p7_4", [](AppServices& app) { return new FilesReadyPage(app); });
-  factories.Add("p7_7", [](AppServices& app) { return new LongRunWarningPage(app); });
-  factories.Add("P7_8", [](AppServices& app) { return new ForecastPage(app); });
+  factories.Add(page_names::P7_3, CreateFileCheckPage);
+  factories.Add(page_names::P7_3a, CreateFileCheckTroubleshootingPage);
+  factories.Add(page_names::p7_4, [](AppServices& app) { return new FilesReadyPage(app); });
+  factories.Add(page_names::p7_7, [](AppServices& app) { return new LongRunWarningPage(app); });
+  factories.Add(page_names::P7_8, [](AppServices& app) { return new ForecastPage(app); });
 }
 
 }  // namespace forecast::pages

@@ -1,4 +1,5 @@
 #include "wizard/pages/end_pages.h"
+#include "wizard/page_names.h"
 
 #include "wizard/end_page_buttons.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 class WelcomePage : public Page {
  public:
-  explicit WelcomePage(AppServices& app) : Page(app, "p7_1") {
+  explicit WelcomePage(AppServices& app) : Page(app, page_names::p7_1) {
     Content()->addStretch(1);
     AddTitle("VORAN");
     AddParagraph("Welcome to the ")->setObjectName("subtitle");
@@ -32,7 +33,7 @@ class WelcomePage : public Page {
 
 class ExitPage : public Page {
  public:
-  explicit ExitPage(AppServices& app) : Page(app, "P7_e") {
+  explicit ExitPage(AppServices& app) : Page(app, page_names::P7_e) {
     Content()->addStretch(1);
     AddTitle(" EXIT ");
     AddParagraph("from the")->setObjectName("subtitle");
@@ -60,7 +61,7 @@ class ExitPage : public Page {
 
 class EndPage : public Page {
  public:
-  explicit EndPage(AppServices& app) : Page(app, "P7_50") {
+  explicit EndPage(AppServices& app) : Page(app, page_names::P7_50) {
     Content()->addStretch(1);
     AddParagraph("This ends your VORAN QEST session.  Please exit. ")->setObjectName("subtitle");
     Content()->addStretch(2);
@@ -73,9 +74,9 @@ class EndPage : public Page {
 }  // namespace
 
 void RegisterEndPages(PageFactories& factories) {
-  factories.Add("p7_1", [](AppServices& app) { return new WelcomePage(app); });
-  factories.Add("P7_e", [](AppServices& app) { return new ExitPage(app); });
-  factories.Add("P7_50", [](AppServices& app) { return new EndPage(app); });
+  factories.Add(page_names::p7_1, [](AppServices& app) { return new WelcomePage(app); });
+  factories.Add(page_names::P7_e, [](AppServices& app) { return new ExitPage(app); });
+  factories.Add(page_names::P7_50, [](AppServices& app) { return new EndPage(app); });
 }
 
 }  // namespace forecast::pages

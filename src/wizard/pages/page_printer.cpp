@@ -47,8 +47,10 @@ bool ChoosePdfWhenNoPrinter(QPrinter& printer, QWidget* owner) {
                                               QString(), "PDF files (*.pdf)");
   if (file.isEmpty()) return false;
   if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
-  if (const std::string refused = RefusedPdfTarget(file.toStdString()); !refused.empty()) {
-    QMessageBox::warning(owner, "VORAN", QString::fromStdString(refused));
+  try {
+    RequireWritablePdf(file.toStdString());
+  } catch (const Failure& refused) {
+    QMessageBox::warning(owner, "VORAN", QString::fromUtf8(refused.what()));
     return false;
   }
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -62,11 +64,9 @@ constexpr double kMarginMm = 10;
 // The page-setup dialog with the sheet turned as the page is, then the file
 // dialog when no printer is installed; nothing when either is cancelled.
 std::unique_ptr<PageSetupDialog> SetUpSheet(QWidget* owner, QPageLayout::Orientation orientation) {
-  auto dialog = std::make_unique<PageSetupDialog>();
-  dialog->hwnd = owner->window();
+  auto dialog = std::make_unique<PageSetupDialog>(owner->window());
   dialog->Device().setPageOrientation(orientation);
-  dialog->ShowPageSetupDlg();
-  if (!dialog->Error() || !ChoosePdfWhenNoPrinter(dialog->Device(), owner)) return nullptr;
+  if (!dialog->Confirmed() || !ChoosePdfWhenNoPrinter(dialog->Device(), owner)) return nullptr;
   return dialog;
 }
 
@@ -111,14 +111,9 @@ QSize PrintableArea(QPrinter& printer) { return printer.pageLayout().paintRectPi
 
 void SetRegionOfPrintedFiles(const std::filesystem::path& appFolder) { RegionOfPrintedFiles() = appFolder; }
 
-std::string RefusedPdfTarget(const std::filesystem::path& file) {
-  if (RegionOfPrintedFiles().empty()) return {};
-  try {
-    platform::RequireWritableOutput(std::filesystem::absolute(file), RegionOfPrintedFiles());
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return {};
+void RequireWritablePdf(const std::filesystem::path& file) {
+  if (RegionOfPrintedFiles().empty()) return;
+  platform::RequireWritableOutput(std::filesystem::absolute(file), RegionOfPrintedFiles());
 }
 
 PagePrinter& ActivePagePrinter() { return *Active(); }
@@ -170,11 +165,9 @@ bool QtPagePrinter::PrintMap(QWidget* owner, const PaintOnPage& paint) {
     printer.setPageOrientation(QPageLayout::Landscape);
     return ChoosePdfWhenNoPrinter(printer, owner) && print(printer);
   }
-  auto dialog = std::make_unique<PageSetupDialog>();
-  dialog->hwnd = owner->window();
+  auto dialog = std::make_unique<PageSetupDialog>(owner->window());
   dialog->Device().setPageOrientation(QPageLayout::Landscape);
-  dialog->ShowPageSetupDlg();
-  return dialog->Error() && print(dialog->Device());
+  return dialog->Confirmed() && print(dialog->Device());
 }
 
 void QtPagePrinter::PrintReportPage(QWidget* page) {

@@ -44,10 +44,10 @@ PagePrinter& ActivePagePrinter();
 void SetActivePagePrinter(PagePrinter* printer);
 
 // The region whose files a print to a PDF file (when no printer is installed)
-// may never write over; set once a region is open. Why a PDF may not be
-// written to that file: the message, or "" when it may.
+// may never write over; set once a region is open. A PDF that may not be
+// written to the file is refused with a Failure saying why.
 void SetRegionOfPrintedFiles(const std::filesystem::path& appFolder);
-std::string RefusedPdfTarget(const std::filesystem::path& file);
+void RequireWritablePdf(const std::filesystem::path& file);
 
 // Draws a page onto the printer's sheet without its button bar, scaled to fit
 // within the margins, centred across and at the top.

@@ -1,34 +1,27 @@
+// The page-setup dialog over Qt's, with the margins the suite starts from.
 #include "wizard/pages/page_setup_dialog.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
 
-#include <algorithm>
-
 namespace forecast::printing {
 
-PageSetupDialog::PageSetupDialog() : printer_(new QPrinter(QPrinter::HighResolution)) {}
+PageSetupDialog::PageSetupDialog(QWidget* owner)
+    : owner_(owner), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
-PageSetupDialog::~PageSetupDialog() { delete printer_; }
+PageSetupDialog::~PageSetupDialog() = default;
 
-void PageSetupDialog::ShowPageSetupDlg() {
-  printer_->setPageMargins(QMarginsF(std::max(Left, MinLeft), std::max(Top, MinTop), std::max(Right, MinRight),
-                                     std::max(Bottom, MinBottom)),
-                           QPageLayout::Millimeter);
-  QPageSetupDialog dialog(printer_, hwnd);
-  error_ = dialog.exec() == QDialog::Accepted ? 1 : 0;
-  if (error_) {
-    const QMarginsF margins = printer_->pageLayout().margins(QPageLayout::Millimeter);
-    Left = margins.left();
-    Top = margins.top();
-    Right = margins.right();
-    Bottom = margins.bottom();
-  }
+bool PageSetupDialog::Confirmed() {
+  printer_->setPageMargins(margins_, QPageLayout::Millimeter);
+  QPageSetupDialog dialog(printer_.get(), owner_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  margins_ = printer_->pageLayout().margins(QPageLayout::Millimeter);
+  return true;
 }
 
-double PageSetupDialog::x() const { return printer_->pageLayout().fullRect(QPageLayout::Millimeter).width(); }
-double PageSetupDialog::y() const { return printer_->pageLayout().fullRect(QPageLayout::Millimeter).height(); }
-QString PageSetupDialog::Printer() const { return printer_->printerName(); }
+double PageSetupDialog::PaperWidthMm() const { return printer_->pageLayout().fullRect(QPageLayout::Millimeter).width(); }
+double PageSetupDialog::PaperHeightMm() const { return printer_->pageLayout().fullRect(QPageLayout::Millimeter).height(); }
+QString PageSetupDialog::PrinterName() const { return printer_->printerName(); }
 int PageSetupDialog::PaperSize() const { return static_cast<int>(printer_->pageLayout().pageSize().id()); }
 int PageSetupDialog::Orientation() const { return static_cast<int>(printer_->pageLayout().orientation()); }
 

@@ -1,7 +1,11 @@
 #pragma once
+// The page-setup dialog a printed page or document goes through first.
 
+#include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
+
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -9,24 +13,22 @@ class QWidget;
 namespace forecast::printing {
 
 // The page-setup dialog of a report page, keeping what the user chose:
-// margins (in millimetres), paper size, orientation and printer.
+// margins, paper size, orientation and printer.
 class PageSetupDialog {
  public:
-  PageSetupDialog();
+  // The dialog shows over the owner's window.
+  explicit PageSetupDialog(QWidget* owner);
   ~PageSetupDialog();
   PageSetupDialog(const PageSetupDialog&) = delete;
   PageSetupDialog& operator=(const PageSetupDialog&) = delete;
 
-  QWidget* hwnd = nullptr;  // the owner window
-  double Top = 10, Bottom = 10, Left = 10, Right = 10;
-  double MinTop = 0, MinBottom = 0, MinLeft = 0, MinRight = 0;
-
-  // Shows the dialog; Error() is non-zero when the user confirmed.
-  void ShowPageSetupDlg();
-  int Error() const { return error_; }
-  double x() const;  // paper width in millimetres
-  double y() const;  // paper height
-  QString Printer() const;
+  // Shows the dialog; true when the user confirmed it, and the choices then hold.
+  bool Confirmed();
+  // In millimetres: 10 on every side until the user chooses others.
+  QMarginsF MarginsMm() const { return margins_; }
+  double PaperWidthMm() const;
+  double PaperHeightMm() const;
+  QString PrinterName() const;
   int PaperSize() const;
   int Orientation() const;
 
@@ -34,8 +36,9 @@ class PageSetupDialog {
   QPrinter& Device() { return *printer_; }
 
  private:
-  QPrinter* printer_;
-  int error_ = 0;
+  QWidget* owner_;
+  QMarginsF margins_{10, 10, 10, 10};
+  std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace forecast::printing

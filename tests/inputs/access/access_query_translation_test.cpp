@@ -34,10 +34,7 @@ TEST(AccessQueryTranslation, TranslatesTheFormsSQLiteRunsExactly) {
            Case{"DELETE * FROM [const] WHERE [year] = 2010", R"(DELETE FROM "const" WHERE "year" = 2010)"},
            Case{"UPDATE t SET r = a / b", R"(UPDATE "t" SET "r" = CAST("a" AS REAL) / "b")"},
        }) {
-    std::string sqlite;
-    std::string reason;
-    ASSERT_TRUE(TranslateAccessQuery(c.access, &sqlite, &reason)) << c.access << ": " << reason;
-    EXPECT_EQ(sqlite, c.sqlite) << c.access;
+    EXPECT_EQ(TranslateAccessQuery(c.access), c.sqlite) << c.access;
   }
 }
 
@@ -52,10 +49,11 @@ TEST(AccessQueryTranslation, RefusesWhatSQLiteCannotDoExactlyWithTheReason) {
                         Case{"INSERT INTO t SELECT TOP 5 * FROM u", "TOP"},
                         Case{"UPDATE t SET d = #31.01.2005#", "date"},
                         Case{"UPDATE [t SET a = 1", "not closed"}}) {
-    std::string sqlite;
-    std::string reason;
-    EXPECT_FALSE(TranslateAccessQuery(c.access, &sqlite, &reason)) << c.access << " gave " << sqlite;
-    EXPECT_NE(reason.find(c.sqlite), std::string::npos) << c.access << ": " << reason;
+    try {
+      ADD_FAILURE() << c.access << " gave " << TranslateAccessQuery(c.access);
+    } catch (const QueryRefused& refused) {
+      EXPECT_NE(std::string(refused.what()).find(c.sqlite), std::string::npos) << c.access << ": " << refused.what();
+    }
   }
 }
 
@@ -67,12 +65,8 @@ TEST(AccessQueryTranslation, TranslatedQueriesRunWithAccessResults) {
   db->Execute("CREATE TABLE b (id INTEGER, w DOUBLE)");
   db->Execute("INSERT INTO a VALUES (1, 0, NULL, 'Ann', NULL), (2, 0, NULL, NULL, NULL), (3, 5, NULL, 'Bo', 'Li')");
   db->Execute("INSERT INTO b VALUES (1, 7.5), (2, NULL)");
-  std::string sqlite;
-  std::string reason;
-  ASSERT_TRUE(TranslateAccessQuery("UPDATE a INNER JOIN b ON a.id = b.id SET a.v = Nz(b.w, -1)", &sqlite, &reason)) << reason;
-  db->Execute(sqlite);
-  ASSERT_TRUE(TranslateAccessQuery("UPDATE a SET name = first & last", &sqlite, &reason)) << reason;
-  db->Execute(sqlite);
+  db->Execute(TranslateAccessQuery("UPDATE a INNER JOIN b ON a.id = b.id SET a.v = Nz(b.w, -1)"));
+  db->Execute(TranslateAccessQuery("UPDATE a SET name = first & last"));
   const platform::QueryResult rows = db->Query("SELECT v, name FROM a ORDER BY id");
   EXPECT_EQ(rows.rows[0][0].ToDouble(), 7.5);
   EXPECT_EQ(rows.rows[1][0].ToDouble(), -1);
@@ -81,8 +75,7 @@ TEST(AccessQueryTranslation, TranslatedQueriesRunWithAccessResults) {
   EXPECT_TRUE(rows.rows[1][1].IsNull());       // all Null stays Null
   EXPECT_EQ(rows.rows[2][1].ToText(), "BoLi");
   // + joins two texts and adds numbers.
-  ASSERT_TRUE(TranslateAccessQuery("UPDATE a SET first = first + last, v = v + id WHERE id = 3", &sqlite, &reason)) << reason;
-  db->Execute(sqlite);
+  db->Execute(TranslateAccessQuery("UPDATE a SET first = first + last, v = v + id WHERE id = 3"));
   EXPECT_EQ(db->Query("SELECT first, v FROM a WHERE id = 3").rows.at(0).at(0).ToText(), "BoLi");
   EXPECT_EQ(db->Query("SELECT first, v FROM a WHERE id = 3").rows.at(0).at(1).ToDouble(), 8);
 }

@@ -13,6 +13,16 @@ namespace {
 
 using Row = platform::SavedQueryRow;
 
+// Why the query is refused; "" when it comes back.
+std::string Refusal(const std::vector<Row>& rows) {
+  try {
+    SavedQuerySql(rows);
+    return "";
+  } catch (const QueryRefused& refused) {
+    return refused.what();
+  }
+}
+
 // Real saved queries of the trading sample, read from its system tables.
 TEST(AccessSavedQuery, PutsTheSampleQueriesBackTogether) {
   const auto reader = platform::OpenAccessReader(testing::AccessSample("nwind.mdb"));
@@ -26,15 +36,9 @@ TEST(AccessSavedQuery, PutsTheSampleQueriesBackTogether) {
                         Case{"Category Sales for 1995",
                              "SELECT [Product Sales for 1995].CategoryName, Sum([Product Sales for 1995].ProductSales) AS "
                              "CategorySales FROM [Product Sales for 1995] GROUP BY [Product Sales for 1995].CategoryName"}}) {
-    std::string sql;
-    std::string reason;
-    ASSERT_TRUE(SavedQuerySql(reader->SavedQueryRows(c.name), &sql, &reason)) << c.name << ": " << reason;
-    EXPECT_EQ(sql, c.sql);
+    EXPECT_EQ(SavedQuerySql(reader->SavedQueryRows(c.name)), c.sql) << c.name;
   }
-  std::string sql;
-  std::string reason;
-  EXPECT_FALSE(SavedQuerySql(reader->SavedQueryRows("Employee Sales by Country"), &sql, &reason));
-  EXPECT_EQ(reason, "it asks for parameters");
+  EXPECT_EQ(Refusal(reader->SavedQueryRows("Employee Sales by Country")), "it asks for parameters");
   EXPECT_TRUE(reader->SavedQueryRows("no such query").empty());
 }
 
@@ -57,18 +61,11 @@ TEST(AccessSavedQuery, ActionQueriesComeBackAndTranslate) {
       {{{1, "", "", "", 5}, {5, "const", "", "", 0}, {6, "", "", "const.*", 0}, {8, "", "", "const.year=2010", 0}},
        "DELETE const.* FROM const WHERE const.year=2010", R"(DELETE FROM "const" WHERE "const"."year" = 2010)"}};
   for (const Case& c : cases) {
-    std::string access;
-    std::string reason;
-    ASSERT_TRUE(SavedQuerySql(c.rows, &access, &reason)) << reason;
+    const std::string access = SavedQuerySql(c.rows);
     EXPECT_EQ(access, c.access);
-    std::string sqlite;
-    ASSERT_TRUE(TranslateAccessQuery(access, &sqlite, &reason)) << access << ": " << reason;
-    EXPECT_EQ(sqlite, c.sqlite);
+    EXPECT_EQ(TranslateAccessQuery(access), c.sqlite) << access;
   }
-  std::string sql;
-  std::string reason;
-  EXPECT_FALSE(SavedQuerySql({{1, "New", "", "", 2}, {5, "t", "", "", 0}}, &sql, &reason));
-  EXPECT_EQ(reason, "it makes a table");
+  EXPECT_EQ(Refusal({{1, "New", "", "", 2}, {5, "t", "", "", 0}}), "it makes a table");
 }
 
 // "transfer" is stored translated when it runs on the copy, and as one that

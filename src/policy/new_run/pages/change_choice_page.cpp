@@ -1,4 +1,5 @@
 #include "policy/new_run/pages/new_run_pages.h"
+#include "wizard/page_names.h"
 
 #include "policy/new_run/run_changes.h"
 
@@ -68,7 +69,7 @@ class ConfirmationDialog : public QDialog {
 
 class ChangeChoicePage : public Page {
  public:
-  explicit ChangeChoicePage(AppServices& app) : Page(app, "p7_8_3") {
+  explicit ChangeChoicePage(AppServices& app) : Page(app, page_names::p7_8_3) {
     Content()->addStretch(1);
     AddParagraph("Do you wish to make any changes to the following?");
     static constexpr std::array<const char*, 6> captions = {
@@ -93,7 +94,7 @@ class ChangeChoicePage : public Page {
     Content()->addWidget(column, 0, Qt::AlignHCenter);
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm("P7_8_1b"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm(page_names::P7_8_1b); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
@@ -105,7 +106,7 @@ class ChangeChoicePage : public Page {
   }
 
   void Continue() {
-    session().previousPageName = "P7_8_3";
+    session().previousPageName = page_names::P7_8_3;
     if (!platform::ShowingFailure(app().messages, [this] { policy::CheckChangeBoxes(Checked()); })) return;
     // One confirmation at a time: a second Continue brings the open one forward.
     if (!confirmation_) {
@@ -124,20 +125,20 @@ class ChangeChoicePage : public Page {
     Navigator& navigator = app().navigator;
     switch (policy::ConfirmChanges(app(), Checked())) {
       case ChangeNext::WhatNext:
-        navigator.ShowPage("P7_8_1");
+        navigator.ShowPage(page_names::P7_8_1);
         break;
       case ChangeNext::TimePeriodsNoBack:
         session().timePeriodsBackHidden = true;
-        navigator.ShowPage("P7_6");
+        navigator.ShowPage(page_names::P7_6);
         break;
       case ChangeNext::TimePeriods:
-        navigator.ShowPage("P7_6");
+        navigator.ShowPage(page_names::P7_6);
         break;
       case ChangeNext::PolicyInputs:
-        navigator.ShowForm("P7_8_4");
+        navigator.ShowForm(page_names::P7_8_4);
         break;
       case ChangeNext::ImpedanceFiles:
-        navigator.ShowPage("P7_14");
+        navigator.ShowPage(page_names::P7_14);
         break;
       case ChangeNext::ProgramEnds:
         navigator.EndProgram();
@@ -154,7 +155,7 @@ class ChangeChoicePage : public Page {
 }  // namespace
 
 void RegisterChangeChoicePage(PageFactories& factories) {
-  factories.Add("p7_8_3", [](AppServices& app) { return new ChangeChoicePage(app); });
+  factories.Add(page_names::p7_8_3, [](AppServices& app) { return new ChangeChoicePage(app); });
 }
 
 }  // namespace forecast::pages

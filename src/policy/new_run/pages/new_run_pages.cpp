@@ -1,4 +1,5 @@
 #include "policy/new_run/pages/new_run_pages.h"
+#include "wizard/page_names.h"
 
 #include "policy/current_run.h"
 #include "policy/new_run/new_run.h"
@@ -37,7 +38,7 @@ W* Centred(QVBoxLayout* content, W* widget, int width) {
 
 class WhatNextPage : public Page {
  public:
-  explicit WhatNextPage(AppServices& app) : Page(app, "p7_8_1") {
+  explicit WhatNextPage(AppServices& app) : Page(app, page_names::p7_8_1) {
     Content()->addStretch(1);
     AddTitle("What would you like to do next?");
     const std::array<const char*, 4> captions = {"Re-run a Model Forecast", "View prior Model Forecast Output",
@@ -59,8 +60,8 @@ class WhatNextPage : public Page {
     Centred(Content(), mapit, 180);
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(mapit, &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("MAPIT_7_1"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_30_4"); });
+    connect(mapit, &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::MAPIT_7_1); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_30_4); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
@@ -78,7 +79,7 @@ class WhatNextPage : public Page {
     s.rerunChosen = chosen == 0;
     s.viewPriorChosen = chosen == 1;
     s.newRunChosen = chosen == 2;
-    static constexpr std::array<const char*, 4> next = {"p7_8_1a", "p7_30_4", "P7_8_1b", "P7_50"};
+    static constexpr std::array<const char*, 4> next = {page_names::p7_8_1a, page_names::p7_30_4, page_names::P7_8_1b, page_names::P7_50};
     app().navigator.ShowForm(next[static_cast<size_t>(chosen)]);
   }
 
@@ -87,7 +88,7 @@ class WhatNextPage : public Page {
 
 class RerunChoicePage : public Page {
  public:
-  explicit RerunChoicePage(AppServices& app) : Page(app, "p7_8_1a") {
+  explicit RerunChoicePage(AppServices& app) : Page(app, page_names::p7_8_1a) {
     Content()->addStretch(1);
     AddParagraph("Which Forecast would you like to rerun?  ");
     runs_ = Centred(Content(), new QComboBox(this), 520);
@@ -100,7 +101,7 @@ class RerunChoicePage : public Page {
     runs_->setCurrentIndex(-1);
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8_1"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_8_1); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
@@ -116,7 +117,7 @@ class RerunChoicePage : public Page {
       app().messages.Show(std::string("The forecast run cannot be chosen: ") + failure.what(), "VORAN");
       return;
     }
-    app().navigator.ShowForm("p7_8_1c");
+    app().navigator.ShowForm(page_names::p7_8_1c);
   }
 
   QComboBox* runs_ = nullptr;
@@ -144,7 +145,7 @@ class FolderNameFilter : public QObject {
 
 class ArchiveFolderPage : public Page {
  public:
-  explicit ArchiveFolderPage(AppServices& app) : Page(app, "p7_8_1c") {
+  explicit ArchiveFolderPage(AppServices& app) : Page(app, page_names::p7_8_1c) {
     Content()->addStretch(1);
     AddParagraph("Before VORAN begins a model forecast rerun, the system moves your previous run files into a "
                  "seperate folder. ");
@@ -155,7 +156,7 @@ class ArchiveFolderPage : public Page {
     folder_->installEventFilter(new FolderNameFilter(folder_, app.messages));
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm("p7_8_1a"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm(page_names::p7_8_1a); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
@@ -172,7 +173,7 @@ class ArchiveFolderPage : public Page {
     }
     session().archiveFolderName = made.filename().string();
     app().messages.Show(policy::kArchiveAnnouncement + made.string(), "");
-    app().navigator.ShowForm("p7_8_3");
+    app().navigator.ShowForm(page_names::p7_8_3);
   }
 
   QLineEdit* folder_ = nullptr;
@@ -180,7 +181,7 @@ class ArchiveFolderPage : public Page {
 
 class NewRunNamePage : public Page {
  public:
-  explicit NewRunNamePage(AppServices& app) : Page(app, "P7_8_1b") {
+  explicit NewRunNamePage(AppServices& app) : Page(app, page_names::P7_8_1b) {
     Content()->addStretch(1);
     AddParagraph("Enter your new forecast name.");
     name_ = Centred(Content(), new QLineEdit(this), 120);
@@ -205,7 +206,7 @@ class NewRunNamePage : public Page {
       session().typedRunDescription = description_->toPlainText().toStdString();
       CheckTyped();
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_8_1"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_8_1); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
@@ -249,7 +250,7 @@ class NewRunNamePage : public Page {
     session().typedRunCode.clear();
     session().typedRunDescription.clear();
     if (!platform::ShowingFailure(app().messages, [this] { policy::CopyBaseModelFiles(session().appFolder); })) return;
-    app().navigator.ShowForm("p7_8_3");
+    app().navigator.ShowForm(page_names::p7_8_3);
   }
 
   QLineEdit* name_ = nullptr;
@@ -260,10 +261,10 @@ class NewRunNamePage : public Page {
 }  // namespace
 
 void RegisterNewRunPages(PageFactories& factories) {
-  factories.Add("p7_8_1", [](AppServices& app) { return new WhatNextPage(app); });
-  factories.Add("p7_8_1a", [](AppServices& app) { return new RerunChoicePage(app); });
-  factories.Add("p7_8_1c", [](AppServices& app) { return new ArchiveFolderPage(app); });
-  factories.Add("P7_8_1b", [](AppServices& app) { return new NewRunNamePage(app); });
+  factories.Add(page_names::p7_8_1, [](AppServices& app) { return new WhatNextPage(app); });
+  factories.Add(page_names::p7_8_1a, [](AppServices& app) { return new RerunChoicePage(app); });
+  factories.Add(page_names::p7_8_1c, [](AppServices& app) { return new ArchiveFolderPage(app); });
+  factories.Add(page_names::P7_8_1b, [](AppServices& app) { return new NewRunNamePage(app); });
   RegisterChangeChoicePage(factories);
   RegisterTimePeriodPages(factories);
 }

@@ -1,4 +1,5 @@
 #include "policy/new_run/pages/new_run_pages.h"
+#include "wizard/page_names.h"
 
 #include "wizard/pages/explanation_dialog.h"
 #include "wizard/pages/page_helpers.h"
@@ -27,12 +28,12 @@ ExplanationDialog* NewHelp(QWidget* over, const char* form, const char* title,
 }
 
 void OpenMaximumHelp(QWidget* over) {
-  NewHelp(over, "P7_6a2", "Maximum of Six Forecast Time Periods", {" Beyond six forecast steps reliability is degraded. "})
+  NewHelp(over, page_names::P7_6a2, "Maximum of Six Forecast Time Periods", {" Beyond six forecast steps reliability is degraded. "})
       ->OpenOverPage();
 }
 
 void OpenProjectionsHelp(QWidget* over) {
-  NewHelp(over, "P7_6a3", "Regional Employment and Population Projections",
+  NewHelp(over, page_names::P7_6a3, "Regional Employment and Population Projections",
           {"Regional projections are used in VORAN to control the sum of the forecast future growth or decline of "
            "your region's employment and population.",
            "These regional projections can be derived from Federal or State agency forecasts, or from private "
@@ -41,7 +42,7 @@ void OpenProjectionsHelp(QWidget* over) {
 }
 
 void OpenTimePeriodHelp(QWidget* over) {
-  auto* dialog = NewHelp(over, "P7_6a1", "Forecast Time Period",
+  auto* dialog = NewHelp(over, page_names::P7_6a1, "Forecast Time Period",
                          {" VORAN calculates zonal forecasts in five year increments (steps), starting five years "
                           "beyond your 'current' data year, e.g. 2000, and giving forecasts for 2005, 2010, 2015, etc.  ",
                           " A maximum of six five-year time period forecast steps can be made.  Regional employment "
@@ -57,7 +58,7 @@ void OpenTimePeriodHelp(QWidget* over) {
 
 class TimePeriodsPage : public Page {
  public:
-  explicit TimePeriodsPage(AppServices& app) : Page(app, "p7_6") {
+  explicit TimePeriodsPage(AppServices& app) : Page(app, page_names::p7_6) {
     Content()->addStretch(1);
     AddParagraph("Our records indicate you will be making regional forecasts for the following time periods:");
     auto* years = AddTitle(QString::fromStdString(policy::TimePeriodsCaption(session())));
@@ -78,12 +79,12 @@ class TimePeriodsPage : public Page {
     UseButtons(true, true);
     BackButton()->setVisible(!session().timePeriodsBackHidden);
     session().timePeriodsBackHidden = false;
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm("p7_8_3"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm(page_names::p7_8_3); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       if (yes_->isChecked()) {
-        this->app().navigator.ShowForm("P7_8_4");
+        this->app().navigator.ShowForm(page_names::P7_8_4);
       } else {
-        this->app().navigator.ShowPage("P7_6a");
+        this->app().navigator.ShowPage(page_names::P7_6a);
       }
     });
   }
@@ -94,7 +95,7 @@ class TimePeriodsPage : public Page {
 
 class FewerPeriodsPage : public Page {
  public:
-  explicit FewerPeriodsPage(AppServices& app) : Page(app, "p7_6a") {
+  explicit FewerPeriodsPage(AppServices& app) : Page(app, page_names::p7_6a) {
     Content()->addStretch(1);
     AddParagraph("You have indicated that you are not using your OMRI Forecast Time Period input. ");
     AddParagraph("Currently VORAN only permits a decrease in Forecast Time Periods.");
@@ -121,7 +122,7 @@ class FewerPeriodsPage : public Page {
       ContinueButton()->setEnabled(typed.continueEnabled);
       if (!typed.message.empty()) this->app().messages.Show(typed.message, "VORAN");
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_6"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_6); });
     connect(ContinueButton(), &QPushButton::clicked, this, [this] { Continue(); });
   }
 
@@ -138,10 +139,10 @@ class FewerPeriodsPage : public Page {
       app().messages.Show(std::string("The number of forecast time periods cannot be changed: ") + failure.what(), "VORAN");
       return;
     }
-    if (session().previousPageName == "P7_8_3") {
-      app().navigator.ShowForm("P7_8_4");
+    if (session().previousPageName == page_names::P7_8_3) {
+      app().navigator.ShowForm(page_names::P7_8_4);
     } else {
-      app().navigator.ShowPage("P7_7");
+      app().navigator.ShowPage(page_names::P7_7);
     }
   }
 
@@ -151,8 +152,8 @@ class FewerPeriodsPage : public Page {
 }  // namespace
 
 void RegisterTimePeriodPages(PageFactories& factories) {
-  factories.Add("p7_6", [](AppServices& app) { return new TimePeriodsPage(app); });
-  factories.Add("p7_6a", [](AppServices& app) { return new FewerPeriodsPage(app); });
+  factories.Add(page_names::p7_6, [](AppServices& app) { return new TimePeriodsPage(app); });
+  factories.Add(page_names::p7_6a, [](AppServices& app) { return new FewerPeriodsPage(app); });
 }
 
 }  // namespace forecast::pages

@@ -1,4 +1,5 @@
 #include "wizard/pages/explanation_dialog.h"
+#include "wizard/page_names.h"
 #include "wizard/pages/page_helpers.h"
 #include "policy/projections/pages/policy_input_pages.h"
 #include "policy/projections/pages/projections_page.h"
@@ -18,14 +19,14 @@ ExplanationDialog* Help(QWidget* over, const char* form, const char* title, cons
 }
 
 void OpenBaselineHelp(QWidget* over) {
-  Help(over, "P7_2_1a", "Baseline Forecasting",
+  Help(over, page_names::P7_2_1a, "Baseline Forecasting",
        "Baseline Forecasting is the spatial allocation of employment and households to zones based on an observed "
        "level of activity and calibrated attractiveness variables obtained from your current year data inputs.  ")
       ->OpenOverPage();
 }
 
 void OpenPolicyHelp(QWidget* over) {
-  Help(over, "P7_2_1b", "Policy Forecasting ",
+  Help(over, page_names::P7_2_1b, "Policy Forecasting ",
        "A policy Forecast is quite similar to a Baseline Forecast. You can implement a Policy Forecast  by (a) "
        "imposing zonal and employment location constraints and (b) changing zone-to-zone impedance values. Both cases "
        "reflect regional or zonal policies that can alter the pattern of employment and household location.")
@@ -33,7 +34,7 @@ void OpenPolicyHelp(QWidget* over) {
 }
 
 void OpenForecastingHelp(QWidget* over) {
-  auto* dialog = Help(over, "P7_2_1", "Employment and Household Forecasting",
+  auto* dialog = Help(over, page_names::P7_2_1, "Employment and Household Forecasting",
                       "Model forecasting is the spatial allocation of employment and households to regional zones.  "
                       "Spatial location is based on the set of attractiveness variables calibrated in BRAK.  There are "
                       "two distinct QEST forecasting sections: ");
@@ -43,7 +44,7 @@ void OpenForecastingHelp(QWidget* over) {
 }
 
 void OpenImpedanceHelp(QWidget* over) {
-  auto* dialog = Help(over, "P7_2_2", "Forecast Year Travel Impedance",
+  auto* dialog = Help(over, page_names::P7_2_2, "Forecast Year Travel Impedance",
                       "Your forecasts can use the travel impedances of your current data year for every forecast "
                       "period, or impedance files that your agency's travel model has prepared for future years.");
   dialog->AddParagraph(
@@ -54,7 +55,7 @@ void OpenImpedanceHelp(QWidget* over) {
 
 class ForecastingIntroductionPage : public Page {
  public:
-  explicit ForecastingIntroductionPage(AppServices& app) : Page(app, "p7_2") {
+  explicit ForecastingIntroductionPage(AppServices& app) : Page(app, page_names::p7_2) {
     Content()->addStretch(1);
     AddParagraph(
         "In this unit we will begin forecasting the future spatial distribution of employment and households for "
@@ -66,28 +67,28 @@ class ForecastingIntroductionPage : public Page {
     AddParagraph("Analysis of Forecast Spatial Patterns");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_2a"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_1"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_2a); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_1); });
   }
 };
 
 class CurrentRunPage : public Page {
  public:
-  explicit CurrentRunPage(AppServices& app) : Page(app, "p7_2a") {
+  explicit CurrentRunPage(AppServices& app) : Page(app, page_names::p7_2a) {
     Content()->addStretch(1);
     AddTitle(WithValue("Forecasting: ", QString::fromStdString(session().CurrentRunCode())))->setProperty("control", "lblPolicy");
     AddParagraph("With your region's data in place, VORAN will begin forecasting future employee and household location.");
     AddParagraph("VORAN uses BL as an abbreviation for your Baseline Forecast.");
     Content()->addStretch(2);
     UseButtons(true, true);
-    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm("p7_26_1"); });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_2"); });
+    connect(ContinueButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowForm(page_names::p7_26_1); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_2); });
   }
 };
 
 class ChangeProjectionsQuestionPage : public Page {
  public:
-  explicit ChangeProjectionsQuestionPage(AppServices& app) : Page(app, "p7_26_1") {
+  explicit ChangeProjectionsQuestionPage(AppServices& app) : Page(app, page_names::p7_26_1) {
     Content()->addStretch(1);
     AddTitle("Regional Employment and Population Projections");
     AddParagraph(
@@ -100,13 +101,13 @@ class ChangeProjectionsQuestionPage : public Page {
     UseButtons(true, true);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       if (choice_.yes->isChecked()) {
-        this->app().navigator.ShowForm("P7_8_4");
+        this->app().navigator.ShowForm(page_names::P7_8_4);
       } else {
-        session().previousPageName = "P7_26_1";
-        this->app().navigator.ShowPage("P7_13");
+        session().previousPageName = page_names::P7_26_1;
+        this->app().navigator.ShowPage(page_names::P7_13);
       }
     });
-    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage("P7_2a"); });
+    connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_2a); });
   }
 
  private:
@@ -116,10 +117,10 @@ class ChangeProjectionsQuestionPage : public Page {
 }  // namespace
 
 void RegisterPolicyInputPages(PageFactories& factories) {
-  factories.Add("p7_2", [](AppServices& app) { return new ForecastingIntroductionPage(app); });
-  factories.Add("p7_2a", [](AppServices& app) { return new CurrentRunPage(app); });
-  factories.Add("p7_26_1", [](AppServices& app) { return new ChangeProjectionsQuestionPage(app); });
-  factories.Add("P7_8_4", [](AppServices& app) { return NewProjectionsPage(app); });
+  factories.Add(page_names::p7_2, [](AppServices& app) { return new ForecastingIntroductionPage(app); });
+  factories.Add(page_names::p7_2a, [](AppServices& app) { return new CurrentRunPage(app); });
+  factories.Add(page_names::p7_26_1, [](AppServices& app) { return new ChangeProjectionsQuestionPage(app); });
+  factories.Add(page_names::P7_8_4, [](AppServices& app) { return NewProjectionsPage(app); });
 }
 
 }  // namespace forecast::pages

@@ -1,4 +1,5 @@
 #include "policy/projections/pages/projections_page.h"
+#include "wizard/page_names.h"
 
 #include "wizard/end_page_buttons.h"
 #include "wizard/pages/page_helpers.h"
@@ -21,7 +22,7 @@ constexpr int kColumns = 11;  // year, eight categories, total employment, total
 
 class ProjectionsPage : public Page {
  public:
-  explicit ProjectionsPage(AppServices& app) : Page(app, "P7_8_4") {
+  explicit ProjectionsPage(AppServices& app) : Page(app, page_names::P7_8_4) {
     try {
       projections_ = policy::LoadRunProjections(session());
     } catch (const std::exception& e) {
@@ -39,12 +40,12 @@ class ProjectionsPage : public Page {
     UseButtons(true, true);
     connect(ContinueButton(), &QPushButton::clicked, this, [this] {
       if (!Save()) return;
-      session().previousPageName = "P7_8_4";
-      this->app().navigator.ShowPage("P7_13");
+      session().previousPageName = page_names::P7_8_4;
+      this->app().navigator.ShowPage(page_names::P7_13);
     });
     connect(BackButton(), &QPushButton::clicked, this, [this] {
       finished_ = true;  // Back drops the edits
-      this->app().navigator.ShowForm(session().previousPageName != "P7_8_3" ? "p7_26_1" : "P7_6");
+      this->app().navigator.ShowForm(session().previousPageName != page_names::P7_8_3 ? page_names::p7_26_1 : page_names::P7_6);
     });
     disconnect(ExitButton(), nullptr, this, nullptr);
     connect(ExitButton(), &QPushButton::clicked, this, [this] {
