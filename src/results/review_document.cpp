@@ -41,7 +41,7 @@ DocumentBlock CategoryRows(const std::string& heading, const std::array<std::str
     if (names[k].empty()) continue;
     DocumentRow row = Figure(names[k], boxes[k], "");
     if (boxes[k].visible) {
-      chart.bars.push_back({names[k], boxes[k].value, false});
+      chart.bars.push_back({names[k], boxes[k].value, boxes[k].flagged});
     } else {
       row.value.clear();
       row.note = "no base value";
@@ -62,6 +62,7 @@ DocumentPage CategoryDocumentPage(const CategoryChangePage& page) {
   DocumentBlock chart = Text(DocumentBlock::Kind::Chart, "");
   out.blocks.push_back(CategoryRows("Employment Category", page.employmentHeadings, page.employment, chart));
   out.blocks.push_back(CategoryRows("Household Category", page.householdHeadings, page.households, chart));
+  if (!page.comments.empty()) out.blocks.push_back(List(kRedComments, page.comments, true));
   out.blocks.push_back(chart);
   return out;
 }
