@@ -1,5 +1,6 @@
 #include "results/review_document.h"
 
+#include "platform/text.h"
 #include "results/zone_change_watch.h"
 
 namespace forecast::results {
@@ -127,7 +128,11 @@ ReviewDocument BuildReviewDocument(const ReviewSession& session, const CategoryC
 }
 
 std::string DocumentSubject(const ReviewDocument& document) {
-  return "Region: " + document.region + "   Policy Run: " + document.run + "   Forecast Time Periods: " + document.periods;
+  return "Region: " + document.region + "   " + RunCaption(document.run) + "   Forecast Time Periods: " + document.periods;
+}
+
+std::string RunCaption(const std::string& runCode) {
+  return (platform::EqualsNoCase(runCode, "BL") ? "Baseline Run: " : "Policy Run: ") + runCode;
 }
 
 }  // namespace forecast::results
