@@ -48,6 +48,20 @@ void FillNoData(QPainter& painter, const QPainterPath& path) {
   painter.fillPath(path, hatch);
 }
 
+// The pixel size, at most `preferred`, at which each text fits the width
+// beside it: a long title or legend line at a small window shrinks rather
+// than being cut.
+int FittingPixelSize(QFont font, int preferred, const std::vector<std::pair<QString, double>>& textsAndWidths) {
+  font.setPixelSize(std::max(1, preferred));
+  const QFontMetricsF metrics(font);
+  double factor = 1;
+  for (const auto& [text, width] : textsAndWidths) {
+    const double advance = metrics.horizontalAdvance(text);
+    if (advance > 0 && width > 0) factor = std::min(factor, 0.98 * width / advance);
+  }
+  return std::max(1, static_cast<int>(std::floor(preferred * factor)));
+}
+
 // The height of a legend line.
 double LegendRow(double height, int lines) { return std::min(34.0, height / (lines + 2)); }
 
@@ -70,7 +84,11 @@ void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, con
   const double row = LegendRow(area.height(), static_cast<int>(entries.size()));
   const double box = row * 0.7;
   QFont font = painter.font();
-  font.setPixelSize(static_cast<int>(row * 0.5));
+  std::vector<std::pair<QString, double>> lines;
+  for (const LegendEntry& entry : entries) {
+    lines.emplace_back(entry.text, entry.swatch == LegendEntry::Swatch::None ? area.width() : area.width() - box - row * 0.4);
+  }
+  font.setPixelSize(FittingPixelSize(font, static_cast<int>(row * 0.5), lines));
   painter.setFont(font);
   double y = area.top();
   for (const LegendEntry& entry : entries) {
@@ -300,14 +318,14 @@ QTransform PaintMap(QPainter& painter, const QRectF& area, const ZoneShapes& sha
   const double unit = std::min(area.width(), area.height()) / 40.0;
   // Title and subtitle above, legend on the right, the map in the rest.
   QFont font = painter.font();
-  font.setPixelSize(static_cast<int>(unit * 1.3));
+  const QRectF titleArea(area.left() + unit, area.top() + unit * 0.5, area.width() - 2 * unit, unit * 2);
   font.setBold(true);
+  font.setPixelSize(FittingPixelSize(font, static_cast<int>(unit * 1.3), {{view.title, titleArea.width()}}));
   painter.setFont(font);
   painter.setPen(Qt::black);
-  const QRectF titleArea(area.left() + unit, area.top() + unit * 0.5, area.width() - 2 * unit, unit * 2);
   painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter, view.title);
   font.setBold(false);
-  font.setPixelSize(static_cast<int>(unit * 0.9));
+  font.setPixelSize(FittingPixelSize(font, static_cast<int>(unit * 0.9), {{view.subtitle, titleArea.width()}}));
   painter.setFont(font);
   painter.drawText(titleArea.translated(0, unit * 1.8), Qt::AlignLeft | Qt::AlignVCenter, view.subtitle);
   // Wide enough for its longest line, within reason: the map keeps more than half.
