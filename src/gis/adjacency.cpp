@@ -32,22 +32,22 @@ std::string FeatureNumber(const LayerFeature& feature) { return "Feature " + std
 // The shape as GEOS reads it; an invalid one (a ring crossing itself, a
 // collapsed ring) is repaired without losing any of its lines, so the repair
 // never changes who touches whom.
-GEOSGeometry* ReadShape(GeosWork& geos, const LayerFeature& feature, std::vector<std::string>* notes) {
+GEOSGeometry* ReadShape(GeosWork& geos, const LayerFeature& feature, std::vector<LayerNote>* notes) {
   if (!feature.shapeProblem.empty()) {
-    notes->push_back(FeatureName(feature) + " " + feature.shapeProblem + "; a zone must be an area, so it is left out.");
+    notes->push_back({LayerNote::Kind::MissingShape, FeatureName(feature) + " " + feature.shapeProblem + "; a zone must be an area, so it is left out."});
     return nullptr;
   }
   if (feature.wkb.empty()) {
-    notes->push_back(FeatureName(feature) + " has no shape; its zone has no neighbours through it.");
+    notes->push_back({LayerNote::Kind::MissingShape, FeatureName(feature) + " has no shape; its zone has no neighbours through it."});
     return nullptr;
   }
   GEOSGeometry* shape = geos.Keep(GEOSGeomFromWKB_buf_r(geos.Handle(), feature.wkb.data(), feature.wkb.size()));
   if (!shape) {
-    notes->push_back(FeatureName(feature) + " has a shape that cannot be read (" + geos.LastError() + "); it is left out.");
+    notes->push_back({LayerNote::Kind::MissingShape, FeatureName(feature) + " has a shape that cannot be read (" + geos.LastError() + "); it is left out."});
     return nullptr;
   }
   if (GEOSisEmpty_r(geos.Handle(), shape) == 1) {
-    notes->push_back(FeatureName(feature) + " has an empty shape; its zone has no neighbours through it.");
+    notes->push_back({LayerNote::Kind::MissingShape, FeatureName(feature) + " has an empty shape; its zone has no neighbours through it."});
     return nullptr;
   }
   if (GEOSisValid_r(geos.Handle(), shape) != 1) {
@@ -56,10 +56,10 @@ GEOSGeometry* ReadShape(GeosWork& geos, const LayerFeature& feature, std::vector
     if (reason) GEOSFree_r(geos.Handle(), reason);
     GEOSGeometry* repaired = geos.Keep(GEOSMakeValid_r(geos.Handle(), shape));
     if (repaired) {
-      notes->push_back(FeatureName(feature) + " has an invalid shape (" + why + "); it was repaired for the search.");
+      notes->push_back({LayerNote::Kind::InvalidShape, FeatureName(feature) + " has an invalid shape (" + why + "); it was repaired for the search."});
       return repaired;
     }
-    notes->push_back(FeatureName(feature) + " has an invalid shape (" + why + "); it is searched as it stands.");
+    notes->push_back({LayerNote::Kind::InvalidShape, FeatureName(feature) + " has an invalid shape (" + why + "); it is searched as it stands."});
   }
   return shape;
 }
@@ -76,14 +76,14 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
   for (size_t i = 0; i < features.size(); ++i) {
     const LayerFeature& feature = features[i];
     if (!feature.zoneValue) {
-      result.notes.push_back(FeatureNumber(feature) + (feature.zoneText.empty() ? " has no zone number"
+      result.notes.push_back({LayerNote::Kind::ZoneNumber, FeatureNumber(feature) + (feature.zoneText.empty() ? " has no zone number"
                                                                               : " has the zone value \"" +
                                                                                     feature.zoneText +
                                                                                     "\", which is not a zone number") +
-                             "; it is left out.");
+                             "; it is left out."});
     } else if (*feature.zoneValue < 1 || *feature.zoneValue > maxZone) {
-      result.notes.push_back(FeatureNumber(feature) + " has the zone number " + std::to_string(*feature.zoneValue) +
-                             ", outside 1 to " + std::to_string(maxZone) + "; it is left out.");
+      result.notes.push_back({LayerNote::Kind::ZoneNumber, FeatureNumber(feature) + " has the zone number " + std::to_string(*feature.zoneValue) +
+                             ", outside 1 to " + std::to_string(maxZone) + "; it is left out."});
     } else {
       zones[i] = static_cast<int>(*feature.zoneValue);
     }
@@ -106,9 +106,9 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
     if (holders.size() < 2 || missing.empty()) continue;
     std::vector<std::string> numbers;
     for (size_t k : holders) numbers.push_back(std::to_string(features[k].number));
-    result.notes.push_back("Features " + platform::ListInWords(numbers) + " all have the zone number " +
+    result.notes.push_back({LayerNote::Kind::SharedZone, "Features " + platform::ListInWords(numbers) + " all have the zone number " +
                            std::to_string(zone) + ", while no feature has the zone number " +
-                           platform::ListInWords(missing) + "; is one of them mistyped?");
+                           platform::ListInWords(missing) + "; is one of them mistyped?"});
   }
 
   std::vector<GEOSGeometry*> shapes(features.size(), nullptr);
@@ -138,8 +138,8 @@ Adjacency FindAdjacentNeighbors(const std::vector<LayerFeature>& features, int m
         char touches = prepared ? GEOSPreparedIntersects_r(h, prepared.get(), shapes[j]) : 2;
         if (touches == 2) touches = GEOSIntersects_r(h, shapes[i], shapes[j]);
         if (touches == 2) {
-          result.notes.push_back("Whether " + FeatureName(features[i]) + " and " + FeatureName(features[j]) +
-                                 " touch cannot be decided (" + geos.LastError() + "); they are taken as apart.");
+          result.notes.push_back({LayerNote::Kind::Contact, "Whether " + FeatureName(features[i]) + " and " + FeatureName(features[j]) +
+                                 " touch cannot be decided (" + geos.LastError() + "); they are taken as apart."});
           continue;
         }
         if (touches != 1) continue;

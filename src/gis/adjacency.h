@@ -9,6 +9,20 @@
 
 namespace forecast::mapping {
 
+// A fault of the layer met and how it was handled, in one sentence, with its
+// kind, so that a long list can show some of each kind.
+struct LayerNote {
+  enum class Kind {
+    ZoneNumber,    // no usable zone number: the feature is left out
+    SharedZone,    // a zone number on several features while zones are missing
+    MissingShape,  // no shape, an empty or unreadable one, or no area
+    InvalidShape,  // a shape that crosses itself or collapses
+    Contact,       // whether two shapes touch cannot be decided
+  };
+  Kind kind = Kind::ZoneNumber;
+  std::string text;
+};
+
 // Who touches whom in a zone layer.
 struct Adjacency {
   // One line per feature with a usable zone number, in layer order: the zone,
@@ -19,7 +33,7 @@ struct Adjacency {
   // order first met. A zone without neighbours has an empty list.
   std::map<int, std::vector<int>> neighbours;
   // The layer's faults met and how they were handled, one sentence each.
-  std::vector<std::string> notes;
+  std::vector<LayerNote> notes;
 };
 
 // Which zones a layer ought to hold: all of 1..maxZone when the region's zone

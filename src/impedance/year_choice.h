@@ -19,8 +19,8 @@ struct YearChoiceOutcome {
 };
 
 inline constexpr const char* kCountMessage =
-    "Please enter a valid number of new forecast time periods. This must be 6 or fewer periods.";
-inline constexpr const char* kYearsMessage = "Please enter valid years based on number of new forecast time periods.";
+    "Please enter a valid number of additional impedance files. This must be 6 or fewer files.";
+inline constexpr const char* kYearsMessage = "Please enter a valid year for each of the additional impedance files.";
 inline constexpr int kMaxImpedanceFiles = 6;
 
 // Checks the count and the year boxes and stores what is valid in the session

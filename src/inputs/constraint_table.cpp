@@ -34,6 +34,11 @@ std::string_view ConstraintColumnName(ConstraintColumn column) {
   return kNames[static_cast<int>(column)];
 }
 
+std::string_view ConstraintColumnCaption(ConstraintColumn column) {
+  static constexpr std::string_view kCaptions[] = {"Year", "Kind", "Group", "Zone", "Type", "Value", "Id"};
+  return kCaptions[static_cast<int>(column)];
+}
+
 ConstraintLimits LimitsOf(const inputs::RegionSettings& settings, ConstraintGroup group) {
   ConstraintLimits limits;
   limits.zoneCount = static_cast<int>(platform::LeadingNumber(settings.zoneCount));

@@ -17,6 +17,8 @@ namespace forecast::policy {
 enum class ConstraintColumn { Year = 0, ConType, EmpHh, Zone, Type, Value, Id };
 inline constexpr int kConstraintColumnCount = 7;
 std::string_view ConstraintColumnName(ConstraintColumn column);
+// The column's heading in the grids: words, not the stored field name.
+std::string_view ConstraintColumnCaption(ConstraintColumn column);
 
 // What a constraint of one group may hold in a region: zones 1 to zoneCount,
 // categories 1 to categoryCount, and a value that fits the card's 10 columns.

@@ -28,14 +28,14 @@ bool WholeNumberIn(const std::string& text, int low, int high, int* out) {
 int CheckedZoneCount(const RegionSettings& settings) {
   int zones = 0;
   if (WholeNumberIn(settings.zoneCount, 1, kMaxZones, &zones)) return zones;
-  throw Failure("The Number of Zones in VORAN_SYS\\settings.txt (line 3) is \"" + settings.zoneCount +
+  throw Failure("The Number of Zones in VORAN_SYS/settings.txt (line 3) is \"" + settings.zoneCount +
                 "\"; it must be a whole number from 1 to 499.");
 }
 
 void CheckForecastPeriodCount(const RegionSettings& settings) {
   int periods = 0;
   if (WholeNumberIn(settings.forecastPeriodCount, 1, kMaxForecastPeriods, &periods)) return;
-  throw Failure("The number of forecast time periods in VORAN_SYS\\settings.txt (line 17) is \"" +
+  throw Failure("The number of forecast time periods in VORAN_SYS/settings.txt (line 17) is \"" +
                 settings.forecastPeriodCount + "\"; it must be a whole number from 1 to 10.");
 }
 
@@ -43,7 +43,7 @@ void CheckCategoryCounts(const RegionSettings& settings) {
   for (const auto& [count, kind, line] : {std::tuple{static_cast<int>(settings.empCategoryCount), "employment", 9},
                                           std::tuple{static_cast<int>(settings.hhCategoryCount), "household", 13}}) {
     if (count < 1 || count > kMaxCategories) {
-      throw Failure(std::string("The number of ") + kind + " categories in VORAN_SYS\\settings.txt (line " +
+      throw Failure(std::string("The number of ") + kind + " categories in VORAN_SYS/settings.txt (line " +
                     std::to_string(line) + ") is " + std::to_string(count) + "; it must be a whole number from 1 to " +
                     std::to_string(kMaxCategories) + ".");
     }
@@ -54,7 +54,7 @@ namespace {
 
 void CheckKindNames(const std::array<std::string, 9>& names, int count, const char* kind, int line, const char* slotPrefix,
                     const std::vector<std::string>& fixed) {
-  const std::string where = std::string(" in VORAN_SYS\\settings.txt (line ") + std::to_string(line) + ")";
+  const std::string where = std::string(" in VORAN_SYS/settings.txt (line ") + std::to_string(line) + ")";
   std::vector<std::string> fields = {"Zone"};
   for (int k = std::max(count, 0) + 1; k <= 8; ++k) fields.push_back(slotPrefix + std::to_string(k));
   fields.insert(fields.end(), fixed.begin(), fixed.end());
@@ -85,7 +85,7 @@ void CheckCategoryNames(const RegionSettings& settings) {
 }
 
 void CheckPrnFile(std::string_view name, const std::vector<std::string>& lines, int zoneCount) {
-  const std::string file = "VORAN_SYS\\" + std::string(name);
+  const std::string file = "VORAN_SYS/" + std::string(name);
   int zoneLines = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -102,7 +102,7 @@ void CheckPrnFile(std::string_view name, const std::vector<std::string>& lines, 
   }
   if (zoneLines != zoneCount) {
     throw Failure("The base-year file " + file + " has " + std::to_string(zoneLines) +
-                  " zone lines, but The Number of Zones in VORAN_SYS\\settings.txt is " + std::to_string(zoneCount) + ".");
+                  " zone lines, but The Number of Zones in VORAN_SYS/settings.txt is " + std::to_string(zoneCount) + ".");
   }
 }
 

@@ -128,7 +128,7 @@ RegionSettings LoadSettings(const std::filesystem::path& appFolder) {
   const auto lines = platform::ReadTextLines(RegionFile(appFolder, kSettingsFile));
   // The folder given is named: a mistyped --project is the likeliest cause.
   if (!lines) {
-    throw Failure("The region settings file VORAN_SYS\\settings.txt is missing or cannot be read in the folder " +
+    throw Failure("The region settings file VORAN_SYS/settings.txt is missing or cannot be read in the folder " +
                   appFolder.string() + ". Give the folder that holds the region's VORAN_SYS folder.");
   }
   return ParseSettings(*lines);

@@ -77,7 +77,7 @@ int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& er
     }
   }
   const MapPrepResult prepared = PrepareMapData(appFolder, "", messages, {}, resultsCurrent);
-  for (const std::string& note : prepared.notes) err << "zone layer: " << note << '\n';
+  for (const LayerNote& note : prepared.notes) err << "zone layer: " << note.text << '\n';
   if (prepared.outcome == MapPrepResult::Outcome::NeedsZoneField) {
     PrintZoneFieldChoice(prepared, "forecast map-prep --zone-field NAME first", out, err);
     return 2;

@@ -40,7 +40,7 @@ int RunMapPrepCommand(const std::filesystem::path& appFolder, const std::string&
       std::filesystem::absolute(appFolder), zoneField, messages,
       [&](const std::string& step, double seconds) { out << step << ": " << Seconds(seconds) << '\n'; },
       resultsCurrent);
-  for (const std::string& note : result.notes) err << "zone layer: " << note << '\n';
+  for (const LayerNote& note : result.notes) err << "zone layer: " << note.text << '\n';
   PrintLeftOutRuns(result.leftOut, err);
   switch (result.outcome) {
     case MapPrepResult::Outcome::Built:
@@ -68,7 +68,7 @@ int RunAdjacencyCommand(const std::filesystem::path& layerFile, const std::strin
     return 1;
   }
   const Adjacency adjacency = FindAdjacentNeighbors(features, kLargestZoneNumber, ExpectedZones::UpToHighestHeld);
-  for (const std::string& note : adjacency.notes) err << note << '\n';
+  for (const LayerNote& note : adjacency.notes) err << note.text << '\n';
   std::string text;
   for (const std::string& line : adjacency.lines) text += line + "\r\n";
   out << text;

@@ -8,6 +8,7 @@
 #include "mapping/mapping_settings.h"
 #include "mapping/zone_layer.h"
 
+#include "platform/app_path.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 
@@ -99,11 +100,36 @@ std::string SuggestedZoneField(const std::filesystem::path& layer, const std::ve
   return {};
 }
 
-std::string LayerFaultsText(const std::vector<std::string>& notes, size_t shown) {
+std::string LayerFaultsText(const std::vector<LayerNote>& notes, const std::filesystem::path& faultsFile, size_t shownOfEachKind) {
   std::string text = "The zone layer Zone.shp has faults; the neighbour search went on as follows:";
-  for (size_t i = 0; i < notes.size() && i < shown; ++i) text += "\n" + notes[i];
-  if (notes.size() > shown) text += "\n... and " + std::to_string(notes.size() - shown) + " more.";
+  std::vector<LayerNote::Kind> kinds;
+  for (const LayerNote& note : notes) {
+    if (std::find(kinds.begin(), kinds.end(), note.kind) == kinds.end()) kinds.push_back(note.kind);
+  }
+  for (LayerNote::Kind kind : kinds) {
+    size_t count = 0;
+    for (const LayerNote& note : notes) {
+      if (note.kind != kind) continue;
+      if (count++ < shownOfEachKind) text += "\n" + note.text;
+    }
+    if (count > shownOfEachKind) text += "\n... and " + std::to_string(count - shownOfEachKind) + " more of this kind.";
+  }
+  if (!faultsFile.empty()) {
+    text += "\n\nThe whole list (" + platform::CountOf(static_cast<long long>(notes.size()), "fault") + ") is in " +
+            faultsFile.string() + ".";
+  }
   return text;
+}
+
+std::filesystem::path WriteLayerFaults(const std::filesystem::path& appFolder, const std::vector<LayerNote>& notes) {
+  const std::filesystem::path file = platform::ResolveAppPath(appFolder, std::string("\\VORAN_SYS\\") + kLayerFaultsFile);
+  if (notes.empty()) {
+    platform::RemoveFileIfExists(file);
+    return {};
+  }
+  std::vector<std::string> lines = {"Faults of the zone layer Zone.shp and how the neighbour search went on:"};
+  for (const LayerNote& note : notes) lines.push_back(note.text);
+  return platform::WriteTextLines(file, lines) ? file : std::filesystem::path();
 }
 
 namespace {
@@ -181,6 +207,7 @@ void Prepare(const std::filesystem::path& appFolder, const std::string& zoneFiel
 
   const Adjacency adjacency = FindAdjacentNeighbors(features, settings.zones);
   result.notes = adjacency.notes;
+  result.faultsFile = WriteLayerFaults(appFolder, result.notes);
   if (!WriteAdjacencyFile(appFolder, adjacency)) {
     throw MappingFailure("The file adjacency.txt cannot be written in " + appFolder.string() + ".");
   }

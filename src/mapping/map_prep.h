@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gis/adjacency.h"
 #include "mapping/mapping_data.h"
 #include "mapping/zone_layer.h"
 #include "platform/messages.h"
@@ -21,7 +22,8 @@ struct MapPrepResult {
   std::string failedField;                         // with NeedsZoneField: the field tried, when one failed
   std::string fieldProblem;                        // why it failed, naming it
   std::vector<std::filesystem::path> databases;    // with Built: the density databases written
-  std::vector<std::string> notes;                  // faults of the zone layer and how they were handled
+  std::vector<LayerNote> notes;                    // faults of the zone layer and how they were handled
+  std::filesystem::path faultsFile;                // the whole list of them, when there are any and it was written
   std::vector<LeftOutRun> leftOut;                 // runs whose results are not current, left off the map
 };
 
@@ -41,9 +43,18 @@ MapPrepResult PrepareMapData(const std::filesystem::path& appFolder, const std::
                              platform::MessageSink& messages, const StepReporter& reportStep = {},
                              const ResultsCurrentTest& resultsCurrent = {});
 
-// The faults of the zone layer for a message: the first `shown` of them, then
-// how many more there are, so that the message fits on a screen.
-std::string LayerFaultsText(const std::vector<std::string>& notes, size_t shown = 20);
+// The faults of the zone layer for a message that fits on a screen: the first
+// `shownOfEachKind` of each kind, in the order the kinds were met, each kind
+// followed by how many more it has; then the file that holds them all.
+std::string LayerFaultsText(const std::vector<LayerNote>& notes, const std::filesystem::path& faultsFile,
+                            size_t shownOfEachKind = 5);
+
+// Writes every fault of the zone layer, one a line, to
+// VORAN_SYS/zone-layer-faults.txt and returns its path; with no faults an
+// earlier list is removed, so that none is taken for this layer's. An empty
+// path when the file cannot be written: the map goes on without it.
+std::filesystem::path WriteLayerFaults(const std::filesystem::path& appFolder, const std::vector<LayerNote>& notes);
+inline constexpr const char* kLayerFaultsFile = "zone-layer-faults.txt";
 
 // Why a zone field's features cannot be the zones 1..zones ("does not hold
 // ..."); nothing when every zone number has a feature.

@@ -48,6 +48,20 @@ void FillNoData(QPainter& painter, const QPainterPath& path) {
   painter.fillPath(path, hatch);
 }
 
+// The pixel size, at most `preferred`, at which each text fits the width
+// beside it: a long title or legend line at a small window shrinks rather
+// than being cut.
+int FittingPixelSize(QFont font, int preferred, const std::vector<std::pair<QString, double>>& textsAndWidths) {
+  font.setPixelSize(std::max(1, preferred));
+  const QFontMetricsF metrics(font);
+  double factor = 1;
+  for (const auto& [text, width] : textsAndWidths) {
+    const double advance = metrics.horizontalAdvance(text);
+    if (advance > 0 && width > 0) factor = std::min(factor, 0.98 * width / advance);
+  }
+  return std::max(1, static_cast<int>(std::floor(preferred * factor)));
+}
+
 // The height of a legend line.
 double LegendRow(double height, int lines) { return std::min(34.0, height / (lines + 2)); }
 
@@ -70,7 +84,11 @@ void PaintLegend(QPainter& painter, const QRectF& area, const MapView& view, con
   const double row = LegendRow(area.height(), static_cast<int>(entries.size()));
   const double box = row * 0.7;
   QFont font = painter.font();
-  font.setPixelSize(static_cast<int>(row * 0.5));
+  std::vector<std::pair<QString, double>> lines;
+  for (const LegendEntry& entry : entries) {
+    lines.emplace_back(entry.text, entry.swatch == LegendEntry::Swatch::None ? area.width() : area.width() - box - row * 0.4);
+  }
+  font.setPixelSize(FittingPixelSize(font, static_cast<int>(row * 0.5), lines));
   painter.setFont(font);
   double y = area.top();
   for (const LegendEntry& entry : entries) {
@@ -174,11 +192,7 @@ void PaintNorthArrow(QPainter& painter, const QRectF& mapArea, double unit) {
 
 // A line of text in the font at its size, or smaller where it would not fit the width: never cut off.
 void DrawFittedLine(QPainter& painter, QFont font, double pixels, const QRectF& area, const QString& text) {
-  font.setPixelSize(std::max(1, static_cast<int>(pixels)));
-  const double width = QFontMetricsF(font).horizontalAdvance(text);
-  if (width > area.width() && width > 0) {
-    font.setPixelSize(std::max(1, static_cast<int>(pixels * area.width() / width)));
-  }
+  font.setPixelSize(FittingPixelSize(font, static_cast<int>(pixels), {{text, area.width()}}));
   painter.setFont(font);
   painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
 }

@@ -1,6 +1,7 @@
 // DRAMT, the household allocation program.
 #include "models/dram_program.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "models/allocation_report.h"
@@ -113,11 +114,66 @@ std::vector<std::string> PersonsPerHouseholdWarnings(const HouseholdAllocation& 
           (bound ? ", with household constraints in force." : ".")};
 }
 
+namespace {
+
+std::string SignedPercent(double factor) {
+  const double percent = 100 * (factor - 1);
+  return (percent >= 0 ? "+" : "") + FormatFixedHalfEven(percent, 1) + "%";
+}
+
+}  // namespace
+
+std::vector<std::string> CategoryDepartureWarnings(const DramCard& card, const HouseholdAllocation& result) {
+  double start = 0, forecast = 0, startDemand = 0, demand = 0;
+  for (int h = 0; h < card.householdCategories; ++h) {
+    const HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+    start += outcome.startTotal;
+    forecast += result.forecast.CategoryTotal(h);
+    startDemand += outcome.startDemand;
+    demand += outcome.demand;
+  }
+  if (!(start > 0 && forecast > 0 && startDemand > 0 && demand > 0)) return {};
+  const double allGrowth = forecast / start, allDemandGrowth = demand / startDemand;
+  const bool bound = !result.allocation.outcomes.empty();
+  std::vector<std::string> warnings;
+  for (int h = 0; h < card.householdCategories; ++h) {
+    const HouseholdCategoryOutcome& outcome = result.categories[static_cast<size_t>(h)];
+    // A category without households or demand at the start has no change to measure.
+    if (!(outcome.startTotal > 0 && outcome.startDemand > 0 && outcome.demand > 0)) continue;
+    const double growth = result.forecast.CategoryTotal(h) / outcome.startTotal;
+    const double demandGrowth = outcome.demand / outcome.startDemand;
+    if (std::fabs((growth / allGrowth) / (demandGrowth / allDemandGrowth) - 1) <= kCategoryDepartureTolerance) continue;
+    std::string cause;
+    if (result.householdsFromJobs) {
+      cause = " With TRIP_GEN 1 each category is set to the households its jobs call for, and the start holds " +
+              FormatFixedHalfEven(outcome.startTotal, 2) + " of them where the start's jobs call for " + FormatFixedHalfEven(outcome.startDemand, 2) +
+              ": check the conversion matrix and the workers per household against the base year, or set TRIP_GEN to 0.";
+    } else if (bound) {
+      cause = " Household constraints are in force.";
+    }
+    warnings.push_back(kCategoryDepartureLead + CategoryLabel(card.preamble.householdNames, h) + " changes by " + SignedPercent(growth) +
+                       " in the period (all households " + SignedPercent(allGrowth) + "), while the households its jobs call for change by " +
+                       SignedPercent(demandGrowth) + " (all demand " + SignedPercent(allDemandGrowth) + ")." + cause);
+  }
+  return warnings;
+}
+
+int CategoryOfDepartureWarning(const std::string& warning) {
+  const std::string lead = kCategoryDepartureLead;
+  if (warning.rfind(lead, 0) != 0) return 0;
+  int category = 0;
+  for (size_t i = lead.size(); i < warning.size() && std::isdigit(static_cast<unsigned char>(warning[i])) && category < 100; ++i) {
+    category = category * 10 + (warning[i] - '0');
+  }
+  return category;
+}
+
 std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& start, const HouseholdAllocation& result) {
   ReportLines report;
   ReportRunHeader(report, "DRAM household allocation", card.preamble, card.zoneCount, card.employmentCategories, card.householdCategories,
                   card.constraintCode, card.switches, card.warnings);
   for (const std::string& warning : PersonsPerHouseholdWarnings(result)) report.Line(std::string(kReportWarningPrefix) + warning);
+  for (const std::string& warning : CategoryDepartureWarnings(card, result)) report.Line(std::string(kReportWarningPrefix) + warning);
   report.Heading("Inputs");
   report.Line(std::string(names::kDramCard) + "; " + names::kEmploymentForecast + " (end of the period); " + names::kStartHouseholds +
               " (start of the period); " + names::kImpedances + "; DKFAC.BIN");
@@ -156,7 +212,8 @@ std::vector<std::string> DramReport(const DramCard& card, const HouseholdTable& 
                widths);
   }
   report.Line("Demand: households the jobs call for through the conversion matrix, at the start and at the end of the period.");
-  report.Line("Target: the regional households, shared by the start households of each category grown with its demand.");
+  report.Line(result.householdsFromJobs ? "Target: the households the jobs call for in each category (TRIP_GEN 1)."
+                                        : "Target: the regional households, shared by the start households of each category grown with its demand.");
   report.Line("Model: the total before scaling to the target.");
 
   ReportConstraints(report, result.allocation, card.constraintCode, card.preamble.householdNames);

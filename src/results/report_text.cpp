@@ -72,7 +72,7 @@ std::vector<std::string> ReportText(const ReviewSession& session, const Category
   std::vector<std::string> lines;
   lines.push_back(document.title);
   lines.push_back("Region: " + document.region);
-  lines.push_back("Policy Run: " + document.run);
+  lines.push_back(RunCaption(document.run));
   for (const DocumentPage& page : document.pages) {
     lines.push_back("");
     lines.push_back(page.pageOf);

@@ -1,5 +1,6 @@
 #include "results/review_document.h"
 
+#include "platform/text.h"
 #include "results/zone_change_watch.h"
 
 namespace forecast::results {
@@ -41,7 +42,7 @@ DocumentBlock CategoryRows(const std::string& heading, const std::array<std::str
     if (names[k].empty()) continue;
     DocumentRow row = Figure(names[k], boxes[k], "");
     if (boxes[k].visible) {
-      chart.bars.push_back({names[k], boxes[k].value, false});
+      chart.bars.push_back({names[k], boxes[k].value, boxes[k].flagged});
     } else {
       row.value.clear();
       row.note = "no base value";
@@ -62,6 +63,7 @@ DocumentPage CategoryDocumentPage(const CategoryChangePage& page) {
   DocumentBlock chart = Text(DocumentBlock::Kind::Chart, "");
   out.blocks.push_back(CategoryRows("Employment Category", page.employmentHeadings, page.employment, chart));
   out.blocks.push_back(CategoryRows("Household Category", page.householdHeadings, page.households, chart));
+  if (!page.comments.empty()) out.blocks.push_back(List(kRedComments, page.comments, true));
   out.blocks.push_back(chart);
   return out;
 }
@@ -126,7 +128,11 @@ ReviewDocument BuildReviewDocument(const ReviewSession& session, const CategoryC
 }
 
 std::string DocumentSubject(const ReviewDocument& document) {
-  return "Region: " + document.region + "   Policy Run: " + document.run + "   Forecast Time Periods: " + document.periods;
+  return "Region: " + document.region + "   " + RunCaption(document.run) + "   Forecast Time Periods: " + document.periods;
+}
+
+std::string RunCaption(const std::string& runCode) {
+  return (platform::EqualsNoCase(runCode, "BL") ? "Baseline Run: " : "Policy Run: ") + runCode;
 }
 
 }  // namespace forecast::results

@@ -67,5 +67,7 @@ ReviewDocument BuildReviewDocument(const ReviewSession& session, const CategoryC
 
 // The lines that name what the document is of: region, run and periods.
 std::string DocumentSubject(const ReviewDocument& document);
+// "Baseline Run: BL" or "Policy Run: " and the code: the baseline is no policy run.
+std::string RunCaption(const std::string& runCode);
 
 }  // namespace forecast::results

@@ -1,11 +1,15 @@
 #include "results/review_report.h"
 
+#include "inputs/data_file_catalogue.h"
 #include "inputs/region_fit_record.h"
+#include "models/allocation_report.h"
+#include "models/dram_program.h"
 
 #include "platform/database.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
+#include "platform/text_file.h"
 #include "results/result_files.h"
 #include "results/zone_change_watch.h"
 
@@ -97,6 +101,22 @@ ReportBox HiddenZero() {
   ReportBox box;
   box.visible = false;
   return box;
+}
+
+// The household model's warnings of categories that moved far from their
+// demand, from the report it filed for the period; none when it is missing.
+void AddCategoryWarnings(const ReviewSession& session, const std::string& runCode, int year, CategoryChangePage* page) {
+  const auto lines = platform::ReadTextLines(inputs::PerPeriodPath(session.appFolder, inputs::files::kPeriodDramOut, year, runCode));
+  if (!lines) return;
+  const std::string prefix = models::kReportWarningPrefix;
+  for (const std::string& line : *lines) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::string warning = line.substr(prefix.size());
+    const int category = models::CategoryOfDepartureWarning(warning);
+    if (category < 1 || category > 8) continue;
+    page->comments.push_back(warning);
+    page->households[static_cast<size_t>(category)].flagged = true;
+  }
 }
 
 std::string PeriodCaption(const ReviewSession& session) {
@@ -193,6 +213,7 @@ void ComputeCategoryChangePage(ReviewSession& session, CategoryChangePage* page)
     // Anything else is no fault of the run and goes on to the guard with its cause.
     throw RunNotCompleted("");
   }
+  AddCategoryWarnings(session, runCode, y1, page);
 }
 
 TotalsChangePage ComputeTotalsChangePage(const ReviewSession& session) {

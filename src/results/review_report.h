@@ -23,6 +23,9 @@ struct CategoryChangePage {
   std::array<std::string, 9> householdHeadings;
   std::array<ReportBox, 9> employment;  // 1-based
   std::array<ReportBox, 9> households;
+  // The household model's warnings of categories that moved far from their
+  // demand in the period; their boxes are flagged.
+  std::vector<std::string> comments;
 };
 
 // Page 2: regional percentage change of totals and land, with warnings.

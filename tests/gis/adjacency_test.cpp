@@ -19,6 +19,12 @@ using testing::Square;
 
 std::string Zone(int zone) { return "\"ZONE\": " + std::to_string(zone); }
 
+std::vector<std::string> Texts(const std::vector<LayerNote>& notes) {
+  std::vector<std::string> texts;
+  for (const LayerNote& note : notes) texts.push_back(note.text);
+  return texts;
+}
+
 Adjacency SearchLayer(const std::filesystem::path& file, const std::vector<JsonFeature>& features, int maxZone) {
   testing::WriteGeoJson(file, features);
   return FindAdjacentNeighbors(ReadLayerFeatures(file, "ZONE"), maxZone);
@@ -63,7 +69,8 @@ TEST(Adjacency, InvalidShapesAreNamedAndStillSearched) {
       dir.Path() / "bowtie.geojson",
       {{Zone(1), Polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}, {0, 0}})}, {Zone(2), Square(1, 0, 2, 1)}}, 2);
   ASSERT_EQ(found.notes.size(), 1u);
-  EXPECT_NE(found.notes[0].find("Zone 1 (feature 0) has an invalid shape"), std::string::npos) << found.notes[0];
+  EXPECT_NE(found.notes[0].text.find("Zone 1 (feature 0) has an invalid shape"), std::string::npos) << found.notes[0].text;
+  EXPECT_EQ(found.notes[0].kind, LayerNote::Kind::InvalidShape);
   EXPECT_EQ(found.lines, (std::vector<std::string>{"1 2", "2 1"}));
 }
 
@@ -98,7 +105,7 @@ TEST(Adjacency, ZonesOfSeveralFeaturesAndMultiPartFeatures) {
                                             {Zone(3), Square(3, 0, 4, 1)},
                                         },
                                         4);
-  EXPECT_EQ(slipped.notes, (std::vector<std::string>{"Features 1 and 2 all have the zone number 2, while no feature "
+  EXPECT_EQ(Texts(slipped.notes), (std::vector<std::string>{"Features 1 and 2 all have the zone number 2, while no feature "
                                                      "has the zone number 4; is one of them mistyped?"}));
 }
 
@@ -116,7 +123,7 @@ TEST(Adjacency, WithoutAZoneCountOnlyGapsBelowTheHighestZoneAreMissing) {
 
   const std::vector<JsonFeature> gap = {{Zone(1), Square(0, 0, 1, 1)}, {Zone(3), Square(1, 0, 2, 1)}, {Zone(3), Square(5, 5, 6, 6)}};
   testing::WriteGeoJson(dir.Path() / "gap.geojson", gap);
-  EXPECT_EQ(FindAdjacentNeighbors(ReadLayerFeatures(dir.Path() / "gap.geojson", "ZONE"), 32767, ExpectedZones::UpToHighestHeld).notes,
+  EXPECT_EQ(Texts(FindAdjacentNeighbors(ReadLayerFeatures(dir.Path() / "gap.geojson", "ZONE"), 32767, ExpectedZones::UpToHighestHeld).notes),
             (std::vector<std::string>{"Features 1 and 2 all have the zone number 3, while no feature has the zone number 2; "
                                       "is one of them mistyped?"}));
 }
@@ -141,8 +148,11 @@ TEST(Adjacency, PointsLinesAndCoordinatesBeyondAnyMapAreNamedAndLeftOut) {
                                            "Zone 3 (feature 2) is a line, not an area",
                                            "Zone 4 (feature 3) has coordinates that are not numbers or lie beyond any map",
                                            "Zone 5 (feature 4) has coordinates that are not numbers"};
-  ASSERT_EQ(found.notes.size(), starts.size()) << found.notes.front();
-  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(found.notes[i].rfind(starts[i], 0), 0u) << found.notes[i];
+  ASSERT_EQ(found.notes.size(), starts.size()) << found.notes.front().text;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(found.notes[i].text.rfind(starts[i], 0), 0u) << found.notes[i].text;
+    EXPECT_EQ(found.notes[i].kind, LayerNote::Kind::MissingShape) << found.notes[i].text;
+  }
 }
 
 TEST(Adjacency, FeaturesWithoutAUsableZoneNumberAreNamedAndLeftOut) {
@@ -166,7 +176,11 @@ TEST(Adjacency, FeaturesWithoutAUsableZoneNumberAreNamedAndLeftOut) {
                                            "Feature 4 has the zone value \"abc\"", "Feature 5 has the zone value \"1.5\"",
                                            "Zone 2 (feature 7) has no shape"};
   ASSERT_EQ(found.notes.size(), starts.size());
-  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(found.notes[i].rfind(starts[i], 0), 0u) << found.notes[i];
+  for (size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(found.notes[i].text.rfind(starts[i], 0), 0u) << found.notes[i].text;
+    // The missing shape is a fault of another kind than the numbers.
+    EXPECT_EQ(found.notes[i].kind, i + 1 < starts.size() ? LayerNote::Kind::ZoneNumber : LayerNote::Kind::MissingShape);
+  }
 }
 
 TEST(Adjacency, FieldIsMatchedWithoutRegardToCaseAndAMissingOneIsNamed) {

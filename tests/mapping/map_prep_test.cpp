@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 #include "support/access_header.h"
 #include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -277,16 +278,35 @@ TEST(MapPrep, AZoneFieldsProblemNamesEachCause) {
   EXPECT_EQ(ZoneFieldProblem({feature(0, 9)}, 2), "does not hold the zone numbers 1 to 2: no feature has one of them.");
 }
 
-TEST(MapPrep, AFaultListIsCutToFitAScreen) {
-  std::vector<std::string> notes;
-  for (int i = 1; i <= 137; ++i) notes.push_back("Feature " + std::to_string(i) + " has no zone number");
-  const std::string text = LayerFaultsText(notes);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
-  EXPECT_NE(text.find("Feature 20 has"), std::string::npos);
-  EXPECT_EQ(text.find("Feature 21 has"), std::string::npos);
-  EXPECT_NE(text.find("... and 117 more."), std::string::npos);
-  const std::string one = LayerFaultsText({"one"});
-  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1);
+TEST(MapPrep, ALongFaultListShowsSomeOfEachKindAndNamesTheFileOfAll) {
+  // 20 features without a number come first, then 150 invalid shapes: the shapes must not go unseen.
+  std::vector<LayerNote> notes;
+  for (int i = 1; i <= 20; ++i) notes.push_back({LayerNote::Kind::ZoneNumber, "Feature " + std::to_string(i) + " has no zone number"});
+  for (int z = 1; z <= 150; ++z) notes.push_back({LayerNote::Kind::InvalidShape, "Zone " + std::to_string(z) + " has an invalid shape"});
+  forecast::testing::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "VORAN_SYS");
+  const std::filesystem::path file = WriteLayerFaults(dir.Path(), notes);
+  ASSERT_EQ(file, dir.Path() / "VORAN_SYS" / kLayerFaultsFile);
+  const auto written = platform::ReadTextLines(file);
+  ASSERT_TRUE(written);
+  ASSERT_EQ(written->size(), 171u);
+  EXPECT_EQ(written->back(), "Zone 150 has an invalid shape");
+
+  const std::string text = LayerFaultsText(notes, file);
+  EXPECT_NE(text.find("Feature 5 has"), std::string::npos);
+  EXPECT_EQ(text.find("Feature 6 has"), std::string::npos);
+  EXPECT_NE(text.find("... and 15 more of this kind."), std::string::npos);
+  EXPECT_NE(text.find("Zone 5 has an invalid shape"), std::string::npos);
+  EXPECT_EQ(text.find("Zone 6 has"), std::string::npos);
+  EXPECT_NE(text.find("... and 145 more of this kind."), std::string::npos);
+  EXPECT_NE(text.find("The whole list (170 faults) is in " + file.string() + "."), std::string::npos);
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 16);
+
+  // One fault: no count of more; a layer without faults leaves no list of an earlier one behind.
+  const std::string one = LayerFaultsText({{LayerNote::Kind::Contact, "one"}}, {});
+  EXPECT_EQ(one, "The zone layer Zone.shp has faults; the neighbour search went on as follows:\none");
+  EXPECT_TRUE(WriteLayerFaults(dir.Path(), {}).empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(MapPrep, AFailedDatabaseWriteLeavesTheOldFileAndNoPartialOne) {

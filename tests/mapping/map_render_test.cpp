@@ -252,6 +252,28 @@ TEST(MapRender, APageIsLaidOutAlikeAtEveryResolution) {
   }
 }
 
+TEST(MapRender, ALongTitleAndLegendShrinkToFitANarrowMap) {
+  // A map taller than wide, as the window's canvas is at its default size: the
+  // title's room is the width, its size follows the height.
+  const ZoneShapes shapes = Row();
+  const std::vector<double> values = {1, 2, 3, 4};
+  MapView view;
+  view.title = "Household density gradient (relative to the neighbours)";
+  view.method = "Classes by equal intervals";
+  view.unit = "households per acre";
+  view.bounds = ClassBounds(values, ClassMethod::EqualInterval, 4);
+  const QSize size(480, 640);
+  const QImage image = RenderMap(shapes, values, view, size).image;
+  const double unit = 480 / 40.0;
+  // Whole inside the title's room and the legend's, which end one unit from the right edge.
+  const QRectF title = InkExtent(image, QRect(0, 0, size.width(), static_cast<int>(unit * 2.5)));
+  EXPECT_GT(title.width(), 0.5);
+  EXPECT_LT((title.left() + title.width()) * size.width(), size.width() - unit - 1);
+  const QRectF legend = InkExtent(image, QRect(size.width() / 2, static_cast<int>(unit * 5), size.width() / 2, size.height() / 2));
+  EXPECT_GT(legend.width(), 0.1);
+  EXPECT_LT((legend.left() + legend.width()) * size.width(), size.width() - unit - 1);
+}
+
 TEST(MapRender, ZoomingInStopsAtAboutFiftyMetresAcross) {
   ZoneShapes shapes = Row();  // 4 units across
   shapes.metresPerUnit = 1000;

@@ -128,6 +128,19 @@ TEST(MapItPage, ChooserThenMapWindowThenBackToIdle) {
   EXPECT_EQ(f.Enabled(), kAllEnabled);
 }
 
+TEST(MapItPage, TheChooserPreselectsOnlyAFieldThatHoldsTheZones) {
+  platform::RecordingMessages messages;
+  const std::vector<std::string> fields = {"NAME", "ZONE", "ACRES"};
+  ZoneFieldDialog suggested(fields, messages, nullptr, "ZONE");
+  EXPECT_EQ(suggested.FieldList()->currentText(), "ZONE");
+  // No field holds the zones: no guess such as the last field, the area.
+  ZoneFieldDialog broken(fields, messages, nullptr, "");
+  EXPECT_EQ(broken.FieldList()->currentIndex(), -1);
+  broken.findChild<QPushButton*>("cmdOkayButton")->click();
+  EXPECT_EQ(broken.Chosen(), "");
+  ASSERT_EQ(messages.shown.size(), 1u);
+}
+
 TEST(MapItPage, ClosingTheChooserWithoutAChoiceRestoresThePage) {
   MapItFixture f;
   WhenDialogShown("SelectZoneForm", [&](QDialog* chooser) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -116,6 +117,7 @@ TEST(HouseholdAllocationTest, SplitsTheRegionalHouseholdsByTheGrowthOfTheirDeman
   region.card.householdCategories = 2;
   region.card.employmentCategories = 2;
   region.households.householdCategories = 2;
+  region.kFactors = KFactorTable::Ones(KFactorSide::Households, 3, 2);
   region.households.employmentCategories = 2;
   const double startJobs[3][2] = {{50, 30}, {0, 0}, {50, 70}};
   for (int z = 0; z < 3; ++z) {
@@ -265,6 +267,54 @@ TEST(HouseholdAllocationTest, TheReportWarnsOfMovedPersonsPerHouseholdAndUnusedS
   // Households that follow the population keep their size: no warning.
   region.card.use.householdsFromJobs = false;
   EXPECT_TRUE(PersonsPerHouseholdWarnings(region.Run()).empty());
+}
+
+// Two categories whose start mix (240 and 60 households) is not the even mix
+// the jobs call for through the conversion matrix.
+HandRegion UnevenMixRegion() {
+  HandRegion region = LabourMarketRegion();
+  region.card.householdCategories = 2;
+  region.households.householdCategories = 2;
+  region.kFactors = KFactorTable::Ones(KFactorSide::Households, 3, 2);
+  region.card.coefficients = {{0, std::log(0.5), 0, 0, 0, {0, 0}, 0}, {0, std::log(0.5), 0, 0, 0, {0, 0}, 0}};
+  region.card.conversion = {{0.5, 0.5}};
+  region.card.workersPerHousehold = {1.25, 1.25};
+  region.card.preamble.householdNames = {"LowInc", "HighInc"};
+  for (ZoneHouseholds& zone : region.households.zones) zone.households = {80, 20};
+  return region;
+}
+
+TEST(HouseholdAllocationTest, CategoriesThatJumpAwayFromTheirDemandAreWarnedOf) {
+  HandRegion region = UnevenMixRegion();
+  // TRIP_GEN 1: each category becomes its demand, 84.21 households, so LowInc
+  // falls 65% and HighInc grows 40% while their demand grows alike.
+  const HouseholdAllocation jumped = region.Run();
+  const std::vector<std::string> lines = DramReport(region.card, region.households, jumped);
+  std::vector<std::string> warnings;
+  for (const std::string& line : lines) {
+    if (line.rfind(std::string(kReportWarningPrefix) + kCategoryDepartureLead, 0) == 0) warnings.push_back(line.substr(9));
+  }
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0],
+            "Household category 1 LowInc changes by -64.9% in the period (all households -43.9%), while the households its jobs call for "
+            "change by +11.1% (all demand +11.1%). With TRIP_GEN 1 each category is set to the households its jobs call for, and the "
+            "start holds 240.00 of them where the start's jobs call for 75.79: check the conversion matrix and the workers per "
+            "household against the base year, or set TRIP_GEN to 0.");
+  EXPECT_EQ(CategoryOfDepartureWarning(warnings[0]), 1);
+  EXPECT_EQ(CategoryOfDepartureWarning(warnings[1]), 2);
+  EXPECT_EQ(CategoryOfDepartureWarning("Persons per household move"), 0);
+  // The footnote says what the target is under TRIP_GEN 1.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Target: the households the jobs call for in each category (TRIP_GEN 1)."), lines.end());
+
+  // Households that follow the population share the total as each category's demand grows: no jump, no warning.
+  region.card.use.householdsFromJobs = false;
+  const HouseholdAllocation shared = region.Run();
+  EXPECT_NEAR(shared.forecast.CategoryTotal(0) / 240, shared.forecast.CategoryTotal(1) / 60, 1e-9);
+  EXPECT_TRUE(CategoryDepartureWarnings(region.card, shared).empty());
+  const std::vector<std::string> sharedLines = DramReport(region.card, region.households, shared);
+  EXPECT_NE(std::find(sharedLines.begin(), sharedLines.end(),
+                      "Target: the regional households, shared by the start households of each category grown with its demand."),
+            sharedLines.end());
 }
 
 TEST(HouseholdAllocationTest, DecliningZonesGiveLandBackAndTheAccountsBalance) {

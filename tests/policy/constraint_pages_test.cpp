@@ -148,6 +148,12 @@ TEST_F(ConstraintPagesTest, FirstQuestionLeadsOnOrClearsEveryChoice) {
 }
 
 TEST_F(ConstraintPagesTest, QuestionsWithoutAnAnswerStayWithAMessage) {
+  // The four type pages preselect alike: nothing, until answered or chosen.
+  for (const char* form : {"P7_5_2", "P7_5_3", "P7_5_4"}) {
+    auto other = Open(form);
+    EXPECT_FALSE(other->findChild<QRadioButton*>("optAdd0")->isChecked()) << form;
+    EXPECT_FALSE(other->findChild<QRadioButton*>("optAdd1")->isChecked()) << form;
+  }
   auto page = Open("P7_5_1");
   EXPECT_FALSE(page->findChild<QRadioButton*>("optAdd0")->isChecked());
   EXPECT_FALSE(page->findChild<QRadioButton*>("optAdd1")->isChecked());
@@ -175,7 +181,8 @@ TEST_F(ConstraintPagesTest, NoOnEachTypeClearsItAndGoesOnToTheReview) {
 
 TEST_F(ConstraintPagesTest, AMaximumForOneYearIsEnteredInItsGrid) {
   auto page = Open("P7_5_3");
-  Click(page.get(), "cmdContinue");  // "Yes" is preselected
+  Answer(page.get(), true);
+  Click(page.get(), "cmdContinue");
   QWidget* years = OpenWindow("P7_5_BC");
   ASSERT_NE(years, nullptr);
   EXPECT_EQ(years->windowTitle(), "VORAN");
@@ -221,6 +228,7 @@ TEST_F(ConstraintPagesTest, AMaximumForOneYearIsEnteredInItsGrid) {
 TEST_F(ConstraintPagesTest, TheGridRefusesWhatCannotStandWhereItIsTyped) {
   // The test region has 12 zones and 5 employment categories.
   auto page = Open("P7_5_3");
+  Answer(page.get(), true);
   Click(page.get(), "cmdContinue");
   QWidget* years = OpenWindow("P7_5_BC");
   ASSERT_NE(years, nullptr);
@@ -266,6 +274,7 @@ TEST_F(ConstraintPagesTest, AMissingConstTableIsNamedAndTheAskingPageStays) {
   app.session.inputDatabase->Execute("DROP TABLE \"const\"");
   // The grid of a year.
   auto page = Open("P7_5_3");
+  Answer(page.get(), true);
   Click(page.get(), "cmdContinue");
   QWidget* years = OpenWindow("P7_5_BC");
   ASSERT_NE(years, nullptr);
@@ -330,6 +339,7 @@ TEST_F(ConstraintPagesTest, BackAndExitTravelThroughTheNestedDialogs) {
 
 TEST_F(ConstraintPagesTest, BackOnTheYearChoiceReturnsToItsQuestionAsItWasLeft) {
   auto page = Open("P7_5_3");
+  Answer(page.get(), true);
   Click(page.get(), "cmdContinue");
   Click(OpenWindow("P7_5_BC"), "cmdBack");
   EXPECT_EQ(OpenWindow("P7_5_BC"), nullptr);
@@ -409,6 +419,7 @@ TEST_F(ConstraintPagesTest, CopyAndDeleteInTheGrid) {
   AddConstraint(2005, 2, "Employee", 4, 0, 200);
   AddConstraint(2005, 2, "Household", 5, 0, 300);
   auto page = Open("P7_5_2");
+  Answer(page.get(), true);
   Click(page.get(), "cmdContinue");
   QWidget* years = OpenWindow("P7_5_BC");
   Check(years, {{1, true}});
@@ -445,6 +456,7 @@ TEST_F(ConstraintPagesTest, CopyWithNothingToCopySaysWhy) {
     app.messages.shown.clear();
     policy::ClearConstraintType(app.session, 2);  // each case chooses afresh
     auto page = Open("P7_5_2");
+    Answer(page.get(), true);
     Click(page.get(), "cmdContinue");
     QWidget* years = OpenWindow("P7_5_BC");
     Check(years, {{c.row, true}});
@@ -472,16 +484,18 @@ TEST_F(ConstraintPagesTest, TheReviewShowsEachYearAndThenTheFileCheck) {
   QWidget* summary = OpenWindow("P7_5_5");
   ASSERT_NE(summary, nullptr);
   EXPECT_NE(LabelWithText(summary, "Constraint Summary Report"), nullptr);
-  EXPECT_EQ(summary->findChild<QLabel*>("lblConstraintNum0")->text(), "#1");  // the employee row only
+  EXPECT_EQ(summary->findChild<QLabel*>("lblConstraintNum0")->text(), "Total constraints: 1");  // the employee row only
   EXPECT_EQ(summary->findChild<QTableView*>("DataGrid1_1")->model(), nullptr);
   auto* exact = summary->findChild<QTableView*>("DataGrid1_0");
   for (int column : {1, 6}) EXPECT_TRUE(exact->isColumnHidden(column));
   EXPECT_FALSE(exact->isColumnHidden(4));
+  // Headed in words, not by the stored field names.
+  EXPECT_EQ(exact->model()->headerData(2, Qt::Horizontal).toString(), "Group");
 
   Click(summary, "cmdContinue");
   summary = OpenWindow("P7_5_5");
   ASSERT_NE(summary, nullptr);
-  EXPECT_EQ(summary->findChild<QLabel*>("lblConstraintNum1")->text(), "#1");
+  EXPECT_EQ(summary->findChild<QLabel*>("lblConstraintNum1")->text(), "Total constraints: 1");
   EXPECT_TRUE(summary->findChild<QTableView*>("DataGrid1_1")->isColumnHidden(4));
   Click(summary, "cmdBack");
   Click(OpenWindow("P7_5_5"), "cmdContinue");

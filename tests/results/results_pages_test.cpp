@@ -94,6 +94,27 @@ TEST_F(ResultsPagesTest, FromTheFinishedForecastThroughTheThreeReportPages) {
   EXPECT_NE(Child<QLineEdit>("txtReport(0)")->text(), "0");
   Click("cmdContinue");
   EXPECT_EQ(Form(), "p7_30_4");
+  // The choice stays as it was: the next period is one step away.
+  EXPECT_EQ(Child<QComboBox>("Combo2")->currentIndex(), 1);
+  EXPECT_EQ(Child<QComboBox>("Combo1")->currentIndex(), 1);
+  EXPECT_TRUE(Child<QPushButton>("cmdGO")->isEnabled());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ResultsPagesTest, TheFinishedPageNamesThePolicyRunItForecast) {
+  const auto shows = [&](const QString& text) {
+    for (const QLabel* label : window->CurrentPage()->findChildren<QLabel*>()) {
+      if (label->text() == text) return true;
+    }
+    return false;
+  };
+  window->ShowForm("p7_9");
+  EXPECT_TRUE(shows("Your baseline forecast data is ready for review in Analysis of Spatial Patterns."));
+  demo.session.runTypeCount = 2;
+  demo.session.runTypeCodes[2] = "FG";
+  demo.session.currentRunIndex = 2;
+  window->ShowForm("p7_9");
+  EXPECT_TRUE(shows("The forecast data of policy run FG is ready for review in Analysis of Spatial Patterns."));
 }
 
 TEST_F(ResultsPagesTest, ABlankRunChoiceAndAnUnfinishedRunAreRefused) {
@@ -203,7 +224,7 @@ TEST_F(ResultsPagesTest, PrintOnAReportPagePrintsItsPartOfTheReportAsText) {
   EXPECT_TRUE(printer.reports.isEmpty()) << "no picture of the screen";
   const std::vector<QString> sheets = PdfText(printer.pdfs.at(0));
   ASSERT_FALSE(sheets.empty());
-  const QString subject = Simplified("Region: " + demo.session.regionSettings.regionName + " Policy Run: BL Forecast Time Periods: 2005-2010");
+  const QString subject = Simplified("Region: " + demo.session.regionSettings.regionName + " Baseline Run: BL Forecast Time Periods: 2005-2010");
   for (const QString& sheet : sheets) EXPECT_TRUE(sheet.contains(subject)) << sheet.toStdString();
   const QString text = sheets[0];
   EXPECT_TRUE(text.contains("Page 2 of 3"));

@@ -1,14 +1,19 @@
+#include "inputs/data_file_catalogue.h"
 #include "platform/database.h"
 #include "platform/number_text.h"
+#include "platform/text_file.h"
 #include "results/forecast_loaders.h"
 #include "results/result_database_builder.h"
 #include "results/result_files.h"
+#include "results/review_document.h"
 #include "results/review_report.h"
 #include "results/review_selection.h"
 #include "results_fixture.h"
 #include "support/failure_text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace forecast::results {
 namespace {
@@ -79,6 +84,33 @@ TEST_F(ReviewTest, ALaterPeriodIsComparedWithThePeriodBefore) {
   const RatiosPage ratios = ComputeRatiosPage(demo.session);
   EXPECT_EQ(ratios.ratios[0].text, "2.453828");
   EXPECT_NEAR(ratios.ratios[0].value, Sum("HH_2015_BL", "TOTAL_POPN") / Sum("HH_2015_BL", "TOTAL_HHS"), 1e-4);
+}
+
+TEST_F(ReviewTest, HouseholdCategoriesTheModelWarnsOfShowInRed) {
+  // The household model's report filed for the first period warns that category 2 jumped.
+  const std::string jump =
+      "Household category 2 MedInc changes by +86.0% in the period (all households +4.0%), while the households its jobs call for "
+      "change by +4.0% (all demand +4.0%).";
+  ASSERT_TRUE(platform::WriteTextLines(inputs::PerPeriodPath(demo.session.appFolder, inputs::files::kPeriodDramOut, 2005, "BL"),
+                                       {"DRAM household allocation", "WARNING: Persons per household move from 2.50 to 2.70 (8.0%).",
+                                        "WARNING: " + jump, "Target: the households the jobs call for in each category (TRIP_GEN 1)."}));
+  demo.session.currentPeriodIndex = 1;
+  CategoryChangePage page;
+  ComputeCategoryChangePage(demo.session, &page);
+  EXPECT_EQ(page.comments, std::vector<std::string>{jump});
+  EXPECT_TRUE(page.households[2].flagged);
+  EXPECT_FALSE(page.households[1].flagged);
+  const DocumentPage printed = CategoryDocumentPage(page);
+  const auto list = std::find_if(printed.blocks.begin(), printed.blocks.end(), [](const DocumentBlock& b) { return b.kind == DocumentBlock::Kind::List; });
+  ASSERT_NE(list, printed.blocks.end());
+  EXPECT_TRUE(list->warnings);
+  EXPECT_EQ(list->items, std::vector<std::string>{jump});
+
+  // A period without such a warning has no comments.
+  demo.session.currentPeriodIndex = 2;
+  ComputeCategoryChangePage(demo.session, &page);
+  EXPECT_TRUE(page.comments.empty());
+  EXPECT_FALSE(page.households[2].flagged);
 }
 
 TEST(TotalsChangePage, TheFirstPeriodIsComparedWithEachBaseTotal) {

@@ -339,7 +339,7 @@ TEST(ForecastProgram, BatchThenReportWithoutADisplay) {
   QString printed;
   for (int i = 0; i < document->numPages(); ++i) {
     const QString sheet = document->page(i)->text(QRectF()).simplified();
-    EXPECT_TRUE(sheet.contains(QRegularExpression("Region: .+ Policy Run: BL Forecast Time Periods: 2005-2010"))) << i;
+    EXPECT_TRUE(sheet.contains(QRegularExpression("Region: .+ Baseline Run: BL Forecast Time Periods: 2005-2010"))) << i;
     printed += sheet + " ";
   }
   const QStringList lines = report.split('\n');

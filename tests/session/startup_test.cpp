@@ -204,20 +204,20 @@ TEST_F(StartupTest, ABrokenRegionGivesOneClearMessage) {
        "transfer"},
       // The model programs count on at least one category of each kind.
       {"zero employment categories", [](auto& r) { SetSettingsLine(r, 9, "Number of employment categories: 0"); },
-       "The number of employment categories in VORAN_SYS\\settings.txt (line 9) is 0; it must be a whole number "
+       "The number of employment categories in VORAN_SYS/settings.txt (line 9) is 0; it must be a whole number "
        "from 1 to 8."},
       {"nine household categories", [](auto& r) { SetSettingsLine(r, 13, "Number of household categories: 9"); },
-       "household categories in VORAN_SYS\\settings.txt (line 13) is 9"},
+       "household categories in VORAN_SYS/settings.txt (line 13) is 9"},
       // Category names become fields of the result tables, made only after every period has run.
       {"employment category without a name",
        [](auto& r) { SetSettingsLine(r, 10, "The employment categories:Basic,Retail, ,Finance,Govern,"); },
        "employment category 3"},
       {"employment category named twice",
        [](auto& r) { SetSettingsLine(r, 10, "The employment categories:Basic,Retail,retail,Finance,Govern,"); },
-       "\"retail\" in VORAN_SYS\\settings.txt (line 10)"},
+       "\"retail\" in VORAN_SYS/settings.txt (line 10)"},
       {"household category named as another field",
        [](auto& r) { SetSettingsLine(r, 14, "The household categories:LowInc,Vacant,UpMid,HighInc,"); },
-       "\"Vacant\" in VORAN_SYS\\settings.txt (line 14)"},
+       "\"Vacant\" in VORAN_SYS/settings.txt (line 14)"},
       {"a row missing after the writes",
        [](auto& r) { Database::Open(r.File("\\VORAN_SYS\\BL_FORCST_IN.mdb"))->Execute("DELETE FROM RES_ATRMOD"); },
        "RES_ATRMOD"},

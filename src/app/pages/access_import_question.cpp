@@ -11,7 +11,7 @@ namespace forecast::pages {
 std::string AccessImportQuestion(const std::vector<std::filesystem::path>& files) {
   std::string text = "This region was brought over from the Windows suite; these databases are Microsoft Access files:\n\n";
   for (const auto& file : files) text += "  " + file.filename().string() + "\n";
-  text += "\nConvert them now? The originals are kept unchanged in VORAN_SYS\\" +
+  text += "\nConvert them now? The originals are kept unchanged in VORAN_SYS/" +
           std::string(inputs::kAccessOriginalsFolder) + ". With No the program ends and nothing is changed.";
   return text;
 }
@@ -22,7 +22,7 @@ bool OfferAccessImport(const std::filesystem::path& appFolder, QWidget* parent, 
   if (!platform::ShowingFailure(messages, [&] { finished = inputs::FinishInterruptedAccessImport(appFolder); })) return false;
   if (finished) {
     messages.Show("An import of the Access databases was stopped half-way; it is now settled: " + finished->front() +
-                      ". The report is in VORAN_SYS\\" + std::string(inputs::kAccessImportReportFile) + ".",
+                      ". The report is in VORAN_SYS/" + std::string(inputs::kAccessImportReportFile) + ".",
                   "VORAN");
   }
   const auto files = inputs::FindAccessDatabases(appFolder);
@@ -36,7 +36,7 @@ bool OfferAccessImport(const std::filesystem::path& appFolder, QWidget* parent, 
     inputs::ImportAccessRegion(appFolder);
   });
   if (!converted) return false;
-  messages.Show("The Access databases were converted. The report is in VORAN_SYS\\" +
+  messages.Show("The Access databases were converted. The report is in VORAN_SYS/" +
                     std::string(inputs::kAccessImportReportFile) + ".",
                 "VORAN");
   return true;

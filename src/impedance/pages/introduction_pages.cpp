@@ -78,7 +78,7 @@ class ConsistencyPage : public Page {
         "household location the means by which both base and forecast year impedances were prepared must be "
         "consistent.");
     AddParagraph(
-        "If your agencies travel models have been revised since you obtained your baseline impedances, you must "
+        "If your agency's travel models have been revised since you obtained your baseline impedances, you must "
         "discuss with your agency transportation staff if your model should be recalibrated.");
     Content()->addStretch(2);
     UseButtons(true, true);

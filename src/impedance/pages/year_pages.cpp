@@ -95,7 +95,7 @@ class ImpedanceFileNamesPage : public Page {
     Content()->addStretch(1);
     AddTitle("Travel Impedance Data");
     const int count = session().impedanceFileCount;
-    AddParagraph(WithValue("You have chosen use ", QString::number(count),
+    AddParagraph(WithValue("You have chosen to use ", QString::number(count),
                            " additional impedance files for the following years:"))
         ->setProperty("control", "lblZANT");
     QString years;
@@ -109,9 +109,9 @@ class ImpedanceFileNamesPage : public Page {
     auto* yearsLabel = AddParagraph(years);
     yearsLabel->setProperty("control", "lblFcstPds");
     yearsLabel->setStyleSheet("font-weight: 600;");
-    AddParagraph(
-        "Before you continue you must place the respective impedance files in the VORAN\\Data subdirectory with the "
-        "following file naming structure:");
+    AddParagraph("Before you continue you must place the respective impedance files in the region's DATA folder, " +
+                 QString::fromStdString(impedance::DataFolder(session().appFolder).string()) +
+                 ", with the following file naming structure:");
     list->setFixedSize(240, 30 * std::max(count, 1) + 12);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     Content()->addWidget(list, 0, Qt::AlignHCenter);

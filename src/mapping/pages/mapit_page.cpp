@@ -91,7 +91,7 @@ class MapItPage : public Page {
       QApplication::processEvents();
       prepared = mapping::PrepareMapData(appFolder, chooser.Chosen(), app().messages, {}, ResultsCurrent());
     }
-    if (!prepared.notes.empty()) app().messages.Show(mapping::LayerFaultsText(prepared.notes), "VORAN");
+    if (!prepared.notes.empty()) app().messages.Show(mapping::LayerFaultsText(prepared.notes, prepared.faultsFile), "VORAN");
     SayWhichRunsAreLeftOut(prepared.leftOut);
     if (prepared.outcome != MapPrepResult::Outcome::Built && prepared.outcome != MapPrepResult::Outcome::Current) {
       Restore();

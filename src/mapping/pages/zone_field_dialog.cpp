@@ -22,9 +22,15 @@ ZoneFieldDialog::ZoneFieldDialog(const std::vector<std::string>& fields, platfor
   list_ = new QComboBox(this);
   list_->setObjectName("FieldName");
   for (const std::string& field : fields) list_->addItem(QString::fromStdString(field));
-  const int suggestedIndex = list_->findText(QString::fromStdString(suggested), Qt::MatchExactly);
-  list_->setCurrentIndex(!suggested.empty() && suggestedIndex >= 0 ? suggestedIndex : list_->count() - 1);
+  const int suggestedIndex = suggested.empty() ? -1 : list_->findText(QString::fromStdString(suggested), Qt::MatchExactly);
+  list_->setCurrentIndex(suggestedIndex);
   layout->addWidget(list_);
+  if (suggestedIndex < 0) {
+    auto* note = new QLabel("No field holds every zone number of the region: choose the field that should.", this);
+    note->setObjectName("paragraph");
+    note->setWordWrap(true);
+    layout->addWidget(note);
+  }
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   auto* ok = new QPushButton("OK", this);

@@ -13,7 +13,9 @@ namespace forecast::mapping {
 
 // Asks which field of the zone layer holds the zone number: the fields in
 // their order, the suggested one (the field holding the zone numbers)
-// preselected, else the last. OK with an empty choice says so and stays open.
+// preselected. Without one nothing is preselected, since any other field
+// would be a guess, and the dialog says so. OK with an empty choice says so
+// and stays open.
 class ZoneFieldDialog : public QDialog {
  public:
   ZoneFieldDialog(const std::vector<std::string>& fields, platform::MessageSink& messages, QWidget* parent = nullptr,

@@ -107,7 +107,13 @@ const std::vector<HelpContent>& HelpPages() {
        true},
       {page_names::P7_5b,
        "Forecasting with Attractiveness Adjustments",
-       {"This section is currently under construction."},
+       {"Besides constraints, the forecast can make zones more or less attractive with K-factors, which carry into "
+        "the forecast what the calibration of the region left unexplained: for each zone and category, K = (observed / "
+        "estimated) raised to ATTEN_FACTOR, from the calibration's residuals, kept within 1/4 and 4 unless a zone needs more.",
+        "The adjustment is made when you press GO on the File Check page, for employment and for households, as the "
+        "tables EMP_ATRMOD and RES_ATRMOD of the region's input database set it: ATRMOD_RUN 0 leaves it out, "
+        "ATTEN_FACTOR weakens or strengthens it, and INPUT_FILE1 to INPUT_FILE8 choose the categories it applies to.",
+        "Unlike a constraint, a K-factor sets no number: the models still share the region's growth among the zones."},
        {},
        page_names::P7_5,
        false},

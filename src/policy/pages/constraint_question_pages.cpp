@@ -44,13 +44,13 @@ const std::vector<QuestionContent>& Questions() {
        "Do you wish to set an Absolute Employees and/or Households zonal constraint(s) to this model forecast?",
        Preselected::None, {"Absolute Employees", "and/or Households"}, page_names::P7_5_1A, page_names::P7_5},
       {page_names::P7_5_2, 2, "Total Employees and/or Households Constrained by Type and Zone",
-       "Do you have any Total Constraints to add to this model forecast?", Preselected::Yes, {"Total Constraints"},
+       "Do you have any Total Constraints to add to this model forecast?", Preselected::None, {"Total Constraints"},
        page_names::P7_5_2A, page_names::P7_5_1},
       {page_names::P7_5_3, 3, "Maximum Employees and/or Households Set by Type and Zone",
-       "Do you have any Maximum Category constraints to add to this model forecast?", Preselected::Yes,
+       "Do you have any Maximum Category constraints to add to this model forecast?", Preselected::None,
        {"Maximum Category"}, page_names::P7_5_3A, page_names::P7_5_2},
       {page_names::P7_5_4, 4, "Minimum Employees and/or Households Set by Type and Zone",
-       "Do you have any Minimum Category Constraints to add to this model forecast?", Preselected::Yes,
+       "Do you have any Minimum Category Constraints to add to this model forecast?", Preselected::None,
        {"Minimum Category"}, page_names::P7_5_4A, page_names::P7_5_3},
   };
   return kQuestions;
@@ -98,7 +98,8 @@ class ConstraintQuestionPage : public Page {
 
  private:
   // The answer given before in this session; else Yes when constraints of the
-  // type are chosen; else the page's own preselection.
+  // type are chosen; else the page's own preselection. The four type pages
+  // preselect alike, nothing: each type is the planner's own choice.
   Preselected Answer() {
     const auto given = session().constraintAnswers[static_cast<size_t>(content_.type)];
     if (given == kAnsweredYes) return Preselected::Yes;

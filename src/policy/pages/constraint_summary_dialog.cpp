@@ -63,7 +63,8 @@ class ConstraintSummaryDialog : public ConstraintDialog {
         policy::SummaryRows(*session().inputDatabase, year, type, employees, households);
     auto* model = new QStandardItemModel(static_cast<int>(rows.rows.size()), static_cast<int>(rows.columns.size()), grid);
     for (size_t c = 0; c < rows.columns.size(); ++c) {
-      model->setHeaderData(static_cast<int>(c), Qt::Horizontal, QString::fromStdString(rows.columns[c]));
+      model->setHeaderData(static_cast<int>(c), Qt::Horizontal,
+                           QString::fromUtf8(policy::ConstraintColumnCaption(static_cast<ConstraintColumn>(c)).data()));
     }
     for (size_t r = 0; r < rows.rows.size(); ++r) {
       for (size_t c = 0; c < rows.columns.size(); ++c) {
@@ -75,7 +76,8 @@ class ConstraintSummaryDialog : public ConstraintDialog {
     grid->setColumnHidden(static_cast<int>(ConstraintColumn::ConType), true);
     grid->setColumnHidden(static_cast<int>(ConstraintColumn::Id), true);
     if (type == 2) grid->setColumnHidden(static_cast<int>(ConstraintColumn::Type), true);
-    count->setText("#" + QString::number(rows.rows.size()));
+    // Counted in the words the editing grids use.
+    count->setText("Total constraints: " + QString::number(rows.rows.size()));
   }
 };
 

@@ -54,7 +54,7 @@ QVariant ConstraintTableModel::data(const QModelIndex& index, int role) const {
 QVariant ConstraintTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return IsNewRow(section) ? QString("*") : QString::number(section + 1);
-  return QString::fromUtf8(ConstraintColumnName(static_cast<ConstraintColumn>(section)).data());
+  return QString::fromUtf8(ConstraintColumnCaption(static_cast<ConstraintColumn>(section)).data());
 }
 
 Qt::ItemFlags ConstraintTableModel::flags(const QModelIndex& index) const {

@@ -43,6 +43,8 @@ class CategoryChangePage : public Page {
     // The numbers keep their room; the chart takes what is left.
     frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     Content()->addWidget(frame);
+    // Only a period whose household categories jumped has comments: the chart keeps its room otherwise.
+    if (!report.comments.empty()) MakeCommentList(report.comments, "Comments for Computations Appearing in Red Type", "List1", this, Content());
 
     std::vector<ChangeChart::Bar> bars;
     for (size_t k = 1; k <= 8; ++k) {
@@ -52,7 +54,7 @@ class CategoryChangePage : public Page {
     }
     for (size_t k = 1; k <= 8; ++k) {
       if (report.households[k].visible && !report.householdHeadings[k].empty()) {
-        bars.push_back({QString::fromStdString(report.householdHeadings[k]), report.households[k].value, false});
+        bars.push_back({QString::fromStdString(report.householdHeadings[k]), report.households[k].value, report.households[k].flagged});
       }
     }
     auto* chart = new ChangeChart(bars, this);

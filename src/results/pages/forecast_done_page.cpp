@@ -1,5 +1,6 @@
 #include "results/pages/results_pages.h"
 #include "wizard/page_names.h"
+#include "platform/text.h"
 #include "results/results_flow.h"
 
 #include <QApplication>
@@ -17,7 +18,11 @@ class ForecastDonePage : public Page {
     Content()->addStretch(1);
     AddTitle("Congratulations!");
     AddParagraph("Forecasting was successful.")->setObjectName("subtitle");
-    AddParagraph("Your baseline forecast data is ready for review in Analysis of Spatial Patterns.");
+    const std::string run = session().CurrentRunCode();
+    AddParagraph(platform::EqualsNoCase(run, "BL")
+                     ? QString("Your baseline forecast data is ready for review in Analysis of Spatial Patterns.")
+                     : QString("The forecast data of policy run %1 is ready for review in Analysis of Spatial Patterns.")
+                           .arg(QString::fromStdString(run)));
     Content()->addStretch(2);
     UseButtons(true, true);
     connect(BackButton(), &QPushButton::clicked, this, [this] { this->app().navigator.ShowPage(page_names::P7_8); });

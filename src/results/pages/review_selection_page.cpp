@@ -19,12 +19,12 @@ class ReviewSelectionPage : public Page {
     Content()->addStretch(1);
     AddTitle(kReportTitle);
     AddParagraph("This analysis is used to describe the spatial allocation of your region's future employment and households.");
-    AddParagraph("View your reports by selecting a Policy Run and Forecast Time Period, then click GO.");
+    AddParagraph("View your reports by selecting a Baseline or Policy Run and Forecast Time Period, then click GO.");
     Content()->addSpacing(18);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(40);
-    grid->addWidget(MakeLabel("Policy Run", "subtitle", this), 0, 0);
+    grid->addWidget(MakeLabel("Baseline or Policy Run", "subtitle", this), 0, 0);
     grid->addWidget(MakeLabel("Forecast Time Period", "subtitle", this), 0, 1);
     runs_ = new QComboBox(this);
     runs_->setObjectName("Combo2");
@@ -52,6 +52,14 @@ class ReviewSelectionPage : public Page {
     periods_->setEnabled(false);
     // Connected after filling, so that the list's own first selection is no choice.
     connect(runs_, &QComboBox::currentIndexChanged, this, [this](int) { RunChosen(); });
+    // Back from the report, the run and period reviewed last stay chosen, so
+    // that the next period is one choice away.
+    const int reviewed = session().reviewRunIndex;
+    if (reviewed >= 1 && reviewed < runs_->count() && results::RunResultsAreCurrent(session(), reviewed)) {
+      runs_->setCurrentIndex(reviewed);
+      const int period = session().currentPeriodIndex - 1;
+      if (period >= 0 && period < periods_->count()) periods_->setCurrentIndex(period);
+    }
     connect(GoButton(), &QPushButton::clicked, this, [this] {
       if (platform::ShowingFailure(this->app().messages, [this] {
             results::ChooseReview(session(), runs_->currentIndex(), periods_->currentIndex());

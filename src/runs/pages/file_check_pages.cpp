@@ -81,8 +81,8 @@ class FileCheckTroubleshootingPage : public Page {
     AddTitle("File Check Troubleshooting");
     AddParagraph("An error can only occur if the VORAN project folder has been moved or altered.");
     AddParagraph(
-        "The file check looks for the calibration results in VORAN_SYS\\CALIB, the calibration data in "
-        "VORAN_SYS\\CALIB\\DATA and the travel impedances in DATA. Put the project folder back where the other units "
+        "The file check looks for the calibration results in VORAN_SYS/CALIB, the calibration data in "
+        "VORAN_SYS/CALIB/DATA and the travel impedances in DATA. Put the project folder back where the other units "
         "of VORAN left it, or run those units again, then return to the File Check and press GO.");
     Content()->addStretch(2);
     UseButtons(false, false);

@@ -1,13 +1,13 @@
 #include "policy/new_run/pages/new_run_pages.h"
 #include "wizard/page_names.h"
 
+#include "platform/qt_message_box.h"
 #include "policy/new_run/run_changes.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -21,49 +21,26 @@ namespace {
 using policy::ChangeBoxes;
 using policy::ChangeNext;
 
-// The small confirmation window over the page; it closes itself on either button.
-class ConfirmationDialog : public QDialog {
+// The confirmation over the page, in the look of every other question box;
+// it is not modal, and closes itself on either answer.
+class ConfirmationDialog : public platform::MessageDialog {
  public:
-  ConfirmationDialog(QWidget* page, std::function<void()> onYes) : QDialog(page) {
+  ConfirmationDialog(QWidget* page, std::function<void()> onYes)
+      : MessageDialog("Please confirm your choice of changes for this forecast run. Click YES if this is accurate and click "
+                      "NO if you would like to change this. ",
+                      "CONFIRM", page, Buttons::YesNo) {
     setObjectName("Confirmation");
     setWindowTitle("VORAN");
+    setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(14);
-    auto* heading = new QLabel("CONFIRM", this);
-    heading->setObjectName("title");
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-    auto* text = new QLabel(
-        "Please confirm your choice of changes for this forecast run. Click YES if this is accurate and click NO if "
-        "you would like to change this. ",
-        this);
-    text->setObjectName("paragraph");
-    text->setWordWrap(true);
-    text->setMinimumWidth(420);
-    layout->addWidget(text);
-    auto* buttons = new QHBoxLayout();
-    auto* yes = new QPushButton("Yes", this);
-    yes->setObjectName("cmdYES");
-    auto* no = new QPushButton("No", this);
-    no->setObjectName("cmdNO");
-    buttons->addStretch(1);
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(no, &QPushButton::clicked, this, &QDialog::close);
-    connect(yes, &QPushButton::clicked, this, [this, onYes = std::move(onYes)] {
+    OkButton()->setObjectName("cmdYES");
+    if (auto* no = findChild<QPushButton*>("cmdNo")) no->setObjectName("cmdNO");
+    // Escape and No reject: the box closes and nothing changes.
+    connect(this, &QDialog::rejected, this, &QWidget::close);
+    connect(this, &QDialog::accepted, this, [this, onYes = std::move(onYes)] {
       close();
       onYes();
     });
-  }
-
-  // Escape answers No, as in the other question boxes: the box closes and nothing changes.
-  void reject() override {
-    QDialog::reject();
-    close();
   }
 };
 
