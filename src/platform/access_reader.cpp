@@ -439,6 +439,11 @@ class MdbReader : public AccessReader {
     if (entry == nullptr) throw AccessError(Where(name) + "the table does not exist.");
     MdbTableDef* table = mdb_read_table(entry);
     if (table == nullptr) throw AccessError(Where(name) + "the table definition cannot be read.");
+    // Without its map of pages the library cannot step through the rows.
+    if (table->usage_map == nullptr) {
+      mdb_free_tabledef(table);
+      throw AccessError(Where(name) + "the map of its pages cannot be read.");
+    }
     if (mdb_read_columns(table) == nullptr || table->columns == nullptr || table->columns->len != table->num_cols) {
       mdb_free_tabledef(table);
       throw AccessError(Where(name) + "the columns cannot be read.");
