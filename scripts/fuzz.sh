@@ -34,9 +34,17 @@ for h in "${harnesses[@]}"; do
   corpus="build-fuzz/corpus/$h"
   findings="build-fuzz/findings/$h"
   mkdir -p "$corpus" "$findings"
-  if [ -d "tests/fuzz/seeds/$h" ]; then cp -n tests/fuzz/seeds/"$h"/* "$corpus"/ 2>/dev/null || true; fi
+  # Inputs as long as the longest seed (the Access files' are whole pages), 64 KiB at least.
+  max_len=65536
+  if [ -d "tests/fuzz/seeds/$h" ]; then
+    cp -n tests/fuzz/seeds/"$h"/* "$corpus"/ 2>/dev/null || true
+    for seed in tests/fuzz/seeds/"$h"/*; do
+      size=$(stat -c %s "$seed")
+      if [ "$size" -gt "$max_len" ]; then max_len=$size; fi
+    done
+  fi
   echo "== $h: ${seconds}s"
-  if ! build-fuzz/bin/fuzz_"$h" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  if ! build-fuzz/bin/fuzz_"$h" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"build-fuzz/$h.log" 2>&1; then
     echo "fuzz.sh: $h found a problem; see build-fuzz/$h.log and $findings/" >&2
     tail -n 40 "build-fuzz/$h.log" >&2

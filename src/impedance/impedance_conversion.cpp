@@ -19,7 +19,8 @@ namespace {
 enum class WaitResult { Ready, Empty, Missing };
 
 WaitResult WaitForStatistics(const std::filesystem::path& file, const StatisticsWait& wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait.limit;
+  const auto now = [&] { return wait.now ? wait.now() : std::chrono::steady_clock::now(); };
+  const auto deadline = now() + wait.limit;
   for (;;) {
     if (wait.serveEvents) wait.serveEvents();
     std::error_code ec;
@@ -27,7 +28,7 @@ WaitResult WaitForStatistics(const std::filesystem::path& file, const Statistics
       if (std::filesystem::file_size(file, ec) > 0 && !ec) return WaitResult::Ready;
     }
     if (wait.pageStillOpen && !wait.pageStillOpen()) break;
-    if (std::chrono::steady_clock::now() >= deadline) break;
+    if (now() >= deadline) break;
     std::this_thread::sleep_for(wait.pollInterval);
   }
   std::error_code ec;

@@ -16,6 +16,7 @@ struct StatisticsWait {
   std::chrono::milliseconds pollInterval{25};
   std::function<void()> serveEvents;       // keeps the window system served
   std::function<bool()> pageStillOpen;     // the wait ends when the page is gone
+  std::function<std::chrono::steady_clock::time_point()> now;  // the steady clock when empty
 };
 
 

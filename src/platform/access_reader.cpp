@@ -236,12 +236,18 @@ class MdbReader : public AccessReader {
     pageCount_ = std::filesystem::file_size(file_, ec) / kind.pageSize;
     mdb_ = mdb_open(file_.c_str(), MDB_NOFLAGS);
     if (mdb_ == nullptr) throw AccessError("The Access database " + file_.string() + " cannot be opened.");
-    if (mdb_->fmt == nullptr || mdb_->fmt->pg_size != static_cast<ssize_t>(kind.pageSize)) {
-      throw AccessError("The Access database " + file_.string() + " has an unknown page layout.");
-    }
-    jet3_ = mdb_->f->jet_version == MDB_VER_JET3;
-    if (mdb_read_catalog(mdb_, MDB_ANY) == nullptr) {
-      throw AccessError("The list of tables of " + file_.string() + " cannot be read.");
+    // A refusal from here on runs no destructor: the file is closed first.
+    try {
+      if (mdb_->fmt == nullptr || mdb_->fmt->pg_size != static_cast<ssize_t>(kind.pageSize)) {
+        throw AccessError("The Access database " + file_.string() + " has an unknown page layout.");
+      }
+      jet3_ = mdb_->f->jet_version == MDB_VER_JET3;
+      if (mdb_read_catalog(mdb_, MDB_ANY) == nullptr) {
+        throw AccessError("The list of tables of " + file_.string() + " cannot be read.");
+      }
+    } catch (...) {
+      mdb_close(mdb_);
+      throw;
     }
   }
   ~MdbReader() override {
@@ -434,6 +440,11 @@ class MdbReader : public AccessReader {
     if (entry == nullptr) throw AccessError(Where(name) + "the table does not exist.");
     MdbTableDef* table = mdb_read_table(entry);
     if (table == nullptr) throw AccessError(Where(name) + "the table definition cannot be read.");
+    // Without its map of pages the library cannot step through the rows.
+    if (table->usage_map == nullptr) {
+      mdb_free_tabledef(table);
+      throw AccessError(Where(name) + "the map of its pages cannot be read.");
+    }
     if (mdb_read_columns(table) == nullptr || table->columns == nullptr || table->columns->len != table->num_cols) {
       mdb_free_tabledef(table);
       throw AccessError(Where(name) + "the columns cannot be read.");

@@ -167,7 +167,7 @@ std::vector<bool> CopyFilesReplacing(const std::vector<std::pair<std::filesystem
   for (size_t i = 1; i < copies.size(); ++i) {
     const auto& [source, target] = copies[i];
     try {
-      others.push_back(std::async(std::launch::async, [&source, &target, durability] { return CopyFileReplacing(source, target, durability); }));
+      others.push_back(std::async(std::launch::async, [&copy = copies[i], durability] { return CopyFileReplacing(copy.first, copy.second, durability); }));
     } catch (const std::system_error&) {
       // No thread to be had: this copy is made here, in turn.
       std::promise<bool> done;

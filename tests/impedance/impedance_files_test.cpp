@@ -248,12 +248,19 @@ TEST_F(ImpedanceFilesTest, TheWaitForStatisticsIsBoundedAndEndsWithThePage) {
   processes.onRun = [](auto&, auto&) { return platform::ProgramRun{true, 0, {}, {}}; };
   StatisticsWait wait;
   wait.limit = std::chrono::milliseconds(200);
+  wait.pollInterval = std::chrono::milliseconds(0);
+  // Each serving of the window takes 50 ms of a clock of the test's own.
+  const auto start = std::chrono::steady_clock::time_point{};
+  auto clock = start;
+  wait.now = [&] { return clock; };
   int served = 0;
-  wait.serveEvents = [&] { ++served; };
-  const auto start = std::chrono::steady_clock::now();
+  wait.serveEvents = [&] {
+    ++served;
+    clock += std::chrono::milliseconds(50);
+  };
   EXPECT_EQ(ConversionFailure(wait), "end3");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-  EXPECT_GT(served, 1);
+  EXPECT_EQ(clock - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(served, 4);
 
   wait.limit = std::chrono::hours(1);
   wait.pageStillOpen = [] { return false; };

@@ -11,6 +11,7 @@
 #include "platform/text_file.h"
 #include "wizard/pages/page_printer.h"
 #include "support/fakes.h"
+#include "support/held_programs.h"
 #include "support/region_fixture.h"
 
 #include <QApplication>
@@ -278,14 +279,9 @@ TEST_F(ImpedancePagesTest, ADoubleClickOnGoChecksNothingTwiceAndTheCheckKeepsIts
   QCoreApplication::processEvents();
   ASSERT_EQ(Form(), "P7_23");
 
-  // The converter is slowed; Back, Exit and the window's close are tried while it works.
-  const std::filesystem::path slow = region.Path() / "slow.sh";
-  {
-    std::ofstream script(slow);
-    script << "#!/bin/sh\nsleep 0.4\nexec \"$@\"\n";
-  }
-  std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
-  qputenv("COMMAND.com", QByteArray::fromStdString(slow.string()));
+  // The converter is held until Back, Exit and the window's close were tried while it works.
+  const testing::HeldPrograms held(region.Path());
+  qputenv("COMMAND.com", QByteArray::fromStdString(held.Prefix().string()));
   int asked = 0;
   window->SetCloseQuestion([&](const QString&) {
     ++asked;
@@ -302,6 +298,7 @@ TEST_F(ImpedancePagesTest, ADoubleClickOnGoChecksNothingTwiceAndTheCheckKeepsIts
       if (auto* button = page->findChild<QPushButton*>(name)) QTest::mouseClick(button, Qt::LeftButton);
     }
     window->close();
+    if (pressed == 3) held.Release();
   });
   presser.start();
   Click("cmdGO");

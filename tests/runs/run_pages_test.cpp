@@ -9,6 +9,7 @@
 #include "inputs/constraint_selection.h"
 #include "runs/forecast_run.h"
 #include "runs/pages/run_pages.h"
+#include "support/held_programs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -437,10 +438,10 @@ TEST_F(RunPagesTest, TheSecondClickOfADoubleClickOnGoDoesNotReachTheNextPage) {
 
 TEST_F(RunPagesTest, SlowedProgramsWithBackExitAndClosePressedDuringTheFileCheck) {
   Open(3);
-  // The programs are slowed through the command prefix, as a user's environment may do.
-  const std::filesystem::path slow = r->Path() / "slow.sh";
-  testing::WriteScript(r->Path(), "slow.sh", "sleep 0.4\nexec \"$@\"");
-  qputenv("COMMAND.com", QByteArray::fromStdString(slow.string()));
+  // The programs are held through the command prefix, as a user's environment may
+  // slow them, until Back, Exit and close were pressed while the page works.
+  const testing::HeldPrograms held(r->Path());
+  qputenv("COMMAND.com", QByteArray::fromStdString(held.Prefix().string()));
   platform::QtProcessRunner real{r->Path()};
   services = std::make_unique<AppServices>(AppServices{r->app.session, r->app.messages, real, r->app.clock, *window});
   window->SetServices(services.get());
@@ -455,6 +456,7 @@ TEST_F(RunPagesTest, SlowedProgramsWithBackExitAndClosePressedDuringTheFileCheck
     PressAnyway(page, "cmdBack");
     PressAnyway(page, "cmdExit");
     window->close();
+    if (pressed == 3) held.Release();
   });
   presser.start();
   Show("P7_3");

@@ -1,3 +1,4 @@
+// The demo region folder that most tests start from.
 #pragma once
 
 #include "session/session_state.h"
@@ -10,7 +11,8 @@
 
 namespace forecast::testing {
 
-// A demo region written into a temporary application folder.
+// A demo region in a temporary application folder of its own. The region is
+// written once per test program and set of options, and copied for each folder.
 class DemoRegionFolder {
  public:
   explicit DemoRegionFolder(const inputs::DemoRegionOptions& options = SmallOptions());

@@ -335,6 +335,7 @@ class Translator {
 
   // Expressions, by the precedence of Access: OR, AND, NOT, comparison, &, + -, * /, unary.
   std::string Expression() {
+    const Nested nested(depth_);
     std::string out = Conjunction();
     while (Accept("OR")) out += " OR " + Conjunction();
     if (IsWord(Peek(), "XOR") || IsWord(Peek(), "EQV") || IsWord(Peek(), "IMP")) {
@@ -348,6 +349,7 @@ class Translator {
     return out;
   }
   std::string Negation() {
+    const Nested nested(depth_);
     if (Accept("NOT")) return "NOT " + Negation();
     return Comparison();
   }
@@ -405,6 +407,7 @@ class Translator {
       out = op == "-" ? out + " - " + right
                       : "(CASE WHEN typeof(" + out + ") = 'text' AND typeof(" + right + ") = 'text' THEN " + out + " || " +
                             right + " ELSE " + out + " + " + right + " END)";
+      RequireBounded(out);
     }
     return out;
   }
@@ -421,6 +424,7 @@ class Translator {
     return out;
   }
   std::string Unary() {
+    const Nested nested(depth_);
     if (AcceptSymbol("-")) return "-" + Unary();
     if (AcceptSymbol("+")) return Unary();
     return Primary();
@@ -483,8 +487,30 @@ class Translator {
     return QualifiedName();
   }
 
+  // A query is read from a file that may be hostile: nesting is bounded so
+  // that it cannot exhaust the stack, and the text so that + (which writes
+  // each side twice) cannot grow it beyond the memory.
+  static constexpr int kMostNesting = 200;
+  static constexpr std::size_t kMostCharacters = 1 << 20;
+  struct Nested {
+    explicit Nested(int& depth) : depth_(depth) {
+      if (++depth_ > kMostNesting) {
+        --depth_;
+        throw Refused("the query nests more than " + std::to_string(kMostNesting) + " levels deep");
+      }
+    }
+    ~Nested() { --depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    int& depth_;
+  };
+  static void RequireBounded(const std::string& text) {
+    if (text.size() > kMostCharacters) throw Refused("the query's translation grows beyond a million characters");
+  }
+
   std::vector<Token> tokens_;
   std::size_t position_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -325,6 +325,24 @@ TEST(AccessConversion, DamagedCopiesFailCleanlyOrConvertSoundly) {
 }
 
 // A reading that outlives its time or memory is ended and named.
+// A file the library opens but whose list of tables is cut off is refused and closed again.
+TEST(AccessConversion, ARefusedFileIsClosed) {
+  testing::TempDir dir;
+  const std::filesystem::path cut = dir.Path() / "cut.accdb";
+  {
+    std::ifstream in(testing::AccessSample("ASampleDatabase.accdb"), std::ios::binary);
+    std::string pages(8192, '\0');
+    in.read(pages.data(), static_cast<std::streamsize>(pages.size()));
+    std::ofstream(cut, std::ios::binary) << pages;
+  }
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  const auto before = openFiles();
+  for (int i = 0; i < 20; ++i) EXPECT_THROW(platform::OpenAccessReader(cut), platform::AccessError);
+  EXPECT_EQ(openFiles(), before);
+}
+
 TEST(AccessConversion, TheLimitsEndAReadingThatTakesTooMuch) {
   testing::TempDir dir;
   const std::filesystem::path source = testing::AccessSample("nwind.mdb");

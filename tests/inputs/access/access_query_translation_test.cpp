@@ -57,6 +57,26 @@ TEST(AccessQueryTranslation, RefusesWhatSQLiteCannotDoExactlyWithTheReason) {
   }
 }
 
+// A query from a hostile file is refused, not followed into an exhausted stack or memory.
+TEST(AccessQueryTranslation, RefusesQueriesNestedTooDeepOrGrowingTooLong) {
+  const std::string parentheses = "UPDATE t SET a = " + std::string(100000, '(') + "1" + std::string(100000, ')');
+  std::string minus = "UPDATE t SET a = ";
+  std::string negations = "UPDATE t SET a = 1 WHERE ";
+  for (int i = 0; i < 5000; ++i) {
+    minus += "- ";
+    negations += "NOT ";
+  }
+  std::string sum = "UPDATE t SET a = b";
+  for (int i = 0; i < 40; ++i) sum += " + b";
+  for (const auto& [access, expected] : {std::pair{parentheses, "levels deep"}, std::pair{minus + "1", "levels deep"},
+                                          std::pair{negations + "b", "levels deep"}, std::pair{sum, "million characters"}}) {
+    std::string sqlite;
+    std::string reason;
+    EXPECT_FALSE(TranslateAccessQuery(access, &sqlite, &reason)) << access.substr(0, 40);
+    EXPECT_NE(reason.find(expected), std::string::npos) << reason;
+  }
+}
+
 // The translation runs: a join update and the & operator give Access's results.
 TEST(AccessQueryTranslation, TranslatedQueriesRunWithAccessResults) {
   testing::TempDir dir;

@@ -1,0 +1,1 @@
+DELETE * FROM [const] WHERE [year] = 2010 OR IIf(x > 1, "a", 'b') = "a"

@@ -1,0 +1,1 @@
+INSERT INTO t (a, b) SELECT x, Sum(y) AS total FROM s WHERE d >= #1/31/2005# GROUP BY x

@@ -1,0 +1,1 @@
+UPDATE (a INNER JOIN b ON a.k = b.k) SET v = Nz(b.w, 1), n = first & ' ' & last WHERE b.flag = True AND c IN (1, 2) AND d Is Not Null

@@ -1,0 +1,1 @@
+UPDATE [Projections] SET [F11] = [F3] - [F4] WHERE [F1] > 2000;
