@@ -496,7 +496,7 @@ class Translator {
     explicit Nested(int& depth) : depth_(depth) {
       if (++depth_ > kMostNesting) {
         --depth_;
-        throw Refused("the query nests more than " + std::to_string(kMostNesting) + " levels deep");
+        throw QueryRefused("the query nests more than " + std::to_string(kMostNesting) + " levels deep");
       }
     }
     ~Nested() { --depth_; }
@@ -505,7 +505,7 @@ class Translator {
     int& depth_;
   };
   static void RequireBounded(const std::string& text) {
-    if (text.size() > kMostCharacters) throw Refused("the query's translation grows beyond a million characters");
+    if (text.size() > kMostCharacters) throw QueryRefused("the query's translation grows beyond a million characters");
   }
 
   std::vector<Token> tokens_;

@@ -70,10 +70,11 @@ TEST(AccessQueryTranslation, RefusesQueriesNestedTooDeepOrGrowingTooLong) {
   for (int i = 0; i < 40; ++i) sum += " + b";
   for (const auto& [access, expected] : {std::pair{parentheses, "levels deep"}, std::pair{minus + "1", "levels deep"},
                                           std::pair{negations + "b", "levels deep"}, std::pair{sum, "million characters"}}) {
-    std::string sqlite;
-    std::string reason;
-    EXPECT_FALSE(TranslateAccessQuery(access, &sqlite, &reason)) << access.substr(0, 40);
-    EXPECT_NE(reason.find(expected), std::string::npos) << reason;
+    try {
+      ADD_FAILURE() << access.substr(0, 40) << " gave " << TranslateAccessQuery(access).substr(0, 40);
+    } catch (const QueryRefused& refused) {
+      EXPECT_NE(std::string(refused.what()).find(expected), std::string::npos) << refused.what();
+    }
   }
 }
 
