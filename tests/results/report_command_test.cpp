@@ -38,7 +38,7 @@ TEST_F(ReportCommandTest, PrintsTheReportAndHandsTheSameDocumentToThePdfWriter) 
   const std::filesystem::path pdf = demo.region.Path().parent_path() / "review.pdf";
   ASSERT_EQ(Report({demo.region.Path(), "BL", 2, pdf}), 0) << (messages.shown.empty() ? "" : messages.shown[0].text);
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_NE(out.str().find("Policy Run: BL"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Baseline Run: BL"), std::string::npos) << out.str();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], std::filesystem::absolute(pdf));
   EXPECT_EQ(documents[0].pages.size(), 3u);
