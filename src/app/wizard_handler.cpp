@@ -1,20 +1,13 @@
 // The program started without a subcommand: the wizard's window on a region.
+#include "app/all_pages.h"
 #include "app/display.h"
 #include "app/pages/access_import_question.h"
 #include "app/pages/region_question.h"
 #include "app/start_region.h"
 #include "app/subcommand_handlers.h"
-#include "impedance/pages/impedance_pages.h"
-#include "mapping/pages/mapit_page.h"
-#include "policy/new_run/pages/new_run_pages.h"
-#include "policy/pages/constraint_pages.h"
-#include "policy/projections/pages/policy_input_pages.h"
-#include "results/pages/results_pages.h"
-#include "runs/pages/run_pages.h"
 #include "session/handoff_files.h"
 #include "session/startup.h"
 #include "wizard/page_registry.h"
-#include "wizard/pages/end_pages.h"
 #include "wizard/pages/guarded_application.h"
 #include "wizard/pages/page_printer.h"
 #include "wizard/pages/wizard_window.h"
@@ -93,14 +86,7 @@ int OpenWizard(const WizardOptions& options, Invocation& invocation) {
   }
 
   pages::PageFactories factories;
-  pages::RegisterEndPages(factories);
-  pages::RegisterPolicyInputPages(factories);
-  pages::RegisterImpedancePages(factories);
-  pages::RegisterConstraintPages(factories);
-  pages::RegisterRunPages(factories);
-  pages::RegisterResultsPages(factories);
-  pages::RegisterNewRunPages(factories);
-  pages::RegisterMappingPages(factories);
+  RegisterAllPages(factories);
 
   platform::QtProcessRunner processes(appFolder);
   platform::SystemClock clock;

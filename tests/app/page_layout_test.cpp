@@ -1,6 +1,7 @@
 // Renders every page and dialog of the wizard, and the messages met on the way,
 // at two screen sizes, and checks each for cut text and misplaced widgets.
 // FORECAST_SCREENSHOTS=<folder> keeps the pictures for a look by eye.
+#include "app/all_pages.h"
 #include "wizard/pages/busy_notice.h"
 #include "wizard/pages/end_pages.h"
 #include "app/pages/region_question.h"
@@ -67,14 +68,7 @@ class PageLayoutTest : public ::testing::TestWithParam<QSize> {
  protected:
   void SetUp() override {
     qApp->setStyleSheet(ApplicationStyleSheet());
-    RegisterEndPages(factories);
-    RegisterPolicyInputPages(factories);
-    RegisterImpedancePages(factories);
-    RegisterConstraintPages(factories);
-    RegisterRunPages(factories);
-    RegisterResultsPages(factories);
-    RegisterNewRunPages(factories);
-    RegisterMappingPages(factories);
+    RegisterAllPages(factories);
     window = std::make_unique<WizardWindow>(factories);
     services = std::make_unique<AppServices>(AppServices{demo.session, messages, processes, clock, *window});
     window->SetServices(services.get());

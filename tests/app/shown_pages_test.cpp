@@ -1,14 +1,7 @@
 // Every page a handler shows is registered, and its form is one a page factory builds.
 
-#include "impedance/pages/impedance_pages.h"
-#include "mapping/pages/mapit_page.h"
-#include "policy/new_run/pages/new_run_pages.h"
-#include "policy/pages/constraint_pages.h"
-#include "policy/projections/pages/policy_input_pages.h"
-#include "results/pages/results_pages.h"
-#include "runs/pages/run_pages.h"
+#include "app/all_pages.h"
 #include "wizard/page_registry.h"
-#include "wizard/pages/end_pages.h"
 #include "wizard/pages/wizard_window.h"
 
 #include <gtest/gtest.h>
@@ -92,14 +85,7 @@ struct ShownPages {
 // The forms the program's page factories build, by upper-case name.
 std::set<std::string> BuiltForms() {
   pages::PageFactories factories;
-  pages::RegisterEndPages(factories);
-  pages::RegisterPolicyInputPages(factories);
-  pages::RegisterImpedancePages(factories);
-  pages::RegisterConstraintPages(factories);
-  pages::RegisterRunPages(factories);
-  pages::RegisterResultsPages(factories);
-  pages::RegisterNewRunPages(factories);
-  pages::RegisterMappingPages(factories);
+  RegisterAllPages(factories);
   std::set<std::string> built;
   for (const std::string& name : factories.Names()) built.insert(Upper(name));
   return built;
